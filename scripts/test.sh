@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the native
+# build with ctest, then the Windows build of the core under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup-deps.sh
+
+start=$(date +%s)
+
+cmake --preset dev
+cmake --build --preset dev
+# Interface tests need a display: a private Xvfb server for the whole run.
+if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
+  xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset dev
+else
+  ctest --preset dev
+fi
+
+cmake --preset mingw
+cmake --build --preset mingw
+./scripts/wine-ctest.sh build/mingw
+
+echo "All tests passed in $(( $(date +%s) - start )) s."

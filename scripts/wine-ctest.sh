@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine in a prefix that lives inside the
+# build tree, never the user's own (~/.wine, ~/.local/share/Trash).
+set -euo pipefail
+build=${1:?usage: wine-ctest.sh BUILD_DIR}
+sandbox="$(cd "$build" && pwd)/test-sandbox"
+mkdir -p "$sandbox/home" "$sandbox/data"
+export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" WINEPREFIX="$sandbox/wineprefix" WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+
+# Started here, outside ctest: a server started by the first test would inherit
+# ctest's output pipe and ctest would never end. The warm-up also builds the prefix.
+wineserver -p >/dev/null 2>&1 </dev/null
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
+
+ctest --preset mingw

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sovex::platform {
+
+struct DiskUsage {
+    std::uint64_t total = 0;
+    std::uint64_t used = 0;
+    std::uint64_t free = 0;
+};
+
+struct MemoryStatus {
+    std::uint64_t used = 0;
+    std::uint64_t total = 0;
+    std::uint32_t load = 0;  // whole percent, 0 to 100
+};
+
+// A platform call that could not be made at all; what() is the platform's text.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The environment folders the cleanup targets are built on.
+enum class EnvRoot { local_app_data, app_data, program_data, windir, system_drive };
+
+// Everything the engine and the interface ask of the operating system besides
+// plain file access. Stateless and safe to call from any thread; tests hand
+// the engine and the interface a fake instead of the real one.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Never fails: any failure means "not administrator".
+    virtual bool is_admin() const = 0;
+    // Throws PlatformError when the system volume cannot be queried.
+    virtual DiskUsage get_disk_usage() const = 0;
+    // False when the system refuses; PlatformError only when it cannot be asked.
+    virtual bool empty_recycle_bin() const = 0;
+    // All zero when the system does not fill the figures.
+    virtual MemoryStatus get_memory_status() const = 0;
+    // Runs the line through the command interpreter with a hidden console,
+    // waits, discards its output and returns its exit status. Throws
+    // PlatformError when the interpreter cannot be run.
+    virtual int run_shell_wait(std::string_view command_line) const = 0;
+    // Starts the line through the command interpreter and returns at once.
+    virtual void start_shell(std::string_view command_line) const = 0;
+    // Opens the address in the default browser without waiting for it.
+    virtual void open_url(std::string_view url) const = 0;
+
+    // Read afresh at every call. An empty path means "no such root": the
+    // variable is absent (and has no default here) or present but empty.
+    virtual std::filesystem::path env_root(EnvRoot root) const = 0;
+    // The current user's folder for temporary files; empty when none is named.
+    virtual std::filesystem::path temp_dir() const = 0;
+    // The user's home (profile) folder; empty when none is named.
+    virtual std::filesystem::path home_dir() const = 0;
+};
+
+// The real implementation for this operating system; lives for the whole program.
+const Platform& real_platform();
+
+// Name of an environment variable as the engine's messages show it.
+std::string_view env_root_name(EnvRoot root);
+
+// Folder holding the running executable (empty when it cannot be told).
+std::filesystem::path executable_dir();
+
+// Line end of text files written for the user: CR LF on Windows, LF elsewhere.
+std::string_view native_line_end();
+
+// Replaces the file at `target` with `bytes` through a temporary file in the
+// same folder renamed over it, so a failure leaves the old file whole.
+// Returns an empty text on success, else the platform's description.
+std::string replace_file_contents(const std::filesystem::path& target, std::string_view bytes);
+
+// Sets (or, with no value, removes) a variable of this process's environment.
+void set_env_var(std::string_view name, const std::string* value);
+
+// True inside Wine, where a Windows build runs under Linux (tests only).
+bool is_wine();
+
+// Text forms of a path for messages and for the other direction (UTF-8 both ways).
+std::string path_to_utf8(const std::filesystem::path& path);
+std::filesystem::path path_from_utf8(std::string_view text);
+
+}  // namespace sovex::platform

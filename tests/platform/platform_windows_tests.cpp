@@ -1,0 +1,61 @@
+#include "platform/platform.hpp"
+#include "sandbox.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using sovex::platform::EnvRoot;
+using sovex::platform::PlatformError;
+using sovex::platform::real_platform;
+using sovex::test::Sandbox;
+
+TEST(WindowsPlatform, AbsentVariablesTakeTheWindowsDefaults)
+{
+    Sandbox sandbox;
+    for (const char* name : {"LOCALAPPDATA", "APPDATA", "PROGRAMDATA", "WINDIR", "SystemDrive", "TMP", "TEMP"})
+        sandbox.set_env(name, std::nullopt);
+    EXPECT_EQ(real_platform().env_root(EnvRoot::local_app_data), fs::path());
+    EXPECT_EQ(real_platform().env_root(EnvRoot::app_data), fs::path());
+    EXPECT_EQ(real_platform().env_root(EnvRoot::program_data), fs::path(L"C:\\ProgramData"));
+    EXPECT_EQ(real_platform().env_root(EnvRoot::windir), fs::path(L"C:\\Windows"));
+    EXPECT_EQ(real_platform().env_root(EnvRoot::system_drive), fs::path(L"C:"));
+    EXPECT_EQ(real_platform().temp_dir(), fs::path());  // never the profile or the Windows folder
+}
+
+TEST(WindowsPlatform, DiskUsageMeasuresTheDriveNamedBySystemDrive)
+{
+    Sandbox sandbox;
+    sandbox.set_env("SystemDrive", "C:");
+    const auto c_drive = real_platform().get_disk_usage();
+    EXPECT_GT(c_drive.total, 0u);
+    EXPECT_EQ(c_drive.used + c_drive.free, c_drive.total);
+    sandbox.set_env("SystemDrive", "Q:");  // no such drive
+    EXPECT_THROW(real_platform().get_disk_usage(), PlatformError);
+}
+
+TEST(WindowsPlatform, AdministratorCheckAnswers)
+{
+    // Wine runs every program as an administrator; elsewhere either answer is fine.
+    const bool admin = real_platform().is_admin();
+    if (sovex::platform::is_wine())
+        EXPECT_TRUE(admin);
+}
+
+TEST(WindowsPlatform, InterpreterBuiltInsAndStatuses)
+{
+    EXPECT_EQ(real_platform().run_shell_wait("cmd /c exit 7"), 7);
+    EXPECT_NE(real_platform().run_shell_wait("no-such-command-here"), 0);
+}
+
+TEST(WindowsPlatform, EmptiesTheRecycleBinOnlyUnderWine)
+{
+    // On a real Windows machine this would empty the user's own bin.
+    if (!sovex::platform::is_wine())
+        GTEST_SKIP() << "only under Wine, whose bin is the sandboxed Linux Trash";
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data_home, nullptr);
+    ASSERT_NE(std::string(data_home).find("test-sandbox"), std::string::npos) << "Wine's Trash must be sandboxed";
+    EXPECT_NO_THROW(real_platform().empty_recycle_bin());
+}
