@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:?usage: wine-ctest.sh BUILD_DIR}
 sandbox="$(cd "$build" && pwd)/test-sandbox"
-mkdir -p "$sandbox/home" "$sandbox/data"
+mkdir -p "$sandbox/home" "$sandbox/data" "$sandbox/wineprefix"
 export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" WINEPREFIX="$sandbox/wineprefix" WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -317,9 +317,10 @@ void set_env_var(std::string_view name, const std::string* value)
 {
     const std::wstring key = widen(name);
     const std::wstring text = value ? widen(*value) : std::wstring();
-    ::SetEnvironmentVariableW(key.c_str(), value ? text.c_str() : nullptr);
-    // Keep the C runtime's copy in step for code that reads it with getenv.
+    // The C runtime's copy first, for code that reads it with getenv; it cannot
+    // hold an empty value (it removes the variable), the process environment can.
     ::_wputenv_s(key.c_str(), text.c_str());
+    ::SetEnvironmentVariableW(key.c_str(), value ? text.c_str() : nullptr);
 }
 
 bool is_wine()

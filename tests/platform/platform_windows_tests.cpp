@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using sovex::platform::EnvRoot;
@@ -39,8 +40,9 @@ TEST(WindowsPlatform, AdministratorCheckAnswers)
 {
     // Wine runs every program as an administrator; elsewhere either answer is fine.
     const bool admin = real_platform().is_admin();
-    if (sovex::platform::is_wine())
+    if (sovex::platform::is_wine()) {
         EXPECT_TRUE(admin);
+    }
 }
 
 TEST(WindowsPlatform, InterpreterBuiltInsAndStatuses)
@@ -57,5 +59,14 @@ TEST(WindowsPlatform, EmptiesTheRecycleBinOnlyUnderWine)
     const char* data_home = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(data_home, nullptr);
     ASSERT_NE(std::string(data_home).find("test-sandbox"), std::string::npos) << "Wine's Trash must be sandboxed";
-    EXPECT_NO_THROW(real_platform().empty_recycle_bin());
+    // Wine shows the Linux root as drive Z:.
+    const fs::path trash = fs::path("Z:" + std::string(data_home)) / "Trash";
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+    {
+        std::ofstream(trash / "files" / "old.txt") << "old";
+        std::ofstream(trash / "info" / "old.txt.trashinfo") << "[Trash Info]\nPath=/tmp/old.txt\nDeletionDate=2026-01-01T10:00:00\n";
+    }
+    EXPECT_TRUE(real_platform().empty_recycle_bin());
+    EXPECT_FALSE(fs::exists(trash / "files" / "old.txt"));
 }
