@@ -2,8 +2,9 @@
 # Runs the Windows build's tests under Wine in a prefix that lives inside the
 # build tree, never the user's own (~/.wine, ~/.local/share/Trash).
 set -euo pipefail
-build=${1:?usage: wine-ctest.sh BUILD_DIR}
-sandbox="$(cd "$build" && pwd)/test-sandbox"
+build=$(cd "${1:?usage: wine-ctest.sh BUILD_DIR [CTEST_ARGS...]}" && pwd)
+shift
+sandbox="$build/test-sandbox"
 mkdir -p "$sandbox/home" "$sandbox/data" "$sandbox/wineprefix"
 export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" WINEPREFIX="$sandbox/wineprefix" WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
@@ -14,4 +15,4 @@ wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
 
-ctest --preset mingw
+ctest --test-dir "$build" --output-on-failure --no-tests=error --timeout 300 "$@"
