@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace sovex {
+
+// One scanned target: (label, file count, bytes); labels are not unique.
+struct ScanBreakdownEntry {
+    std::string label;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+// Keys in their fixed order: mode ("scan"), total_size, total_files,
+// breakdown, sections, admin, free_space.
+struct ScanReport {
+    std::uint64_t total_size = 0;
+    std::uint64_t total_files = 0;
+    std::vector<ScanBreakdownEntry> breakdown;  // one per target, in target order
+    std::vector<std::string> sections;          // section labels (or unknown codes as given)
+    bool admin = false;
+    std::uint64_t free_space = 0;
+};
+
+// Keys in their fixed order: mode ("clean"), removed_files, skipped_files,
+// freed_bytes, breakdown, sections, admin, free_space.
+struct CleanReport {
+    std::uint64_t removed_files = 0;
+    std::uint64_t skipped_files = 0;
+    std::uint64_t freed_bytes = 0;
+    // Ordered map label -> bytes removed, in the order of each label's first removal.
+    std::vector<std::pair<std::string, std::uint64_t>> breakdown;
+    std::vector<std::string> sections;
+    bool admin = false;
+    std::uint64_t free_space = 0;
+};
+
+// The report of the last completed run; monostate until one completes.
+using Report = std::variant<std::monostate, ScanReport, CleanReport>;
+
+}  // namespace sovex
