@@ -1,0 +1,120 @@
+#include "i18n/text_table.hpp"
+
+namespace sovex::i18n::detail {
+
+namespace {
+
+constexpr JoinedText SUPPORT_HINT = join_text({
+    "Si l'ordinateur reste lent apres le nettoyage, allez sur ",
+    SUPPORT_WEB_DOMAIN,
+    " > Assistance et ouvrez un ticket.",
+});
+constexpr JoinedText SUPPORT_PROMPT = join_text({
+    "Si l'ordinateur est encore lent, allez sur ",
+    SUPPORT_WEB_HOST,
+    " dans la page Assistance et ouvrez un ticket.\n\n" "Ouvrir maintenant la page assistance ?",
+});
+
+}  // namespace
+
+constexpr TextTable FRENCH_TEXTS = make_text_table({{
+    // Main window
+    {"tagline", "Nettoyage PC serieux, sans ecrans inutiles."},
+    {"main_actions", "Actions principales"},
+    {"scan_disk", "Analyser le disque"},
+    {"windows_tools", "Outils Windows"},
+    {"support_hint", SUPPORT_HINT.view()},
+    {"open_support", "Ouvrir l'assistance Quendal"},
+    {"machine_status", "Etat du systeme"},
+    {"optimization", "Optimisation"},
+    {"summary", "Resume"},
+    {"live_activity", "Activite en direct"},
+    {"export_txt", "Exporter TXT"},
+    {"export_pdf", "Exporter PDF"},
+    {"settings", "Parametres"},
+
+    // Status line, machine status and run summaries
+    {"ready", "Pret"},
+    {"no_scan", "Aucune analyse n'a encore ete lancee"},
+    {"admin_on", "Mode administrateur actif"},
+    {"admin_off", "Lancez en tant qu'administrateur pour nettoyer aussi le dossier Temp systeme"},
+    {"disk_status", "Disque systeme : {free} libres sur {total}"},
+    {"ram_status", "RAM : {used} utilises sur {total} ({load}%)"},
+    {"scan_running", "Analyse en cours"},
+    {"scan_done", "Analyse terminee"},
+    {"cleanup_prep", "Preparation du nettoyage"},
+    {"cleanup_done", "Nettoyage termine"},
+    {"scan_summary_1", "Recuperable : {size}"},
+    {"scan_summary_2", "Elements trouves : {count}"},
+    {"scan_summary_3", "Ordre de nettoyage : Temp, %Temp%, cache, journaux, Corbeille"},
+    {"clean_summary_1", "Espace libere : {size}"},
+    {"clean_summary_2", "Fichiers supprimes : {count}"},
+    {"clean_summary_3", "Fichiers ignores : {count}"},
+    {"clean_summary_4", "Espace libre actuel : {size}"},
+    {"clean_summary_5", "Sequence executee : Temp, %Temp%, cache, journaux, Corbeille"},
+
+    // Questions and messages
+    {"clean_confirm", "Avant de lancer le nettoyage du disque, Sovex videra d'abord Temp et %Temp%. Voulez-vous continuer ?"},
+    {"support_prompt", SUPPORT_PROMPT.view()},
+    {"dism_admin", "DISM necessite les droits administrateur."},
+    {"open_error", "Impossible d'ouvrir la page assistance.\n" "{error}"},
+    {"command_error", "Impossible de lancer la commande.\n" "{error}"},
+
+    // Secondary windows
+    {"cleanup_title", "Nettoyage Sovex"},
+    {"cleanup_heading", "Nettoyage du disque"},
+    {"cleanup_subtitle", "Cette fenetre gere uniquement la partie operationnelle. Aucun ecran d'accueil."},
+    {"real_sequence", "Sequence reelle"},
+    {"step_1", "1. Vider le Temp utilisateur"},
+    {"step_2", "2. Vider %Temp%"},
+    {"step_3", "3. Nettoyer le cache des miniatures et les journaux"},
+    {"step_4", "4. Vider la Corbeille"},
+    {"step_5", "5. Temp systeme si l'application est lancee en administrateur"},
+    {"analyze", "Analyser"},
+    {"start_cleanup", "Lancer le nettoyage"},
+    {"optimization_title", "Optimisation"},
+    {"startup_programs", "Programmes au demarrage"},
+    {"tools_title", "Outils Windows"},
+    {"tools_subtitle", "Ici vous pouvez lancer les outils natifs de nettoyage Windows directement depuis Sovex."},
+    {"advanced_cleanup", "Nettoyage avance du disque"},
+
+    // Settings window
+    {"settings_title", "Parametres Sovex"},
+    {"language", "Langue"},
+    {"apply", "Appliquer"},
+
+    // Report export
+    {"no_report", "Aucun rapport disponible."},
+    {"created_by", "Cree par {vendor}"},
+    {"activity_log", "Journal d'activite :"},
+    {"save_report_txt", "Exporter le rapport TXT"},
+    {"save_report_pdf", "Exporter le rapport PDF"},
+    {"report_saved", "Rapport enregistre dans :\n" "{path}"},
+    {"pdf_unavailable", "Rapport PDF indisponible : le composant QPdfWriter de Qt n'est pas installe."},
+    {"report_error", "Impossible d'enregistrer le rapport :\n" "{error}"},
+
+    // Engine: target labels
+    {"target_user_temp", "Temp utilisateur"},
+    {"target_percent_temp", "%Temp%"},
+    {"target_system_temp", "Temp systeme"},
+    {"target_thumbnails", "Miniatures Explorer"},
+    {"target_crash_dumps", "Dumps de crash"},
+    {"target_user_logs", "Journaux Windows utilisateur"},
+
+    // Engine: log lines and progress
+    {"log_scan_started", "Analyse lancee. Temp et %Temp% sont controles en premier."},
+    {"log_scan_target", "Analyse : {label}"},
+    {"log_read_error", "Impossible de lire {path} : {error}"},
+    {"log_cleanup_started", "Nettoyage lance."},
+    {"log_cleanup_phase1", "Phase 1 : vidage de Temp et %Temp%."},
+    {"log_removed", "Supprime : {path}"},
+    {"log_skipped", "Ignore : {path} ({error})"},
+    {"log_recycle_ok", "Corbeille videe."},
+    {"log_recycle_fail", "La Corbeille n'a pas ete videe."},
+    {"log_recycle_error", "Erreur lors du vidage de la Corbeille : {error}"},
+    {"log_target_refused", "Cible exclue par securite : {path} ({reason})"},
+    {"progress_cleaning_file", "Nettoyage des fichiers {current}/{total}"},
+    {"progress_recycle", "Vidage de la Corbeille"},
+}});
+
+}  // namespace sovex::i18n::detail

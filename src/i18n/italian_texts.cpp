@@ -1,0 +1,120 @@
+#include "i18n/text_table.hpp"
+
+namespace sovex::i18n::detail {
+
+namespace {
+
+constexpr JoinedText SUPPORT_HINT = join_text({
+    "Se il computer resta lento dopo la pulizia, vai su ",
+    SUPPORT_WEB_DOMAIN,
+    " > Assistenza e apri un ticket.",
+});
+constexpr JoinedText SUPPORT_PROMPT = join_text({
+    "Se il computer e ancora lento, vai su ",
+    SUPPORT_WEB_HOST,
+    " nella pagina Assistenza e apri un ticket.\n\n" "Vuoi aprire ora la pagina assistenza?",
+});
+
+}  // namespace
+
+constexpr TextTable ITALIAN_TEXTS = make_text_table({{
+    // Main window
+    {"tagline", "Pulizia seria del PC, senza schermate inutili."},
+    {"main_actions", "Azioni principali"},
+    {"scan_disk", "Analizza disco"},
+    {"windows_tools", "Strumenti Windows"},
+    {"support_hint", SUPPORT_HINT.view()},
+    {"open_support", "Apri assistenza Quendal"},
+    {"machine_status", "Stato macchina"},
+    {"optimization", "Ottimizzazione"},
+    {"summary", "Riepilogo"},
+    {"live_activity", "Attivita in diretta"},
+    {"export_txt", "Esporta TXT"},
+    {"export_pdf", "Esporta PDF"},
+    {"settings", "Impostazioni"},
+
+    // Status line, machine status and run summaries
+    {"ready", "Pronto"},
+    {"no_scan", "Nessuna analisi eseguita"},
+    {"admin_on", "Modalita amministratore attiva"},
+    {"admin_off", "Avvia come amministratore per pulire anche il Temp di sistema"},
+    {"disk_status", "Disco di sistema: {free} liberi su {total}"},
+    {"ram_status", "RAM: {used} usati su {total} ({load}%)"},
+    {"scan_running", "Analisi in corso"},
+    {"scan_done", "Analisi completata"},
+    {"cleanup_prep", "Preparazione pulizia"},
+    {"cleanup_done", "Pulizia completata"},
+    {"scan_summary_1", "Recuperabile: {size}"},
+    {"scan_summary_2", "Elementi trovati: {count}"},
+    {"scan_summary_3", "Ordine di pulizia: Temp, %Temp%, cache, log, Cestino"},
+    {"clean_summary_1", "Spazio liberato: {size}"},
+    {"clean_summary_2", "File rimossi: {count}"},
+    {"clean_summary_3", "File saltati: {count}"},
+    {"clean_summary_4", "Spazio libero attuale: {size}"},
+    {"clean_summary_5", "Sequenza eseguita: Temp, %Temp%, cache, log, Cestino"},
+
+    // Questions and messages
+    {"clean_confirm", "Prima di iniziare la pulizia disco, Sovex svuotera prima Temp e %Temp%. Vuoi continuare?"},
+    {"support_prompt", SUPPORT_PROMPT.view()},
+    {"dism_admin", "DISM richiede l'avvio come amministratore."},
+    {"open_error", "Impossibile aprire la pagina assistenza.\n" "{error}"},
+    {"command_error", "Impossibile avviare il comando.\n" "{error}"},
+
+    // Secondary windows
+    {"cleanup_title", "Pulizia Sovex"},
+    {"cleanup_heading", "Pulizia disco"},
+    {"cleanup_subtitle", "Questa finestra esegue solo la parte operativa. Nessuna schermata di benvenuto."},
+    {"real_sequence", "Sequenza reale"},
+    {"step_1", "1. Svuotamento Temp utente"},
+    {"step_2", "2. Svuotamento %Temp%"},
+    {"step_3", "3. Pulizia cache miniature e log"},
+    {"step_4", "4. Svuotamento Cestino"},
+    {"step_5", "5. Temp di sistema se l'app e avviata come amministratore"},
+    {"analyze", "Analizza"},
+    {"start_cleanup", "Avvia pulizia"},
+    {"optimization_title", "Ottimizzazione"},
+    {"startup_programs", "Programmi in avvio"},
+    {"tools_title", "Strumenti Windows"},
+    {"tools_subtitle", "Qui puoi lanciare gli strumenti nativi di pulizia direttamente da Sovex."},
+    {"advanced_cleanup", "Pulizia disco avanzata"},
+
+    // Settings window
+    {"settings_title", "Impostazioni Sovex"},
+    {"language", "Lingua"},
+    {"apply", "Applica"},
+
+    // Report export
+    {"no_report", "Nessun report disponibile."},
+    {"created_by", "Creato da {vendor}"},
+    {"activity_log", "Log attivita:"},
+    {"save_report_txt", "Esporta report TXT"},
+    {"save_report_pdf", "Esporta report PDF"},
+    {"report_saved", "Report salvato in:\n" "{path}"},
+    {"pdf_unavailable", "Report PDF non disponibile: il componente QPdfWriter di Qt non e installato."},
+    {"report_error", "Impossibile salvare il report:\n" "{error}"},
+
+    // Engine: target labels
+    {"target_user_temp", "Temp utente"},
+    {"target_percent_temp", "%Temp%"},
+    {"target_system_temp", "Temp di sistema"},
+    {"target_thumbnails", "Miniature di Explorer"},
+    {"target_crash_dumps", "Dump di arresto anomalo"},
+    {"target_user_logs", "Log di Windows dell'utente"},
+
+    // Engine: log lines and progress
+    {"log_scan_started", "Analisi avviata. Temp e %Temp% vengono controllati per primi."},
+    {"log_scan_target", "Analisi: {label}"},
+    {"log_read_error", "Impossibile leggere {path}: {error}"},
+    {"log_cleanup_started", "Pulizia avviata."},
+    {"log_cleanup_phase1", "Fase 1: svuotamento di Temp e %Temp%."},
+    {"log_removed", "Rimosso: {path}"},
+    {"log_skipped", "Saltato: {path} ({error})"},
+    {"log_recycle_ok", "Cestino svuotato."},
+    {"log_recycle_fail", "Il Cestino non e stato svuotato."},
+    {"log_recycle_error", "Errore durante lo svuotamento del Cestino: {error}"},
+    {"log_target_refused", "Destinazione esclusa per sicurezza: {path} ({reason})"},
+    {"progress_cleaning_file", "Pulizia dei file {current}/{total}"},
+    {"progress_recycle", "Svuotamento del Cestino"},
+}});
+
+}  // namespace sovex::i18n::detail

@@ -1,0 +1,210 @@
+#include "i18n/texts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using sovex::i18n::LANGUAGE_OPTIONS;
+using sovex::i18n::LanguageTexts;
+using sovex::i18n::TRANSLATIONS;
+
+const std::set<std::string_view> INTERFACE_KEYS {
+    "tagline", "main_actions", "scan_disk", "windows_tools", "support_hint", "open_support", "machine_status",
+    "optimization", "summary", "live_activity", "export_txt", "export_pdf", "settings", "ready", "no_scan",
+    "admin_on", "admin_off", "disk_status", "ram_status", "scan_running", "scan_done", "cleanup_prep",
+    "cleanup_done", "scan_summary_1", "scan_summary_2", "scan_summary_3", "clean_summary_1", "clean_summary_2",
+    "clean_summary_3", "clean_summary_4", "clean_summary_5", "clean_confirm", "support_prompt", "dism_admin",
+    "open_error", "command_error", "cleanup_title", "cleanup_heading", "cleanup_subtitle", "real_sequence",
+    "step_1", "step_2", "step_3", "step_4", "step_5", "analyze", "start_cleanup", "optimization_title",
+    "startup_programs", "tools_title", "tools_subtitle", "advanced_cleanup", "settings_title", "language", "apply",
+    "no_report", "created_by", "activity_log", "save_report_txt", "save_report_pdf", "report_saved",
+    "pdf_unavailable",
+};
+
+const std::set<std::string_view> TARGET_KEYS {
+    "target_user_temp",   "target_percent_temp", "target_system_temp",
+    "target_thumbnails",  "target_crash_dumps",  "target_user_logs",
+};
+
+const std::set<std::string_view> ENGINE_MESSAGE_KEYS {
+    "log_scan_started", "log_scan_target", "log_read_error",   "log_cleanup_started", "log_cleanup_phase1",
+    "log_removed",      "log_skipped",     "log_recycle_ok",   "log_recycle_fail",    "log_recycle_error",
+    "progress_cleaning_file", "progress_recycle",
+};
+
+// Keys added for the engine's safety refusals and for a failed report export.
+const std::set<std::string_view> ADDED_KEYS {"log_target_refused", "report_error"};
+
+// Names as the callers supply them; every other key has none.
+const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
+    {"disk_status", {"free", "total"}},
+    {"ram_status", {"load", "total", "used"}},
+    {"scan_summary_1", {"size"}},
+    {"scan_summary_2", {"count"}},
+    {"clean_summary_1", {"size"}},
+    {"clean_summary_2", {"count"}},
+    {"clean_summary_3", {"count"}},
+    {"clean_summary_4", {"size"}},
+    {"open_error", {"error"}},
+    {"command_error", {"error"}},
+    {"created_by", {"vendor"}},
+    {"report_saved", {"path"}},
+    {"report_error", {"error"}},
+    {"log_scan_target", {"label"}},
+    {"log_read_error", {"error", "path"}},
+    {"log_removed", {"path"}},
+    {"log_skipped", {"error", "path"}},
+    {"log_recycle_error", {"error"}},
+    {"log_target_refused", {"path", "reason"}},
+    {"progress_cleaning_file", {"current", "total"}},
+};
+
+// Labels the engine shows untranslated; a translated target label must not be
+// mistaken for one of them.
+const std::set<std::string_view> FIXED_TARGET_LABELS {
+    "File recenti",      "Windows Update cache", "Defender logs", "Prefetch",      "Icon cache",   "Run history",
+    "Adobe media cache", "Office document cache", "VLC history",  "Spotify cache", "Discord cache", "Zoom cache",
+    "Teams cache",       "WinRAR logs",           "7-Zip temp",   "Steam cache",   "Java cache",
+};
+
+std::vector<std::string> placeholders_of(std::string_view text)
+{
+    std::vector<std::string> names;
+    for (auto open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        names.emplace_back(text.substr(open + 1, text.find('}', open) - open - 1));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string_view text_of(const LanguageTexts& language, std::string_view key)
+{
+    for (const auto& entry : language.texts) {
+        if (entry.key == key) {
+            return entry.text;
+        }
+    }
+    ADD_FAILURE() << language.code << " has no " << key;
+    return {};
+}
+
+TEST(Languages, OfferTheFiveCodesInOrderUnderDistinctNames)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> expected {
+        {"it", "Italiano"}, {"en", "English"}, {"es", "Espanol"}, {"de", "Deutsch"}, {"fr", "Francais"}};
+    ASSERT_EQ(LANGUAGE_OPTIONS.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(LANGUAGE_OPTIONS[i].code, expected[i].first);
+        EXPECT_EQ(LANGUAGE_OPTIONS[i].display_name, expected[i].second);
+        EXPECT_EQ(TRANSLATIONS[i].code, expected[i].first);
+    }
+    EXPECT_EQ(sovex::i18n::DEFAULT_LANGUAGE, "it");
+}
+
+TEST(SupportSite, HostAndDomainComeFromTheAddress)
+{
+    EXPECT_EQ(sovex::i18n::SUPPORT_URL, "https://www.quendal.it/assistenza");
+    EXPECT_EQ(sovex::i18n::SUPPORT_WEB_HOST, "www.quendal.it");
+    EXPECT_EQ(sovex::i18n::SUPPORT_WEB_DOMAIN, "quendal.it");
+    EXPECT_EQ(sovex::i18n::web_host_of("http://example.org"), "example.org");
+    EXPECT_EQ(sovex::i18n::web_host_of("https://a.b.example/x/y"), "a.b.example");
+}
+
+}  // namespace
+
+namespace sovex::i18n {
+
+void PrintTo(const LanguageTexts& language, std::ostream* out)
+{
+    *out << language.code;
+}
+
+}  // namespace sovex::i18n
+
+namespace {
+
+class LanguageTable : public testing::TestWithParam<LanguageTexts> {};
+
+TEST_P(LanguageTable, HoldsEveryKeyOnce)
+{
+    std::set<std::string_view> expected = INTERFACE_KEYS;
+    expected.insert(TARGET_KEYS.begin(), TARGET_KEYS.end());
+    expected.insert(ENGINE_MESSAGE_KEYS.begin(), ENGINE_MESSAGE_KEYS.end());
+    expected.insert(ADDED_KEYS.begin(), ADDED_KEYS.end());
+    ASSERT_EQ(INTERFACE_KEYS.size() + TARGET_KEYS.size() + ENGINE_MESSAGE_KEYS.size(), 80U);
+
+    std::multiset<std::string_view> keys;
+    for (const auto& entry : GetParam().texts) {
+        keys.insert(entry.key);
+    }
+    EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()), expected);
+    EXPECT_EQ(keys.size(), expected.size()) << "a key is given twice";
+}
+
+TEST_P(LanguageTable, TextsArePlainAsciiWithTheirKeysPlaceholders)
+{
+    for (const auto& [key, text] : GetParam().texts) {
+        SCOPED_TRACE(std::string(key));
+        EXPECT_FALSE(text.empty());
+        EXPECT_NE(text, key);
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }))
+            << text;
+        const auto wanted = PLACEHOLDERS.find(key);
+        EXPECT_EQ(placeholders_of(text), wanted == PLACEHOLDERS.end() ? std::vector<std::string> {} : wanted->second)
+            << text;
+    }
+}
+
+// French sets ":" and "?" off with a space; Spanish, German, Italian and English do not.
+TEST_P(LanguageTable, SpacesBeforeColonAndQuestionMarkOnlyInFrench)
+{
+    const bool french = GetParam().code == "fr";
+    for (const auto& [key, text] : GetParam().texts) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ':' || text[i] == '?') {
+                EXPECT_EQ(i > 0 && text[i - 1] == ' ', french) << key << ": " << text;
+            }
+        }
+    }
+}
+
+TEST_P(LanguageTable, TargetLabelsDifferFromEachOtherAndFromTheFixedOnes)
+{
+    std::set<std::string_view> labels;
+    for (const auto key : TARGET_KEYS) {
+        const auto label = text_of(GetParam(), key);
+        EXPECT_TRUE(labels.insert(label).second) << "repeated label " << label;
+        EXPECT_FALSE(FIXED_TARGET_LABELS.contains(label)) << label;
+    }
+}
+
+TEST_P(LanguageTable, SiteAndPdfTextsAreComplete)
+{
+    const auto hint = text_of(GetParam(), "support_hint");
+    EXPECT_NE(hint.find(std::string(" ") + std::string(sovex::i18n::SUPPORT_WEB_DOMAIN) + " > "), hint.npos) << hint;
+    EXPECT_EQ(hint.find("www."), hint.npos) << hint;
+    const auto prompt = text_of(GetParam(), "support_prompt");
+    EXPECT_NE(prompt.find(std::string(" ") + std::string(sovex::i18n::SUPPORT_WEB_HOST) + " "), prompt.npos);
+    EXPECT_NE(prompt.find(".\n\n"), prompt.npos) << prompt;
+    // The clause after the colon names the component a build may leave out.
+    const auto pdf = text_of(GetParam(), "pdf_unavailable");
+    EXPECT_NE(pdf.find(": "), pdf.npos) << pdf;
+    EXPECT_NE(pdf.find("QPdfWriter"), pdf.npos) << pdf;
+}
+
+std::string language_name(const testing::TestParamInfo<LanguageTexts>& info)
+{
+    return std::string(info.param.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LanguageTable, testing::ValuesIn(TRANSLATIONS), language_name);
+
+}  // namespace
