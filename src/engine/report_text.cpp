@@ -1,0 +1,118 @@
+#include "engine/report_text.hpp"
+
+#include <type_traits>
+
+namespace sovex {
+
+namespace {
+
+void append_escaped(std::string& out, char c, char quote)
+{
+    switch (c) {
+    case '\\': out += "\\\\"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+        constexpr char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 0xf];
+        return;
+    }
+    if (c == quote)
+        out += '\\';
+    out += c;
+}
+
+std::string number_text(std::uint64_t value)
+{
+    return std::to_string(value);
+}
+
+}  // namespace
+
+std::string quote_text_item(std::string_view text)
+{
+    const bool has_single = text.find('\'') != std::string_view::npos;
+    const bool has_double = text.find('"') != std::string_view::npos;
+    const char quote = has_single && !has_double ? '"' : '\'';
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    for (const char c : text)
+        append_escaped(out, c, quote);
+    out += quote;
+    return out;
+}
+
+std::string truth_text(bool value)
+{
+    return value ? "True" : "False";
+}
+
+std::string text_list_text(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += quote_text_item(items[i]);
+    }
+    return out + "]";
+}
+
+std::string scan_breakdown_text(const std::vector<ScanBreakdownEntry>& breakdown)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < breakdown.size(); ++i) {
+        const ScanBreakdownEntry& entry = breakdown[i];
+        if (i > 0)
+            out += ", ";
+        out += "(" + quote_text_item(entry.label) + ", " + number_text(entry.files) + ", " + number_text(entry.bytes)
+               + ")";
+    }
+    return out + "]";
+}
+
+std::vector<std::string> report_key_lines(const Report& report)
+{
+    return std::visit(
+        [](const auto& record) -> std::vector<std::string> {
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<Record, ScanReport>) {
+                return {
+                    "mode: scan",
+                    "total_size: " + number_text(record.total_size),
+                    "total_files: " + number_text(record.total_files),
+                    "breakdown: " + scan_breakdown_text(record.breakdown),
+                    "sections: " + text_list_text(record.sections),
+                    "admin: " + truth_text(record.admin),
+                    "free_space: " + number_text(record.free_space),
+                };
+            } else if constexpr (std::is_same_v<Record, CleanReport>) {
+                std::vector<std::string> lines {
+                    "mode: clean",
+                    "removed_files: " + number_text(record.removed_files),
+                    "skipped_files: " + number_text(record.skipped_files),
+                    "freed_bytes: " + number_text(record.freed_bytes),
+                    "breakdown:",
+                };
+                // Map entries are not quoted: the label stands as it is.
+                for (const auto& [label, bytes] : record.breakdown)
+                    lines.push_back("  - " + label + ": " + number_text(bytes));
+                lines.push_back("sections: " + text_list_text(record.sections));
+                lines.push_back("admin: " + truth_text(record.admin));
+                lines.push_back("free_space: " + number_text(record.free_space));
+                return lines;
+            } else {
+                return {};
+            }
+        },
+        report);
+}
+
+}  // namespace sovex

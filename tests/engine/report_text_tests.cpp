@@ -1,0 +1,96 @@
+#include "engine/report_text.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sovex {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct QuoteCase {
+    const char* name;
+    std::string_view text;
+    std::string_view quoted;
+};
+
+class QuoteTextItem : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTextItem, WritesTheQuotedForm)
+{
+    EXPECT_EQ(quote_text_item(GetParam().text), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuoteTextItem,
+    ::testing::Values(QuoteCase {"Plain", "Chrome Cache", "'Chrome Cache'"},
+                      QuoteCase {"Empty", "", "''"},
+                      QuoteCase {"SingleQuoteOnly", "l'app", "\"l'app\""},
+                      QuoteCase {"DoubleQuoteOnly", "say \"hi\"", "'say \"hi\"'"},
+                      QuoteCase {"BothQuotes", "it's \"x\"", "'it\\'s \"x\"'"},
+                      QuoteCase {"Backslash", "C:\\Temp", "'C:\\\\Temp'"},
+                      QuoteCase {"BackslashBeforeQuote", "a\\'b", "\"a\\\\'b\""},
+                      QuoteCase {"BackslashWithBothQuotes", "\\'\"", "'\\\\\\'\"'"},
+                      QuoteCase {"PercentAndBraces", "%Temp% {x}", "'%Temp% {x}'"},
+                      QuoteCase {"LineBreakStaysOnOneLine", "a\nb\tc\x01", "'a\\nb\\tc\\x01'"},
+                      QuoteCase {"NonAsciiUnchanged", "Caf\xc3\xa9", "'Caf\xc3\xa9'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
+{
+    ScanReport scan;
+    scan.total_size = 900;
+    scan.total_files = 4;
+    scan.breakdown = {{"Chrome Cache", 3, 600}, {"l'app", 1, 300}, {"Chrome Cache", 0, 0}};
+    scan.sections = {"Pulizia Windows", "Cestino"};
+    scan.admin = true;
+    scan.free_space = 750;
+
+    EXPECT_THAT(report_key_lines(scan),
+                ElementsAre("mode: scan", "total_size: 900", "total_files: 4",
+                            "breakdown: [('Chrome Cache', 3, 600), (\"l'app\", 1, 300), ('Chrome Cache', 0, 0)]",
+                            "sections: ['Pulizia Windows', 'Cestino']", "admin: True", "free_space: 750"));
+}
+
+TEST(ReportKeyLines, ScanWithoutTargetsHasEmptyLists)
+{
+    const std::vector<std::string> lines = report_key_lines(ScanReport {});
+    EXPECT_THAT(lines, ElementsAre("mode: scan", "total_size: 0", "total_files: 0", "breakdown: []", "sections: []",
+                                   "admin: False", "free_space: 0"));
+}
+
+TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
+{
+    CleanReport clean;
+    clean.removed_files = 2;
+    clean.skipped_files = 1;
+    clean.freed_bytes = 900;
+    clean.breakdown = {{"Chrome Cache", 600}, {"File recenti", 300}, {"it's \\ \"odd\"", 0}};
+    clean.sections = {"Pulizia Windows", "Pulizia browser"};
+    clean.free_space = 18446744073709551615ULL;
+
+    EXPECT_THAT(report_key_lines(clean),
+                ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 1", "freed_bytes: 900", "breakdown:",
+                            "  - Chrome Cache: 600", "  - File recenti: 300", "  - it's \\ \"odd\": 0",
+                            "sections: ['Pulizia Windows', 'Pulizia browser']", "admin: False",
+                            "free_space: 18446744073709551615"));
+}
+
+TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
+{
+    CleanReport clean;
+    clean.sections = {"Cestino"};
+    const std::vector<std::string> lines = report_key_lines(clean);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], "breakdown:");
+    EXPECT_EQ(lines[5], "sections: ['Cestino']");
+}
+
+TEST(ReportKeyLines, NoReportGivesNoLines)
+{
+    EXPECT_THAT(report_key_lines(Report {}), IsEmpty());
+}
+
+}  // namespace
+}  // namespace sovex
