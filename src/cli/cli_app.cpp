@@ -1,0 +1,201 @@
+#include "cli/cli_app.hpp"
+
+#include "cli/cli_options.hpp"
+#include "cli/log_sink.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/report_json.hpp"
+#include "engine/cleaner_engine.hpp"
+#include "engine/report_text.hpp"
+#include "i18n/texts.hpp"
+#include "platform/console.hpp"
+#include "platform/platform.hpp"
+#include "support/settings.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace sovex::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void write_stderr(std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
+int usage_error(const std::string& message)
+{
+    write_stderr("sovex-cli: " + message + "\nTry 'sovex-cli --help'.\n");
+    return EXIT_USAGE;
+}
+
+std::vector<std::string> language_codes()
+{
+    std::vector<std::string> codes;
+    for (const auto& option : i18n::LANGUAGE_OPTIONS)
+        codes.emplace_back(option.code);
+    return codes;
+}
+
+// The windowed program's rule: the settings file's language, Italian without one.
+std::string settings_language()
+{
+    const Settings settings = load_config();
+    const auto member = settings.find("language");
+    if (member != settings.end() && member->is_string())
+        return member->get<std::string>();
+    return std::string(i18n::DEFAULT_LANGUAGE);
+}
+
+bool is_yes(std::string answer)
+{
+    std::erase_if(answer, [](unsigned char c) { return std::isspace(c); });
+    std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return std::tolower(c); });
+    // English everywhere, and the word for yes of each interface language.
+    for (const char* word : {"y", "yes", "s", "si", "j", "ja", "o", "oui"}) {
+        if (answer == word)
+            return true;
+    }
+    return false;
+}
+
+bool ask_to_clean(const std::string& language)
+{
+    write_stderr(i18n::translate(language, "clean_confirm") + " [y/N] ");
+    std::string answer;
+    return std::getline(std::cin, answer) && is_yes(answer);
+}
+
+bool write_stdout(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+    return bool(std::cout);
+}
+
+std::string report_output(const Report& report, OutputFormat format)
+{
+    if (format == OutputFormat::json)
+        return report_json_text(report) + "\n";
+    std::string text;
+    for (const std::string& line : report_key_lines(report))
+        text += line + "\n";
+    return text;
+}
+
+std::string targets_output(const std::vector<CleanupTarget>& targets)
+{
+    std::string text;
+    for (const CleanupTarget& target : targets)
+        text += target.label + "\t" + target.mode + "\t" + platform::path_to_utf8(target.path) + "\n";
+    return text;
+}
+
+// The clean's progress, shown as --progress lines, as one terminal line, or not at all.
+ProgressCallback progress_display(const CliOptions& options, bool status_line, LogSink& sink)
+{
+    if (options.progress) {
+        return [&sink](std::uint64_t current, std::uint64_t total, const std::string& status,
+                       const std::string& detail) { sink.add_line(progress_event_line(current, total, status, detail)); };
+    }
+    if (!status_line)
+        return {};
+    const int columns = std::max(platform::stderr_columns(), 20);
+    const Clock::time_point started = Clock::now();
+    // Remaking the line costs more than the deletion of a small file; the
+    // terminal shows at most ten redraws a second anyway.
+    return [&sink, columns, started, last = Clock::time_point()](std::uint64_t current, std::uint64_t total,
+                                                                 const std::string&, const std::string& detail) mutable {
+        const Clock::time_point now = Clock::now();
+        if (now - last < std::chrono::milliseconds(50) && current < total)
+            return;
+        last = now;
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        sink.set_status(progress_status_line(current, total, elapsed, detail, std::size_t(columns - 1)));
+    };
+}
+
+}  // namespace
+
+int run_cli(std::span<const std::string> arguments)
+{
+    platform::use_utf8_console_output();
+
+    std::string language(i18n::DEFAULT_LANGUAGE);
+    LogSink* sink = nullptr;
+    ActivityStamp stamp;
+    CleanerEngine engine(
+        [&sink, &stamp](const std::string& message) {
+            if (sink)
+                sink->add_line(stamp.now() + message);
+        },
+        [&language](std::string_view key, const NamedValues& values) {
+            return i18n::translate(language, key, values);
+        });
+
+    std::vector<std::string> section_codes;
+    for (const auto& [code, label] : engine.section_labels)
+        section_codes.push_back(code);
+    const std::vector<std::string> languages = language_codes();
+
+    const ParsedArguments parsed = parse_arguments(arguments, section_codes, languages);
+    if (!parsed.error.empty())
+        return usage_error(parsed.error);
+    const CliOptions& options = parsed.options;
+    if (options.help)
+        return write_stdout(usage_text(section_codes, languages)) ? EXIT_COMPLETED : EXIT_FAILED;
+
+    language = options.language.value_or(settings_language());
+
+    if (options.command == Command::clean && !options.yes) {
+        if (!platform::stdin_is_terminal()) {
+            write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
+                         " add --yes to clean without asking. Nothing was deleted.\n");
+            return EXIT_USAGE;
+        }
+        if (!ask_to_clean(language)) {
+            write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
+            return EXIT_FAILED;
+        }
+    }
+
+    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
+    LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
+    sink = &log_sink;
+    try {
+        std::string output;
+        switch (options.command) {
+        case Command::targets:
+            output = targets_output(engine.get_cleanup_targets_for_sections(options.sections));
+            break;
+        case Command::scan:
+            output = report_output(engine.scan(options.sections), options.format);
+            break;
+        case Command::clean:
+            output = report_output(
+                engine.clean(options.sections, progress_display(options, status_line, log_sink)), options.format);
+            break;
+        case Command::none:
+            break;
+        }
+        log_sink.finish();
+        if (!write_stdout(output)) {
+            write_stderr("sovex-cli: cannot write to standard output\n");
+            return EXIT_FAILED;
+        }
+        return EXIT_COMPLETED;
+    } catch (const std::exception& error) {
+        log_sink.finish();
+        write_stderr(std::string("sovex-cli: ") + error.what() + "\n");
+        return EXIT_FAILED;
+    }
+}
+
+}  // namespace sovex::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace sovex::cli {
+
+inline constexpr int EXIT_COMPLETED = 0;
+inline constexpr int EXIT_FAILED = 1;
+inline constexpr int EXIT_USAGE = 2;
+
+// The whole of sovex-cli: the arguments after the program's name in, the exit
+// status out. The report goes to standard output, the activity log to standard error.
+int run_cli(std::span<const std::string> arguments);
+
+}  // namespace sovex::cli

@@ -1,0 +1,233 @@
+#include "cli/cli_options.hpp"
+
+#include <algorithm>
+
+namespace sovex::cli {
+
+namespace {
+
+std::string joined(std::span<const std::string> items, std::string_view separator)
+{
+    std::string out;
+    for (const std::string& item : items) {
+        if (!out.empty())
+            out += separator;
+        out += item;
+    }
+    return out;
+}
+
+bool contains(std::span<const std::string> items, std::string_view item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+std::optional<Command> command_named(std::string_view name)
+{
+    if (name == "targets")
+        return Command::targets;
+    if (name == "scan")
+        return Command::scan;
+    if (name == "clean")
+        return Command::clean;
+    return std::nullopt;
+}
+
+class Parser final {
+public:
+    Parser(std::span<const std::string> section_codes, std::span<const std::string> language_codes)
+        : section_codes_(section_codes), language_codes_(language_codes)
+    {
+    }
+
+    ParsedArguments parse(std::span<const std::string> arguments)
+    {
+        // --help wins over anything else on the line, mistakes included.
+        if (std::any_of(arguments.begin(), arguments.end(),
+                        [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+            result_.options.help = true;
+            return result_;
+        }
+        for (std::size_t i = 0; i < arguments.size() && result_.error.empty(); ++i) {
+            const std::string& argument = arguments[i];
+            if (!argument.starts_with("-")) {
+                take_command(argument);
+                continue;
+            }
+            std::string name = argument;
+            std::optional<std::string> value;
+            if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+                name = argument.substr(0, equals);
+                value = argument.substr(equals + 1);
+            }
+            if (name == "--sections" || name == "--lang" || name == "--format") {
+                if (!value) {
+                    if (i + 1 == arguments.size())
+                        return fail(name + " needs a value");
+                    value = arguments[++i];
+                }
+                take_value(name, *value);
+            } else if (value) {
+                fail(name + " takes no value");
+            } else if (name == "--yes" || name == "-y") {
+                result_.options.yes = true;
+                used_.push_back("--yes");
+            } else if (name == "--progress") {
+                result_.options.progress = true;
+                used_.push_back("--progress");
+            } else {
+                fail("unknown option '" + argument + "'");
+            }
+        }
+        if (!result_.error.empty())
+            return result_;
+        if (result_.options.command == Command::none)
+            return fail("missing command: targets, scan or clean");
+        check_options_fit_command();
+        return result_;
+    }
+
+private:
+    ParsedArguments& fail(std::string message)
+    {
+        if (result_.error.empty())
+            result_.error = std::move(message);
+        return result_;
+    }
+
+    void take_command(const std::string& argument)
+    {
+        if (result_.options.command != Command::none) {
+            fail("unexpected argument '" + argument + "'");
+            return;
+        }
+        const auto command = command_named(argument);
+        if (!command) {
+            fail("unknown command '" + argument + "'; commands: targets, scan, clean");
+            return;
+        }
+        result_.options.command = *command;
+    }
+
+    void take_value(const std::string& name, const std::string& value)
+    {
+        if (contains(used_, name)) {
+            fail(name + " given twice");
+            return;
+        }
+        used_.push_back(name);
+        CliOptions& options = result_.options;
+        if (name == "--sections")
+            take_sections(value);
+        else if (name == "--lang") {
+            if (!contains(language_codes_, value))
+                fail("unknown language '" + value + "'; languages: " + joined(language_codes_, ", "));
+            options.language = value;
+        } else if (value == "json") {
+            options.format = OutputFormat::json;
+        } else if (value == "text") {
+            options.format = OutputFormat::text;
+        } else {
+            fail("unknown format '" + value + "'; formats: json, text");
+        }
+    }
+
+    void take_sections(const std::string& list)
+    {
+        // An empty list is refused rather than read as "all": an unset shell
+        // variable must not widen a clean to every section.
+        if (list.empty()) {
+            fail("--sections needs at least one section; sections: " + joined(section_codes_, ", "));
+            return;
+        }
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = list.find(',', start);
+            std::string code = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!contains(section_codes_, code)) {
+                fail("unknown section '" + code + "'; sections: " + joined(section_codes_, ", "));
+                return;
+            }
+            result_.options.sections.push_back(std::move(code));
+            if (comma == std::string::npos)
+                return;
+            start = comma + 1;
+        }
+    }
+
+    void check_options_fit_command()
+    {
+        const Command command = result_.options.command;
+        for (const std::string& name : used_) {
+            const bool fits = name == "--sections" || name == "--lang"
+                              || (name == "--format" && command != Command::targets)
+                              || ((name == "--yes" || name == "--progress") && command == Command::clean);
+            if (!fits) {
+                fail(name + " does not apply to this command");
+                return;
+            }
+        }
+    }
+
+    std::span<const std::string> section_codes_;
+    std::span<const std::string> language_codes_;
+    std::vector<std::string> used_;
+    ParsedArguments result_;
+};
+
+}  // namespace
+
+ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> section_codes,
+                                std::span<const std::string> language_codes)
+{
+    return Parser(section_codes, language_codes).parse(arguments);
+}
+
+std::string usage_text(std::span<const std::string> section_codes, std::span<const std::string> language_codes)
+{
+    return "Usage:\n"
+           "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
+           "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text]\n"
+           "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--yes] [--progress]\n"
+           "  sovex-cli --help\n"
+           "\n"
+           "Commands:\n"
+           "  targets  list the cleanup targets of the sections, one per line:\n"
+           "           label, TAB, mode, TAB, path\n"
+           "  scan     count the files and bytes the sections hold; changes nothing\n"
+           "  clean    delete the files of the sections, then run the sections' extra\n"
+           "           steps (Recycle Bin, DNS cache, clipboard)\n"
+           "\n"
+           "Options:\n"
+           "  --sections LIST    comma-separated section codes; all sections when absent.\n"
+           "                     Codes: "
+           + joined(section_codes, ", ")
+           + "\n"
+             "  --lang CODE        language of labels, log lines and questions; default: the\n"
+             "                     settings file's, as in the windowed program. Codes: "
+           + joined(language_codes, ", ")
+           + "\n"
+             "  --format FORMAT    json (default): the report as one JSON object, keys in\n"
+             "                     the report's order; text: the report's lines as the\n"
+             "                     text export writes them\n"
+             "  --yes, -y          clean without asking; needed when standard input is not\n"
+             "                     a terminal\n"
+             "  --progress         write every progress step to standard error as\n"
+             "                     'progress CURRENT/TOTAL STATUS | DETAIL'\n"
+             "  --help, -h         show this text\n"
+             "\n"
+             "Output:\n"
+             "  Standard output carries the report (or the target list). Standard error\n"
+             "  carries the activity log, one '[HH:MM:SS] message' line per event, flushed\n"
+             "  at least every 100 ms; on a terminal, without --progress, a clean also\n"
+             "  shows one self-updating progress line there.\n"
+             "\n"
+             "Exit status:\n"
+             "  0  the run completed (files that could not be removed are counted in the\n"
+             "     report, not errors)\n"
+             "  1  the run ended with an error (message on standard error), or the\n"
+             "     clean was declined at the question\n"
+             "  2  usage error, or clean without --yes when standard input is not a terminal\n";
+}
+
+}  // namespace sovex::cli

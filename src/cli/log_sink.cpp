@@ -1,0 +1,106 @@
+#include "cli/log_sink.hpp"
+
+#include "cli/progress_line.hpp"
+
+#include <chrono>
+
+namespace sovex::cli {
+
+const std::string& ActivityStamp::now()
+{
+    const std::time_t second = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    if (second != second_) {
+        second_ = second;
+        char buffer[16] = "[??:??:??] ";
+        // Only the run's thread stamps lines, so the shared result of localtime is safe here.
+        if (const std::tm* local = std::localtime(&second))
+            std::strftime(buffer, sizeof buffer, "[%H:%M:%S] ", local);
+        text_ = buffer;
+    }
+    return text_;
+}
+
+LogSink::LogSink(Writer writer, std::chrono::milliseconds interval, bool show_status)
+    : writer_(std::move(writer)), interval_(interval), show_status_(show_status)
+{
+    flusher_ = std::thread([this] { run_flusher(); });
+}
+
+LogSink::~LogSink()
+{
+    finish();
+}
+
+void LogSink::add_line(std::string_view line)
+{
+    std::unique_lock lock(mutex_);
+    if (finished_) {
+        lock.unlock();
+        writer_(std::string(line) + '\n');
+        return;
+    }
+    pending_.append(line);
+    pending_ += '\n';
+}
+
+void LogSink::set_status(std::string status)
+{
+    if (!show_status_)
+        return;
+    std::lock_guard lock(mutex_);
+    if (!finished_ && status != status_) {
+        status_ = std::move(status);
+        status_changed_ = true;
+    }
+}
+
+void LogSink::finish()
+{
+    std::unique_lock lock(mutex_);
+    if (finished_)
+        return;
+    stopping_ = true;
+    lock.unlock();
+    wake_.notify_all();
+    flusher_.join();
+    lock.lock();
+    status_.clear();
+    status_changed_ = true;
+    flush_pending(lock);
+    finished_ = true;
+}
+
+void LogSink::run_flusher()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, interval_, [this] { return stopping_; });
+        if (!stopping_)
+            flush_pending(lock);
+    }
+}
+
+// Called with the lock held; writes without it so the run never waits on the terminal.
+void LogSink::flush_pending(std::unique_lock<std::mutex>& lock)
+{
+    if (pending_.empty() && !status_changed_)
+        return;
+    std::string bytes;
+    bytes.swap(pending_);
+    const std::string status = status_;
+    const bool redraw = status_changed_ || (!bytes.empty() && !status.empty());
+    status_changed_ = false;
+    lock.unlock();
+
+    if (redraw && shown_status_length_ > 0)
+        bytes.insert(0, "\r" + std::string(shown_status_length_, ' ') + "\r");
+    if (redraw) {
+        bytes += status;
+        shown_status_length_ = utf8_length(status);
+    }
+    if (!bytes.empty())
+        writer_(bytes);
+    lock.lock();
+}
+
+}  // namespace sovex::cli

@@ -1,0 +1,239 @@
+// The command-line contract, checked on the built sovex-cli run as a child
+// process inside the test's sandbox (it inherits the sandboxed environment).
+#include "child_process.hpp"
+
+#include "i18n/texts.hpp"
+#include "platform/platform.hpp"
+#include "sandbox.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <sstream>
+
+namespace sovex {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const char* const FILE_SECTIONS = "windows_core,browser_data,third_party,privacy";
+
+// Lines without their ends; Windows writes CR LF to standard output and error.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The log messages of standard error, each checked for its "[HH:MM:SS] " stamp.
+std::vector<std::string> log_messages(const std::string& err)
+{
+    static const std::regex stamped(R"(\[\d\d:\d\d:\d\d\] (.*))");
+    std::vector<std::string> messages;
+    for (const std::string& line : lines_of(err)) {
+        std::smatch match;
+        if (std::regex_match(line, match, stamped))
+            messages.push_back(match[1]);
+        else
+            ADD_FAILURE() << "not a log line: " << line;
+    }
+    return messages;
+}
+
+std::string en(std::string_view key, const NamedValues& values = {})
+{
+    return i18n::translate("en", key, values);
+}
+
+class CliContract : public ::testing::Test {
+protected:
+    test::ChildResult run(const std::vector<std::string>& arguments, std::string_view input = {}) const
+    {
+        return test::run_child(platform::executable_dir() / SOVEX_CLI_FILE_NAME, arguments, input);
+    }
+
+    test::Sandbox sandbox;
+};
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message_part;
+};
+
+class CliUsageError : public CliContract, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageError, ExitsWithTwoAndSaysWhy)
+{
+    const test::ChildResult result = run(GetParam().arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message_part));
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageError,
+    ::testing::Values(UsageCase {"NoCommand", {}, "missing command"},
+                      UsageCase {"UnknownSectionListsTheValidCodes",
+                                 {"clean", "--yes", "--sections", "windows_core,cookies"},
+                                 "unknown section 'cookies'; sections: windows_core, browser_data, third_party, "
+                                 "privacy, recycle_bin, dns_cache, clipboard"},
+                      UsageCase {"UnknownOption", {"scan", "--quiet"}, "unknown option '--quiet'"},
+                      UsageCase {"OptionOfAnotherCommand", {"scan", "--yes"}, "--yes does not apply"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
+{
+    const test::ChildResult result = run({"--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
+                             "Exit status"})
+        EXPECT_THAT(result.out, HasSubstr(part));
+}
+
+TEST_F(CliContract, CleanWithoutYesRefusesWhenInputIsNotATerminal)
+{
+    const fs::path file = sandbox.write_file("local/Temp/a.tmp", "data");
+    const test::ChildResult result = run({"clean", "--sections", "windows_core"}, "y\n");
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_THAT(result.err, HasSubstr("not a terminal"));
+    EXPECT_THAT(result.err, HasSubstr("--yes"));
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
+{
+    sandbox.write_file("tmp/c.tmp", std::string(7, 'x'));
+    sandbox.write_file("local/Temp/a.tmp", std::string(100, 'x'));
+    sandbox.write_file("local/Temp/sub/b.tmp", std::string(50, 'x'));
+
+    const test::ChildResult result = run({"scan", "--sections", "windows_core", "--lang", "en"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto report = nlohmann::ordered_json::parse(result.out);
+    std::vector<std::string> keys;
+    for (const auto& item : report.items())
+        keys.push_back(item.key());
+    EXPECT_THAT(keys,
+                ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space"));
+    EXPECT_EQ(report["mode"], "scan");
+    EXPECT_EQ(report["total_size"], 157);
+    EXPECT_EQ(report["total_files"], 3);
+    ASSERT_GE(report["breakdown"].size(), 8u);
+    EXPECT_EQ(report["breakdown"][0], nlohmann::json::array({en("target_user_temp"), 1, 7}));
+    EXPECT_EQ(report["breakdown"][1], nlohmann::json::array({en("target_percent_temp"), 2, 150}));
+    EXPECT_EQ(report["sections"], nlohmann::json::array({"Pulizia Windows"}));
+    EXPECT_TRUE(report["admin"].is_boolean());
+    EXPECT_TRUE(report["free_space"].is_number_unsigned());
+
+    const std::vector<std::string> messages = log_messages(result.err);
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[0], en("log_scan_started"));
+    EXPECT_EQ(messages[1], en("log_scan_target", {{"label", en("target_user_temp")}}));
+}
+
+TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
+{
+    const test::ChildResult result = run({"scan", "--format", "text"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "mode: scan");
+    EXPECT_EQ(lines[1], "total_size: 0");
+    EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
+    for (const char* label : {"'Pulizia Windows'", "'Pulizia browser'", "'Pulizia applicazioni'", "'Tracce privacy'",
+                              "'Cestino'", "'Cache DNS'", "'Clipboard'"})
+        EXPECT_THAT(lines[4], HasSubstr(label));
+    EXPECT_THAT(lines[5], ::testing::MatchesRegex("admin: (True|False)"));
+}
+
+TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
+{
+    const fs::path in_user_temp = sandbox.write_file("tmp/c.tmp", std::string(7, 'x'));
+    const fs::path in_local_temp = sandbox.write_file("local/Temp/a.tmp", std::string(100, 'x'));
+    const fs::path outside = sandbox.write_file("home/keep.txt", "keep");
+
+    const test::ChildResult result
+        = run({"clean", "--yes", "--progress", "--format", "text", "--sections", "windows_core", "--lang", "en"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(fs::exists(in_user_temp));
+    EXPECT_FALSE(fs::exists(in_local_temp));
+    EXPECT_TRUE(fs::exists(outside));
+
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 10u) << result.out;
+    EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
+                ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
+                            "  - " + en("target_user_temp") + ": 7", "  - " + en("target_percent_temp") + ": 100",
+                            "sections: ['Pulizia Windows']"));
+    EXPECT_THAT(lines[8], ::testing::MatchesRegex("admin: (True|False)"));
+    EXPECT_THAT(lines[9], ::testing::MatchesRegex("free_space: [0-9]+"));
+
+    // Progress lines and log lines share standard error, in the order of the run.
+    std::vector<std::string> progress;
+    std::string log;
+    for (const std::string& line : lines_of(result.err))
+        (line.starts_with("progress ") ? progress.push_back(line) : void(log += line + "\n"));
+    EXPECT_THAT(progress, ElementsAre("progress 1/2 " + en("progress_cleaning_file", {{"current", 1}, {"total", 2}})
+                                          + " | " + en("target_user_temp") + " -> "
+                                          + platform::path_to_utf8(in_user_temp),
+                                      StartsWith("progress 2/2 "),
+                                      "progress 2/2 Pulizia completata | Operazione conclusa"));
+    EXPECT_THAT(log_messages(log),
+                ElementsAre(en("log_cleanup_started"), en("log_cleanup_phase1"),
+                            en("log_removed", {{"path", platform::path_to_utf8(in_user_temp)}}),
+                            en("log_removed", {{"path", platform::path_to_utf8(in_local_temp)}})));
+}
+
+TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
+{
+    sandbox.write_file("home/.sovex_settings.json", R"({"language": "de"})");
+    const test::ChildResult from_settings = run({"scan", "--sections", "clipboard"});
+    const test::ChildResult overridden = run({"scan", "--sections", "clipboard", "--lang", "fr"});
+    ASSERT_EQ(from_settings.exit_code, 0) << from_settings.err;
+    ASSERT_EQ(overridden.exit_code, 0) << overridden.err;
+    EXPECT_THAT(log_messages(from_settings.err), ElementsAre(i18n::translate("de", "log_scan_started")));
+    EXPECT_THAT(log_messages(overridden.err), ElementsAre(i18n::translate("fr", "log_scan_started")));
+}
+
+TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
+{
+    const test::ChildResult result = run({"targets", "--sections", "privacy", "--lang", "en"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const fs::path local = sandbox.path("local");
+    const fs::path roaming = sandbox.path("roaming");
+    EXPECT_THAT(lines_of(result.out),
+                ElementsAre("Icon cache\ticoncache\t"
+                                + platform::path_to_utf8(local / "Microsoft" / "Windows" / "Explorer"),
+                            "Run history\tall\t"
+                                + platform::path_to_utf8(roaming / "Microsoft" / "Windows" / "Recent"
+                                                         / "AutomaticDestinations")));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliContract, RunThatCannotCompleteExitsWithOneAndTheMessage)
+{
+    // A browser root that exists but cannot be listed ends the run before it starts.
+    sandbox.write_file("local/Google/Chrome/User Data", "not a folder");
+    const fs::path file = sandbox.write_file("local/Temp/a.tmp", "data");
+    const test::ChildResult result = run({"clean", "--yes", "--sections", FILE_SECTIONS});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, StartsWith("sovex-cli: "));
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(fs::exists(file));
+}
+
+}  // namespace
+}  // namespace sovex

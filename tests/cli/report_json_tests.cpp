@@ -1,0 +1,51 @@
+#include "cli/report_json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sovex::cli {
+namespace {
+
+TEST(ReportJson, ScanKeepsKeyOrderAndWritesTriplesAsArrays)
+{
+    ScanReport scan;
+    scan.total_size = 900;
+    scan.total_files = 4;
+    scan.breakdown = {{"Chrome Cache", 3, 600}, {"Chrome Cache", 1, 300}};
+    scan.sections = {"Pulizia browser"};
+    scan.free_space = 750;
+    EXPECT_EQ(report_json_text(scan),
+              R"({"mode":"scan","total_size":900,"total_files":4,"breakdown":[["Chrome Cache",3,600],)"
+              R"(["Chrome Cache",1,300]],"sections":["Pulizia browser"],"admin":false,"free_space":750})");
+}
+
+TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
+{
+    CleanReport clean;
+    clean.removed_files = 2;
+    clean.skipped_files = 1;
+    clean.freed_bytes = 900;
+    clean.breakdown = {{"Zoom cache", 600}, {"Adobe media cache", 300}};
+    clean.sections = {"Pulizia applicazioni", "Cestino"};
+    clean.admin = true;
+    clean.free_space = 18446744073709551615ULL;
+    EXPECT_EQ(report_json_text(clean),
+              R"({"mode":"clean","removed_files":2,"skipped_files":1,"freed_bytes":900,)"
+              R"("breakdown":{"Zoom cache":600,"Adobe media cache":300},"sections":["Pulizia applicazioni","Cestino"],)"
+              R"("admin":true,"free_space":18446744073709551615})");
+    EXPECT_NE(report_json_text(CleanReport {}).find(R"("breakdown":{},)"), std::string::npos);
+}
+
+TEST(ReportJson, QuotesAndBadBytesInLabelsStayValidJson)
+{
+    ScanReport scan;
+    scan.breakdown = {{"it's \"x\" \\ \xff", 0, 0}};
+    EXPECT_NE(report_json_text(scan).find(R"(["it's \"x\" \\ )" "\xef\xbf\xbd" R"(",0,0])"), std::string::npos);
+}
+
+TEST(ReportJson, NoReportIsNull)
+{
+    EXPECT_EQ(report_json_text(Report {}), "null");
+}
+
+}  // namespace
+}  // namespace sovex::cli
