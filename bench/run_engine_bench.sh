@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Times sovex-cli against find on identical fresh copies of a synthetic user
+# profile: `scan` against `find ROOTS -type f -printf '%s\n'`, and `clean --yes`
+# against `find ROOTS -type f -printf '%p\t%s\n' -delete > LOG` (the same
+# per-file work: a size, a deletion and a log line). The two commands take
+# turns run by run; prints min, median and max, the ratios and peak memory.
+#
+#   bench/run_engine_bench.sh [--root DIR] [--files N] [--runs N] [--cli PATH] [--keep]
+#
+# Everything happens below DIR (default: a new folder under /dev/shm, where the
+# ratio shows the programs' own work rather than the disk's). Every variable
+# that names a user or system folder points into the copy being worked on.
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+root=""
+files=100000
+runs=7
+cli="$repo/build/cli-release/bin/sovex-cli"
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --root) root=$2; shift 2 ;;
+    --files) files=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --cli) cli=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run_engine_bench.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+if [ ! -x "$cli" ]; then
+  echo "Building sovex-cli (release) ..." >&2
+  cmake --preset release -B "$repo/build/cli-release" >/dev/null
+  cmake --build "$repo/build/cli-release" --target sovex-cli -j2 >/dev/null
+fi
+
+# Only a folder this script made is ever deleted: it carries a marker.
+if [ -z "$root" ]; then
+  root=$(mktemp -d /dev/shm/sovex-bench.XXXXXX)
+elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
+  echo "run_engine_bench.sh: $root exists and is not empty" >&2
+  exit 2
+else
+  mkdir -p "$root"
+fi
+root=$(cd "$root" && pwd)
+: > "$root/.sovex-bench"
+cleanup() {
+  if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
+}
+trap cleanup EXIT
+
+sections=windows_core,browser_data,third_party,privacy  # the file sections: no Recycle Bin, DNS or clipboard step
+echo "Profile: $files files under $root ($(uname -sr), $(nproc) cores)"
+python3 "$here/make_profile.py" "$root/pristine" --files "$files" >/dev/null
+
+# Runs a command with the profile's environment pointed at copy $1 (a path).
+in_profile() {
+  local copy=$1; shift
+  env HOME="$copy/home" USERPROFILE="$copy/home" TMPDIR="$copy/tmp" TMP="$copy/tmp" TEMP="$copy/tmp" \
+    XDG_DATA_HOME="$copy/data" LOCALAPPDATA="$copy/local" APPDATA="$copy/roaming" \
+    PROGRAMDATA="$copy/programdata" WINDIR="$copy/windows" SystemDrive="$copy" "$@"
+}
+
+fresh_copy() {
+  rm -rf -- "${root:?}/$1"
+  cp -a "$root/pristine" "$root/$1"
+}
+
+# find's roots: the existing target paths as sovex-cli lists them, each once,
+# without those inside another, so that find visits every file once.
+roots_of() {
+  in_profile "$1" "$cli" targets --sections "$sections" | cut -f3 | python3 -c '
+import os, sys
+paths = sorted({p.rstrip("\n") for p in sys.stdin if os.path.lexists(p.rstrip("\n"))})
+kept = [p for p in paths if not any(p.startswith(q + "/") for q in paths if q != p)]
+print("\n".join(kept))'
+}
+
+# Runs the command with its output and error in the named files and prints
+# "seconds peak_kib". The clock runs in this shell; /usr/bin/time, inside
+# in_profile or directly, measures the peak memory.
+timed() {
+  local out=$1 err=$2 mem="$root/mem.txt" start end
+  shift 2
+  start=$EPOCHREALTIME
+  if [ "$1" = in_profile ]; then
+    in_profile "$2" /usr/bin/time -f %M -o "$mem" "${@:3}" > "$out" 2> "$err"
+  else
+    /usr/bin/time -f %M -o "$mem" "$@" > "$out" 2> "$err"
+  fi
+  end=$EPOCHREALTIME
+  echo "$(python3 -c "print(f'{$end - $start:.4f}')") $(tail -n1 "$mem")"
+}
+
+copy_roots() {  # the roots for copy $1, one per line
+  sed "s|^$root/pristine|$root/$1|" "$root/roots.txt"
+}
+
+# A clean must leave nothing in the targets and everything outside them.
+check_clean() {  # copy, who cleaned it
+  local left outside
+  mapfile -t roots < <(copy_roots "$1")
+  left=$(find "${roots[@]}" -type f 2>/dev/null | wc -l)
+  outside=$(find "$root/$1/outside" "$root/$1/home" -type f | wc -l)
+  if [ "$left" != 0 ] || [ "$outside" != 51 ]; then
+    echo "WARNING: after $2: $left files left in the targets, $outside of 51 files outside them" >&2
+  fi
+}
+
+fresh_copy scan
+roots_of "$root/scan" | sed "s|^$root/scan|$root/pristine|" > "$root/roots.txt"
+echo "find roots: $(wc -l < "$root/roots.txt") folders and files, from 'sovex-cli targets'"
+mapfile -t scan_roots < <(copy_roots scan)
+
+scan_find() { timed "$root/scan-find.out" /dev/null find "${scan_roots[@]}" -type f -printf '%s\n'; }
+scan_sovex() {
+  timed "$root/scan-sovex.json" "$root/scan-sovex.log" in_profile "$root/scan" "$cli" scan --sections "$sections"
+}
+clean_find() {
+  fresh_copy work
+  mapfile -t work_roots < <(copy_roots work)
+  timed "$root/clean-find.log" /dev/null find "${work_roots[@]}" -type f -printf '%p\t%s\n' -delete
+  check_clean work find
+}
+clean_sovex() {
+  fresh_copy work
+  timed "$root/clean-sovex.json" "$root/clean-sovex.log" \
+    in_profile "$root/work" "$cli" clean --yes --sections "$sections"
+  check_clean work sovex-cli
+}
+
+results="$root/results.txt"
+: > "$results"
+one_round() {  # kind (scan|clean), 0: find first or 1: sovex-cli first, 1: count it or 0: warm-up
+  local kind=$1 first=$2 counted=$3 who figures
+  local order=(find sovex)
+  [ "$first" = 1 ] && order=(sovex find)
+  for who in "${order[@]}"; do
+    figures=$("${kind}_${who}")
+    if [ "$counted" = 1 ]; then echo "$kind $who $figures" >> "$results"; fi
+  done
+}
+
+echo "Warming up ..."
+one_round scan 0 0
+one_round clean 0 0
+echo "Timing $runs runs of each, alternating ..."
+for i in $(seq 1 "$runs"); do
+  one_round scan $((i % 2)) 1
+  one_round clean $((i % 2)) 1
+done
+
+echo
+echo "Counts: find scan $(wc -l < "$root/scan-find.out") files; sovex-cli scan $(python3 -c "import json; print(json.load(open('$root/scan-sovex.json'))['total_files'])") files;" \
+     "find clean $(wc -l < "$root/clean-find.log") lines; sovex-cli clean $(python3 -c "import json; print(json.load(open('$root/clean-sovex.json'))['removed_files'])") removed," \
+     "$(wc -l < "$root/clean-sovex.log") log lines"
+
+python3 - "$results" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+data = {}
+for kind, who, seconds, kib in rows:
+    data.setdefault((kind, who), []).append((float(seconds), int(kib)))
+
+def fmt(values):
+    return f"{min(values):7.3f} {statistics.median(values):7.3f} {max(values):7.3f}"
+
+print(f"\n{'':28} {'min':>7} {'median':>7} {'max':>7}   peak memory (max)")
+labels = {("scan", "find"): "find -printf '%s'", ("scan", "sovex"): "sovex-cli scan",
+          ("clean", "find"): "find -printf -delete > log", ("clean", "sovex"): "sovex-cli clean --yes"}
+for key, label in labels.items():
+    seconds = [s for s, _ in data[key]]
+    peak = max(k for _, k in data[key]) / 1024
+    print(f"{label:28} {fmt(seconds)} s   {peak:6.1f} MiB")
+print()
+for kind, target in (("scan", 1.0), ("clean", 1.15)):
+    finds = [s for s, _ in data[(kind, "find")]]
+    sovex = [s for s, _ in data[(kind, "sovex")]]
+    paired = [b / a for a, b in zip(finds, sovex)]
+    print(f"{kind} ratio sovex-cli / find: per run {fmt(paired)}; of medians "
+          f"{statistics.median(sovex) / statistics.median(finds):.3f} (target <= {target})")
+peak = max(k for _, k in data[("clean", "sovex")]) / 1024
+print(f"peak memory of sovex-cli clean: {peak:.1f} MiB (target <= 64)")
+PY
