@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-liberation2
   poppler-utils
   g++-mingw-w64-x86-64-posix
   wine wine64

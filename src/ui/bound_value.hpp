@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+
+namespace sovex::ui {
+
+// Carries the change notification; the typed values below derive from it
+// because moc does not handle class templates.
+class BoundSignal : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void changed();
+};
+
+// An observable value owned by the application object. Widgets bind to it
+// and follow each change; it outlives them, so widgets rebuilt after a
+// language switch bind to the same value. Interface thread only.
+template <typename T>
+class BoundValue final : public BoundSignal {
+public:
+    explicit BoundValue(T initial = T {}) : value_(std::move(initial)) {}
+
+    const T& get() const { return value_; }
+    void set(T value)
+    {
+        if (value == value_)
+            return;
+        value_ = std::move(value);
+        Q_EMIT changed();
+    }
+
+private:
+    T value_;
+};
+
+using BoundText = BoundValue<QString>;
+using BoundNumber = BoundValue<std::int64_t>;
+using BoundFlag = BoundValue<bool>;
+
+// Each binding lives as long as the widget; the value stays.
+void bind_label(QLabel* label, const BoundText& value);
+// The bar shows the value clamped to its range (a percentage may pass 100).
+void bind_progress(QProgressBar* bar, const BoundNumber& value);
+// Both ways: ticking the box sets the value, setting the value ticks the box.
+void bind_check_box(QCheckBox* box, BoundFlag& value);
+
+}  // namespace sovex::ui

@@ -1,0 +1,54 @@
+#include "ui/dialogs.hpp"
+
+#include "ui/app_constants.hpp"
+#include "ui/qt_text.hpp"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace sovex::ui {
+
+namespace {
+
+QString title()
+{
+    return qs(APP_NAME);
+}
+
+}  // namespace
+
+bool QtDialogs::question(QWidget* parent, const QString& message)
+{
+    return QMessageBox::question(parent, title(), message, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+void QtDialogs::information(QWidget* parent, const QString& message)
+{
+    QMessageBox::information(parent, title(), message);
+}
+
+void QtDialogs::warning(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, title(), message);
+}
+
+void QtDialogs::error(QWidget* parent, const QString& message)
+{
+    QMessageBox::critical(parent, title(), message);
+}
+
+QString QtDialogs::save_file_path(QWidget* parent, const QString& dialog_title, const QString& filter,
+                                  const QString& default_suffix)
+{
+    // The static getSaveFileName cannot add a default extension.
+    QFileDialog dialog(parent, dialog_title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(default_suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace sovex::ui

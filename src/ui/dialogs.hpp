@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace sovex::ui {
+
+// The modal boxes and the save dialog of the program, behind one interface
+// so tests answer them without a person. Every box is titled APP_NAME.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // True only for "yes".
+    virtual bool question(QWidget* parent, const QString& message) = 0;
+    virtual void information(QWidget* parent, const QString& message) = 0;
+    virtual void warning(QWidget* parent, const QString& message) = 0;
+    virtual void error(QWidget* parent, const QString& message) = 0;
+    // The chosen path, or empty when cancelled. `filter` is "Text file (*.txt)".
+    virtual QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
+                                   const QString& default_suffix) = 0;
+};
+
+// QMessageBox and QFileDialog.
+class QtDialogs final : public Dialogs {
+public:
+    bool question(QWidget* parent, const QString& message) override;
+    void information(QWidget* parent, const QString& message) override;
+    void warning(QWidget* parent, const QString& message) override;
+    void error(QWidget* parent, const QString& message) override;
+    QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& default_suffix) override;
+};
+
+}  // namespace sovex::ui

@@ -1,0 +1,85 @@
+#include "ui/grid_helpers.hpp"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <utility>
+
+namespace sovex::ui {
+
+namespace {
+
+Qt::Alignment alignment_of(Sticky sticky)
+{
+    switch (sticky) {
+    case Sticky::left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case Sticky::right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Sticky::top_left: return Qt::AlignLeft | Qt::AlignTop;
+    case Sticky::bottom_left: return Qt::AlignLeft | Qt::AlignBottom;
+    case Sticky::fill_x: return Qt::AlignVCenter;
+    case Sticky::fill: return {};
+    }
+    return {};
+}
+
+bool is_zero(const Pad& pad)
+{
+    return pad.left == 0 && pad.top == 0 && pad.right == 0 && pad.bottom == 0;
+}
+
+}  // namespace
+
+void place(QGridLayout* grid, QWidget* widget, Cell cell, Sticky sticky, Pad pad)
+{
+    if (is_zero(pad)) {
+        grid->addWidget(widget, cell.row, cell.column, cell.row_span, cell.column_span, alignment_of(sticky));
+        return;
+    }
+    auto* holder = new QWidget;
+    auto* inner = new QGridLayout(holder);
+    inner->setContentsMargins(pad.left, pad.top, pad.right, pad.bottom);
+    inner->setSpacing(0);
+    inner->addWidget(widget, 0, 0, alignment_of(sticky));
+    // The holder takes the whole cell, so the widget lands where it would
+    // have without one; a widget that keeps its natural size leaves the rest.
+    grid->addWidget(holder, cell.row, cell.column, cell.row_span, cell.column_span);
+    holder->setSizePolicy(widget->sizePolicy());
+}
+
+QFrame* make_region(QWidget* parent, const QString& name, Background background, Pad margin)
+{
+    auto* region = new QFrame(parent);
+    region->setObjectName(name);
+    set_background(region, background);
+    auto* grid = new QGridLayout(region);
+    grid->setContentsMargins(margin.left, margin.top, margin.right, margin.bottom);
+    grid->setSpacing(0);
+    return region;
+}
+
+QGridLayout* grid_of(QFrame* region)
+{
+    return static_cast<QGridLayout*>(region->layout());
+}
+
+QLabel* make_label(const QString& text, Foreground colour, const QFont& font)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    set_foreground(label, colour);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton* make_button(const QString& text, QLatin1StringView style, std::function<void()> action)
+{
+    auto* button = new QPushButton(text);
+    set_widget_style(button, style);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+}  // namespace sovex::ui

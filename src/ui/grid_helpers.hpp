@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/styles.hpp"
+
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace sovex::ui {
+
+// Space kept around a widget inside its grid cell, in pixels.
+struct Pad {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Where a widget sits in its cell: at an edge with its natural size, or
+// stretched across the cell's width or over the whole cell.
+enum class Sticky { left, right, top_left, bottom_left, fill_x, fill };
+
+struct Cell {
+    int row = 0;
+    int column = 0;
+    int row_span = 1;
+    int column_span = 1;
+};
+
+// Puts `widget` in the cell; a padded widget sits in a transparent holder so
+// the gap shows the background of the region around it.
+void place(QGridLayout* grid, QWidget* widget, Cell cell, Sticky sticky, Pad pad = {});
+
+// A region or card: a frame on `background` with its own grid, no gaps of
+// its own, and the given inner margin.
+QFrame* make_region(QWidget* parent, const QString& name, Background background, Pad margin);
+QGridLayout* grid_of(QFrame* region);
+
+QLabel* make_label(const QString& text, Foreground colour, const QFont& font);
+QPushButton* make_button(const QString& text, QLatin1StringView style, std::function<void()> action);
+
+}  // namespace sovex::ui

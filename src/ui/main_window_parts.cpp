@@ -1,0 +1,237 @@
+#include "ui/main_window_parts.hpp"
+
+#include "ui/grid_helpers.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/sovex_app.hpp"
+#include "ui/styles.hpp"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace sovex::ui {
+
+namespace {
+
+QFont regular(int points)
+{
+    return ui_font(FontRole::regular, points);
+}
+
+QFont semibold(int points)
+{
+    return ui_font(FontRole::semibold, points);
+}
+
+QLabel* bound_label(const BoundText& value, Foreground colour, const QFont& font)
+{
+    auto* label = make_label(value.get(), colour, font);
+    bind_label(label, value);
+    return label;
+}
+
+// Long texts are clipped by the cell instead of widening the window.
+QLabel* clipped(QLabel* label)
+{
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+    return label;
+}
+
+// Long texts of the cards break at word boundaries within the card's width.
+QLabel* wrapped(QLabel* label)
+{
+    label->setWordWrap(true);
+    return label;
+}
+
+// The body is always exactly as wide as the canvas, whatever its content
+// asks for; what does not fit is cut at the right edge.
+class BodyFrame final : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
+};
+
+QFrame* build_actions_card(SovexApp& app, QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("actions"), Background::panel, {22, 22, 22, 22});
+    QGridLayout* grid = grid_of(card);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    place(grid, make_label(app.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 4}, Sticky::left);
+    place(grid, make_button(app.text("scan_disk"), BLUE_BUTTON, [&app] { app.run_scan(); }), {1, 0}, Sticky::fill_x,
+          {0, 18, 10, 0});
+    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.run_clean(); }), {1, 1},
+          Sticky::fill_x, {0, 18, 10, 0});
+    place(grid,
+          make_button(QStringLiteral("Pulizia personalizzata"), GHOST_BUTTON,
+                      [&app] { app.open_custom_clean_window(); }),
+          {1, 2}, Sticky::fill_x, {0, 18, 10, 0});
+    place(grid, make_button(app.text("windows_tools"), GHOST_BUTTON, [&app] { app.open_tools_window(); }), {1, 3},
+          Sticky::fill_x, {0, 18, 0, 0});
+    place(grid, wrapped(make_label(app.text("support_hint"), Foreground::muted, regular(10))), {2, 0, 1, 4},
+          Sticky::fill_x, {0, 14, 0, 0});
+    place(grid, make_button(app.text("open_support"), GHOST_BUTTON, [&app] { app.open_support_page(); }),
+          {3, 0, 1, 2}, Sticky::left, {0, 12, 0, 0});
+    return card;
+}
+
+QFrame* build_metrics_card(SovexApp& app, QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("metrics"), Background::panel, {22, 22, 22, 22});
+    QGridLayout* grid = grid_of(card);
+    grid->setColumnStretch(0, 1);
+    place(grid, make_label(app.text("machine_status"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    place(grid, wrapped(bound_label(app.admin_text, Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
+          {0, 14, 0, 0});
+    place(grid, wrapped(bound_label(app.disk_text, Foreground::muted, regular(11))), {2, 0}, Sticky::fill_x,
+          {0, 6, 0, 0});
+    place(grid, wrapped(bound_label(app.memory_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
+          {0, 6, 0, 0});
+    place(grid, make_button(app.text("optimization"), GHOST_BUTTON, [&app] { app.open_optimization_window(); }),
+          {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
+    // The card fills its cell; the spare height goes below the button.
+    grid->setRowStretch(5, 1);
+    return card;
+}
+
+QFrame* build_report_card(SovexApp& app, QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("report_card"), Background::card, {22, 20, 22, 20});
+    QGridLayout* grid = grid_of(card);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(2, 1);
+    place(grid, make_label(app.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    QLabel* summary = wrapped(bound_label(app.summary_text, Foreground::muted, regular(11)));
+    summary->setObjectName(QStringLiteral("summary_label"));
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(grid, summary, {1, 0}, Sticky::fill_x, {0, 12, 0, 14});
+    QLabel* note = wrapped(make_label(
+        QStringLiteral("La percentuale resta visibile nella barra superiore durante l'esecuzione."),
+        Foreground::muted, regular(10)));
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(grid, note, {2, 0}, Sticky::top_left);
+    return card;
+}
+
+QFrame* build_log_card(SovexApp& app, QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("log_card"), Background::card, {22, 20, 22, 20});
+    QGridLayout* grid = grid_of(card);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(1, 1);
+
+    QFrame* top_bar = make_region(card, QStringLiteral("top_bar"), Background::card, {});
+    QGridLayout* bar = grid_of(top_bar);
+    bar->setColumnStretch(0, 1);
+    place(bar, make_label(app.text("live_activity"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    place(bar, make_button(app.text("export_txt"), GHOST_BUTTON, [&app] { app.export_txt(); }), {0, 1},
+          Sticky::right, {8, 0, 0, 0});
+    place(bar, make_button(app.text("export_pdf"), GHOST_BUTTON, [&app] { app.export_pdf(); }), {0, 2},
+          Sticky::right);
+    place(grid, top_bar, {0, 0}, Sticky::fill_x, {0, 0, 0, 12});
+
+    auto* log = new QPlainTextEdit(card);
+    log->setObjectName(QStringLiteral("log_widget"));
+    set_background(log, Background::log);
+    log->setReadOnly(true);
+    log->setUndoRedoEnabled(false);
+    log->setFrameShape(QFrame::NoFrame);
+    log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log->setFont(ui_font(FontRole::mono, 10));
+    log->setMinimumHeight(160);
+    place(grid, log, {1, 0}, Sticky::fill);
+    app.log_widget = log;
+    return card;
+}
+
+}  // namespace
+
+QFrame* build_header(SovexApp& app, QWidget* parent)
+{
+    QFrame* header = make_region(parent, QStringLiteral("header"), Background::window, {28, 24, 28, 24});
+    QGridLayout* grid = grid_of(header);
+    grid->setColumnStretch(1, 1);
+
+    app.logo_label = new QLabel;
+    app.logo_label->setObjectName(QStringLiteral("logo_label"));
+    set_background(app.logo_label, Background::window);
+    place(grid, app.logo_label, {0, 0, 3, 1}, Sticky::left);
+    app.load_logo();
+
+    place(grid, make_label(QStringLiteral("QUENDAL"), Foreground::accent_alt, semibold(13)), {0, 1},
+          Sticky::bottom_left, {18, 0, 0, 0});
+    place(grid, make_label(QStringLiteral("Sovex"), Foreground::text, semibold(28)), {1, 1}, Sticky::top_left,
+          {18, 0, 0, 0});
+    place(grid, make_label(app.text("tagline"), Foreground::muted, regular(11)), {2, 1}, Sticky::top_left,
+          {18, 6, 0, 0});
+    place(grid, make_button(app.text("settings"), GHOST_BUTTON, [&app] { app.open_settings_window(); }),
+          {0, 2, 2, 1}, Sticky::right);
+    return header;
+}
+
+QFrame* build_progress_strip(SovexApp& app, QWidget* parent)
+{
+    QFrame* strip = make_region(parent, QStringLiteral("progress_strip"), Background::panel, {28, 14, 28, 14});
+    QGridLayout* grid = grid_of(strip);
+    grid->setColumnStretch(1, 1);
+    place(grid, make_label(QStringLiteral("Stato operazione"), Foreground::text, semibold(12)), {0, 0},
+          Sticky::left, {0, 0, 16, 0});
+    place(grid, bound_label(app.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("progress_bar"));
+    set_widget_style(bar, HORIZONTAL_PROGRESSBAR);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bind_progress(bar, app.progress_value);
+    place(grid, bar, {1, 0, 1, 2}, Sticky::fill_x, {0, 8, 0, 6});
+    place(grid, clipped(bound_label(app.status_text, Foreground::muted, regular(10))), {2, 0, 1, 2}, Sticky::left);
+    return strip;
+}
+
+QWidget* build_body(SovexApp& app)
+{
+    auto* body = new BodyFrame;
+    body->setObjectName(QStringLiteral("body"));
+    set_background(body, Background::window);
+    auto* body_grid = new QGridLayout(body);
+    body_grid->setContentsMargins(28, 6, 28, 6);
+    body_grid->setSpacing(0);
+    QGridLayout* grid = body_grid;
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(1, 1);
+    place(grid, build_actions_card(app, body), {0, 0}, Sticky::fill_x, {0, 0, 14, 14});
+    place(grid, build_metrics_card(app, body), {0, 1}, Sticky::fill, {0, 0, 0, 14});
+    place(grid, build_report_card(app, body), {1, 0}, Sticky::fill, {0, 0, 14, 0});
+    place(grid, build_log_card(app, body), {1, 1}, Sticky::fill);
+    return body;
+}
+
+QFrame* build_footer(SovexApp& app, QWidget* parent)
+{
+    QFrame* footer = make_region(parent, QStringLiteral("footer"), Background::footer, {10, 3, 10, 3});
+    QGridLayout* grid = grid_of(footer);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    place(grid, make_label(QStringLiteral("Stato"), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
+          {0, 0, 8, 0});
+    place(grid, clipped(bound_label(app.status_text, Foreground::muted, regular(8))), {0, 1}, Sticky::left);
+    QLabel* detail = clipped(bound_label(app.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8)));
+    detail->setObjectName(QStringLiteral("progress_detail"));
+    place(grid, detail, {0, 2}, Sticky::fill_x, {8, 0, 8, 0});
+    place(grid, bound_label(app.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
+    place(grid, bound_label(app.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
+          {8, 0, 0, 0});
+    place(grid, bound_label(app.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
+          {8, 0, 0, 0});
+    return footer;
+}
+
+}  // namespace sovex::ui

@@ -1,0 +1,130 @@
+#include "ui/step_queue.hpp"
+
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace sovex::ui {
+
+void StepQueue::post(UiStep step)
+{
+    std::lock_guard lock(mutex_);
+    if (closed_)
+        return;
+    steps_.push_back(std::move(step));
+    if (!wake_pending_ && wake_) {
+        wake_pending_ = true;
+        wake_();
+    }
+}
+
+void StepQueue::set_waker(std::function<void()> wake)
+{
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+void StepQueue::close()
+{
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    wake_ = nullptr;
+    steps_.clear();
+}
+
+std::size_t StepQueue::take(std::deque<UiStep>& out, std::size_t max)
+{
+    std::lock_guard lock(mutex_);
+    std::size_t moved = 0;
+    while (moved < max && !steps_.empty()) {
+        out.push_back(std::move(steps_.front()));
+        steps_.pop_front();
+        ++moved;
+    }
+    return moved;
+}
+
+bool StepQueue::settle()
+{
+    std::lock_guard lock(mutex_);
+    if (!steps_.empty())
+        return false;
+    wake_pending_ = false;
+    return true;
+}
+
+bool StepQueue::empty() const
+{
+    std::lock_guard lock(mutex_);
+    return steps_.empty();
+}
+
+StepPump::StepPump(std::shared_ptr<StepQueue> queue, std::function<void(const ProgressStep&)> apply_progress,
+                   QObject* parent)
+    : QObject(parent), queue_(std::move(queue)), apply_progress_(std::move(apply_progress))
+{
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_, &QTimer::timeout, this, &StepPump::drain_frame);
+    // The waker runs on the worker under the queue's lock; close() clears it
+    // under the same lock, so no call is ever posted to a destroyed pump.
+    queue_->set_waker([this] { QMetaObject::invokeMethod(this, &StepPump::kick, Qt::QueuedConnection); });
+}
+
+StepPump::~StepPump()
+{
+    shutdown();
+}
+
+void StepPump::shutdown()
+{
+    stopped_ = true;
+    queue_->close();
+    frame_.stop();
+    local_.clear();
+}
+
+void StepPump::kick()
+{
+    if (!frame_.isActive() && !draining_)
+        drain_frame();
+}
+
+void StepPump::drain_frame()
+{
+    // A step that opens a modal dialog spins a nested event loop; the steps
+    // behind it wait for the dialog so they still run in order.
+    if (draining_ || stopped_)
+        return;
+    draining_ = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool applied = false;
+    while (!stopped_) {
+        if (local_.empty() && queue_->take(local_, 1024) == 0)
+            break;
+        UiStep step = std::move(local_.front());
+        local_.pop_front();
+        if (auto* progress = std::get_if<ProgressStep>(&step))
+            apply_progress_(*progress);
+        else
+            std::get<std::function<void()>>(step)();
+        applied = true;
+        if (clock.elapsed() >= BUDGET_MS)
+            break;
+    }
+    draining_ = false;
+    if (stopped_)
+        return;
+    // One quiet frame after the last step ends the spell; until then the
+    // worker needs no further wake-up.
+    if (applied || !local_.empty() || !queue_->settle())
+        frame_.start(FRAME_MS);
+}
+
+bool StepPump::idle() const
+{
+    return local_.empty() && !frame_.isActive() && !draining_ && queue_->empty();
+}
+
+}  // namespace sovex::ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace sovex::ui {
+
+// One progress notification of a run, applied by update_progress.
+struct ProgressStep {
+    std::int64_t current = 0;
+    std::int64_t total = 0;
+    std::string status;
+    std::string detail;
+};
+
+// A step posted by a worker: a progress notification, or any other
+// end-of-run step (summary, final 100 %, support offer, busy off).
+using UiStep = std::variant<ProgressStep, std::function<void()>>;
+
+// The ordered queue between a worker and the interface thread. Shared by
+// both, so a worker still running when the window is gone posts into a live
+// object that simply drops its steps.
+class StepQueue final {
+public:
+    // Any thread. Wakes the interface thread only when no drain is pending,
+    // so a long cleanup costs one wake-up per idle spell, not one per file.
+    void post(UiStep step);
+
+    // Interface thread.
+    void set_waker(std::function<void()> wake);
+    // From now on posts are dropped and nobody is woken.
+    void close();
+    // Moves up to `max` steps to the end of `out`; returns how many.
+    std::size_t take(std::deque<UiStep>& out, std::size_t max);
+    // Ends the pending spell when nothing is queued; false when steps wait.
+    bool settle();
+    bool empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<UiStep> steps_;
+    std::function<void()> wake_;
+    bool wake_pending_ = false;
+    bool closed_ = false;
+};
+
+// Drains a StepQueue on the interface thread on a frame clock: every step in
+// order, within a time budget per frame, so the event loop can paint between
+// frames and the screen is never more than a frame behind the run.
+class StepPump final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int FRAME_MS = 16;
+    static constexpr int BUDGET_MS = 8;
+
+    StepPump(std::shared_ptr<StepQueue> queue, std::function<void(const ProgressStep&)> apply_progress,
+             QObject* parent = nullptr);
+    ~StepPump() override;
+
+    // Stops for good: queued steps are dropped, none runs from now on.
+    void shutdown();
+    // Applies steps until the queue is empty or the frame's budget is spent.
+    void drain_frame();
+    // True when no step waits and no frame is armed.
+    bool idle() const;
+
+private:
+    void kick();
+
+    std::shared_ptr<StepQueue> queue_;
+    std::function<void(const ProgressStep&)> apply_progress_;
+    std::deque<UiStep> local_;
+    QTimer frame_;
+    bool draining_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace sovex::ui

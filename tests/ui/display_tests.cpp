@@ -1,0 +1,293 @@
+// The pieces behind the main window's displays: progress arithmetic, logo
+// scaling, wheel steps, bound values and the ordered step queue.
+#include "ui/bound_value.hpp"
+#include "ui/log_queue.hpp"
+#include "ui/logo.hpp"
+#include "ui/progress_display.hpp"
+#include "ui/step_queue.hpp"
+#include "ui/wheel.hpp"
+
+#include "sandbox.hpp"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+using namespace sovex;
+using namespace sovex::ui;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class DisplayTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void progress_data();
+    void progress();
+    void detail_truncation_data();
+    void detail_truncation();
+    void logo_scale_data();
+    void logo_scale();
+    void logo_fallbacks();
+    void wheel_steps_table_data();
+    void wheel_steps_table();
+    void bound_values_outlive_widgets();
+    void log_line_form();
+    void step_pump_keeps_order_across_threads();
+    void step_pump_spreads_work_over_frames();
+    void step_pump_shutdown_drops_steps();
+};
+
+void DisplayTests::progress_data()
+{
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<std::optional<double>>("elapsed");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("eta");
+
+    const std::optional<double> none;
+    QTest::newRow("nothing to do") << qint64(0) << qint64(0) << none << "0%" << "0 / 0" << "ETA --";
+    QTest::newRow("1 of 8 ties to 12") << qint64(1) << qint64(8) << std::optional(1.0) << "12%" << "1 / 8"
+                                       << "ETA 00:07";
+    QTest::newRow("3 of 8 ties to 38") << qint64(3) << qint64(8) << std::optional(3.0) << "38%" << "3 / 8"
+                                       << "ETA 00:05";
+    QTest::newRow("1 of 200 ties to 0") << qint64(1) << qint64(200) << none << "0%" << "1 / 200" << "ETA 00:00";
+    QTest::newRow("3 of 200 ties to 2") << qint64(3) << qint64(200) << none << "2%" << "3 / 200" << "ETA 00:00";
+    QTest::newRow("2 of 3") << qint64(2) << qint64(3) << std::optional(2.0) << "67%" << "2 / 3" << "ETA 00:01";
+    QTest::newRow("above total") << qint64(5) << qint64(4) << std::optional(9.0) << "125%" << "4 / 4"
+                                 << "ETA 00:00";
+    QTest::newRow("at total") << qint64(7) << qint64(7) << none << "100%" << "7 / 7" << "ETA 00:00";
+    QTest::newRow("start of a run") << qint64(0) << qint64(100) << std::optional(0.0) << "0%" << "0 / 100"
+                                    << "ETA --";
+    QTest::newRow("10 s for 25 of 100") << qint64(25) << qint64(100) << std::optional(10.0) << "25%"
+                                        << "25 / 100" << "ETA 00:30";
+    QTest::newRow("100 min for 1 of 3") << qint64(1) << qint64(3) << std::optional(6000.0) << "33%" << "1 / 3"
+                                        << "ETA 200:00";
+    QTest::newRow("negative total") << qint64(3) << qint64(-1) << none << "0%" << "0 / -1" << "ETA --";
+}
+
+void DisplayTests::progress()
+{
+    QFETCH(qint64, current);
+    QFETCH(qint64, total);
+    QFETCH(std::optional<double>, elapsed);
+    const ProgressDisplay shown = compute_progress(current, total, QString(), elapsed);
+    QTEST(shown.percent_text, "percent");
+    QTEST(shown.counter_text, "counter");
+    QTEST(shown.eta_text, "eta");
+    QVERIFY(!shown.detail.has_value());
+}
+
+void DisplayTests::detail_truncation_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("shown");
+
+    const QString exact = QString(QLatin1Char('a')) + QString(109, QLatin1Char('x'));
+    QTest::newRow("110 whole") << exact << exact;
+    const QString long_one = QStringLiteral("AB") + QString(108, QLatin1Char('y')) + QStringLiteral("Z");
+    QTest::newRow("111 cut") << long_one << QStringLiteral("...") + long_one.right(107);
+    // Characters, not bytes or UTF-16 units: accents and astral symbols count once.
+    const QString accents = QString(110, QChar(0x00e8));
+    QTest::newRow("110 accented whole") << accents << accents;
+    QString astral;
+    for (int i = 0; i < 111; ++i)
+        astral += QString::fromUcs4(U"\U0001F4C1", 1);
+    QString astral_shown = QStringLiteral("...");
+    for (int i = 0; i < 107; ++i)
+        astral_shown += QString::fromUcs4(U"\U0001F4C1", 1);
+    QTest::newRow("111 astral cut") << astral << astral_shown;
+}
+
+void DisplayTests::detail_truncation()
+{
+    QFETCH(QString, detail);
+    const ProgressDisplay shown = compute_progress(1, 2, detail, std::nullopt);
+    QVERIFY(shown.detail.has_value());
+    QTEST(*shown.detail, "shown");
+    QVERIFY(shown.detail->toUcs4().size() <= DETAIL_MAX_CHARS);
+}
+
+void DisplayTests::logo_scale_data()
+{
+    QTest::addColumn<QSize>("original");
+    QTest::addColumn<QSize>("scaled");
+    QTest::newRow("wide") << QSize(1000, 250) << QSize(440, 110);
+    QTest::newRow("small is enlarged") << QSize(200, 50) << QSize(440, 110);
+    QTest::newRow("square") << QSize(512, 512) << QSize(112, 112);
+    QTest::newRow("height bound by width") << QSize(880, 120) << QSize(440, 60);
+    QTest::newRow("exact box") << QSize(440, 112) << QSize(440, 112);
+}
+
+void DisplayTests::logo_scale()
+{
+    QFETCH(QSize, original);
+    QTEST(logo_scaled_size(original), "scaled");
+}
+
+void DisplayTests::logo_fallbacks()
+{
+    sovex::test::Sandbox sandbox;
+    QLabel label;
+
+    QImage picture(1000, 250, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const auto file = sandbox.path("logo.png");
+    QVERIFY(picture.save(QString::fromStdString(file.string()), "PNG"));
+    const QPixmap photo = load_logo(&label, file);
+    QCOMPARE(photo.size(), QSize(440, 110));
+    QCOMPARE(label.pixmap().size(), QSize(440, 110));
+
+    QVERIFY(load_logo(&label, sandbox.path("missing.png")).isNull());
+    QCOMPARE(label.text(), QStringLiteral("QUENDAL"));
+    QVERIFY(label.pixmap().isNull());
+
+    sandbox.write_file("broken.png", "not an image");
+    QVERIFY(load_logo(&label, sandbox.path("broken.png")).isNull());
+    QCOMPARE(label.text(), QStringLiteral("QUENDAL"));
+
+    // Without any image loader the area stays empty: no picture, no text.
+    QVERIFY(load_logo(&label, file, false).isNull());
+    QVERIFY(label.text().isEmpty());
+    QVERIFY(label.pixmap().isNull());
+}
+
+void DisplayTests::wheel_steps_table_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("one notch up") << 120 << 0 << -1;
+    QTest::newRow("two notches down") << -240 << 0 << 2;
+    QTest::newRow("three notches down") << -360 << 0 << 3;
+    QTest::newRow("half a notch") << 60 << 0 << 0;
+    QTest::newRow("truncated toward zero") << 239 << 0 << -1;
+    QTest::newRow("truncated toward zero, down") << -239 << 0 << 1;
+    QTest::newRow("button 4") << 0 << 4 << -1;
+    QTest::newRow("button 5") << 0 << 5 << 1;
+    QTest::newRow("delta wins over button") << -120 << 4 << 1;
+    QTest::newRow("other button") << 0 << 1 << 0;
+}
+
+void DisplayTests::wheel_steps_table()
+{
+    QFETCH(int, delta);
+    QFETCH(int, button);
+    QTEST(wheel_steps(delta, button), "steps");
+}
+
+void DisplayTests::bound_values_outlive_widgets()
+{
+    BoundText text(QStringLiteral("first"));
+    auto old_label = std::make_unique<QLabel>();
+    bind_label(old_label.get(), text);
+    QCOMPARE(old_label->text(), QStringLiteral("first"));
+    text.set(QStringLiteral("second"));
+    QCOMPARE(old_label->text(), QStringLiteral("second"));
+
+    // A rebuild destroys the widget; the value lives on and binds anew.
+    old_label.reset();
+    text.set(QStringLiteral("third"));
+    QLabel new_label;
+    QLabel other_label;
+    bind_label(&new_label, text);
+    bind_label(&other_label, text);
+    QCOMPARE(new_label.text(), QStringLiteral("third"));
+    text.set(QStringLiteral("fourth"));
+    QCOMPARE(new_label.text(), QStringLiteral("fourth"));
+    QCOMPARE(other_label.text(), QStringLiteral("fourth"));
+
+    BoundFlag flag(true);
+    QCheckBox box;
+    bind_check_box(&box, flag);
+    QVERIFY(box.isChecked());
+    box.setChecked(false);
+    QCOMPARE(flag.get(), false);
+    flag.set(true);
+    QVERIFY(box.isChecked());
+}
+
+void DisplayTests::log_line_form()
+{
+    QCOMPARE(format_log_line(QTime(9, 5, 7), "Pulizia avviata."), std::string("[09:05:07] Pulizia avviata."));
+    QCOMPARE(format_log_line(QTime(23, 59, 0), ""), std::string("[23:59:00] "));
+
+    std::deque<std::string> history;
+    for (int i = 1; i <= 401; ++i)
+        append_history(history, std::to_string(i));
+    QCOMPARE(history.size(), ACTIVITY_LOG_LINES);
+    QCOMPARE(history.front(), std::string("2"));
+    QCOMPARE(history.back(), std::string("401"));
+}
+
+void DisplayTests::step_pump_keeps_order_across_threads()
+{
+    auto queue = std::make_shared<StepQueue>();
+    std::vector<std::int64_t> seen;
+    bool finished = false;
+    StepPump pump(queue, [&seen](const ProgressStep& step) { seen.push_back(step.current); });
+
+    const std::int64_t count = 20000;
+    std::thread worker([queue, count, &finished] {
+        for (std::int64_t i = 1; i <= count; ++i)
+            queue->post(ProgressStep {i, count, "status", "detail"});
+        queue->post(std::function<void()>([&finished] { finished = true; }));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    worker.join();
+
+    QCOMPARE(seen.size(), std::size_t(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (seen[std::size_t(i)] != i + 1)
+            QFAIL(qPrintable(QStringLiteral("step %1 applied as %2").arg(i + 1).arg(seen[std::size_t(i)])));
+    }
+    QTRY_VERIFY(pump.idle());
+}
+
+void DisplayTests::step_pump_spreads_work_over_frames()
+{
+    auto queue = std::make_shared<StepQueue>();
+    int applied = 0;
+    StepPump pump(queue, [&applied](const ProgressStep&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++applied;
+    });
+    for (int i = 0; i < 40; ++i)
+        queue->post(ProgressStep {i, 40, {}, {}});
+
+    // One frame stops at its budget, leaving the rest to later frames.
+    pump.drain_frame();
+    QVERIFY(applied > 0);
+    QVERIFY2(applied < 40, "one frame applied every step despite its budget");
+    QVERIFY(!pump.idle());
+    QTRY_COMPARE(applied, 40);
+    QTRY_VERIFY(pump.idle());
+}
+
+void DisplayTests::step_pump_shutdown_drops_steps()
+{
+    auto queue = std::make_shared<StepQueue>();
+    int applied = 0;
+    auto pump = std::make_unique<StepPump>(queue, [&applied](const ProgressStep&) { ++applied; });
+    queue->post(ProgressStep {});
+    pump->shutdown();
+    queue->post(ProgressStep {});
+    QTest::qWait(50);
+    QCOMPARE(applied, 0);
+    // Posting after the pump is gone reaches no one.
+    pump.reset();
+    queue->post(ProgressStep {});
+    QTest::qWait(20);
+    QCOMPARE(applied, 0);
+}
+
+QTEST_MAIN(DisplayTests)
+#include "display_tests.moc"

@@ -1,0 +1,132 @@
+#include "fakes.hpp"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+namespace sovex::test {
+
+std::vector<std::string> FakePlatform::opened_urls() const
+{
+    std::lock_guard lock(mutex_);
+    return urls_;
+}
+
+std::vector<std::string> FakePlatform::commands() const
+{
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+platform::DiskUsage FakePlatform::get_disk_usage() const
+{
+    ++disk_queries;
+    if (disk_fails)
+        throw platform::PlatformError("disk query refused");
+    return {disk_total, disk_total - disk_free, disk_free};
+}
+
+bool FakePlatform::empty_recycle_bin() const
+{
+    ++recycle_calls;
+    while (hold_recycle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
+}
+
+platform::MemoryStatus FakePlatform::get_memory_status() const
+{
+    return {memory_used, memory_total, memory_load};
+}
+
+int FakePlatform::run_shell_wait(std::string_view command_line) const
+{
+    std::lock_guard lock(mutex_);
+    commands_.emplace_back(command_line);
+    return 0;
+}
+
+void FakePlatform::start_shell(std::string_view command_line) const
+{
+    std::lock_guard lock(mutex_);
+    commands_.emplace_back(command_line);
+}
+
+void FakePlatform::open_url(std::string_view url) const
+{
+    {
+        std::lock_guard lock(mutex_);
+        urls_.emplace_back(url);
+    }
+    if (!open_url_error.empty())
+        throw platform::PlatformError(open_url_error);
+}
+
+std::filesystem::path FakePlatform::env_root(platform::EnvRoot root) const
+{
+    return platform::real_platform().env_root(root);
+}
+
+std::filesystem::path FakePlatform::temp_dir() const
+{
+    return platform::real_platform().temp_dir();
+}
+
+std::filesystem::path FakePlatform::home_dir() const
+{
+    return platform::real_platform().home_dir();
+}
+
+bool FakeDialogs::question(QWidget*, const QString& message)
+{
+    questions << message;
+    if (answers.empty())
+        return default_answer;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+AppRig::AppRig(const std::string& settings_json)
+{
+    if (!settings_json.empty())
+        sandbox.write_file("home/.sovex_settings.json", settings_json);
+    app = std::make_unique<ui::SovexApp>(ui::AppServices {&platform, &dialogs, config_path()});
+}
+
+AppRig::~AppRig()
+{
+    destroy_app();
+}
+
+bool AppRig::wait_idle(int timeout_ms)
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (!deadline.hasExpired()) {
+        if (app && !app->cleaning && app->steps_idle() && ui::SovexApp::running_workers() == 0)
+            return true;
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+bool AppRig::destroy_app(int timeout_ms)
+{
+    if (app) {
+        app->close();
+        app.reset();
+    }
+    platform.hold_recycle = false;
+    QDeadlineTimer deadline(timeout_ms);
+    while (ui::SovexApp::running_workers() > 0) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace sovex::test
