@@ -32,6 +32,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+for tool in python3 /usr/bin/time find; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "run_engine_bench.sh: needs $tool (Debian: apt-get install python3 time findutils)" >&2
+    exit 2
+  fi
+done
+
 if [ ! -x "$cli" ]; then
   echo "Building sovex-cli (release) ..." >&2
   cmake --preset release -B "$repo/build/cli-release" >/dev/null

@@ -72,8 +72,13 @@ std::string scan_breakdown_text(const std::vector<ScanBreakdownEntry>& breakdown
         const ScanBreakdownEntry& entry = breakdown[i];
         if (i > 0)
             out += ", ";
-        out += "(" + quote_text_item(entry.label) + ", " + number_text(entry.files) + ", " + number_text(entry.bytes)
-               + ")";
+        out += '(';
+        out += quote_text_item(entry.label);
+        out += ", ";
+        out += number_text(entry.files);
+        out += ", ";
+        out += number_text(entry.bytes);
+        out += ')';
     }
     return out + "]";
 }

@@ -52,6 +52,20 @@ std::vector<std::string> log_messages(const std::string& err)
     return messages;
 }
 
+// gtest's own regular expressions are too simple on Windows.
+auto matches(const char* pattern)
+{
+    return ::testing::Truly([expression = std::regex(pattern)](const std::string& text) {
+        return std::regex_match(text, expression);
+    });
+}
+
+// A path as the program writes it: on Windows with backslashes only.
+std::string shown(fs::path path)
+{
+    return platform::path_to_utf8(path.make_preferred());
+}
+
 std::string en(std::string_view key, const NamedValues& values = {})
 {
     return i18n::translate("en", key, values);
@@ -72,6 +86,11 @@ struct UsageCase {
     std::vector<std::string> arguments;
     const char* message_part;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CliUsageError : public CliContract, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -156,7 +175,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     for (const char* label : {"'Pulizia Windows'", "'Pulizia browser'", "'Pulizia applicazioni'", "'Tracce privacy'",
                               "'Cestino'", "'Cache DNS'", "'Clipboard'"})
         EXPECT_THAT(lines[4], HasSubstr(label));
-    EXPECT_THAT(lines[5], ::testing::MatchesRegex("admin: (True|False)"));
+    EXPECT_THAT(lines[5], matches("admin: (True|False)"));
 }
 
 TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
@@ -178,8 +197,8 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en("target_percent_temp") + ": 100",
                             "sections: ['Pulizia Windows']"));
-    EXPECT_THAT(lines[8], ::testing::MatchesRegex("admin: (True|False)"));
-    EXPECT_THAT(lines[9], ::testing::MatchesRegex("free_space: [0-9]+"));
+    EXPECT_THAT(lines[8], matches("admin: (True|False)"));
+    EXPECT_THAT(lines[9], matches("free_space: [0-9]+"));
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -188,13 +207,13 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
         (line.starts_with("progress ") ? progress.push_back(line) : void(log += line + "\n"));
     EXPECT_THAT(progress, ElementsAre("progress 1/2 " + en("progress_cleaning_file", {{"current", 1}, {"total", 2}})
                                           + " | " + en("target_user_temp") + " -> "
-                                          + platform::path_to_utf8(in_user_temp),
+                                          + shown(in_user_temp),
                                       StartsWith("progress 2/2 "),
                                       "progress 2/2 Pulizia completata | Operazione conclusa"));
     EXPECT_THAT(log_messages(log),
                 ElementsAre(en("log_cleanup_started"), en("log_cleanup_phase1"),
-                            en("log_removed", {{"path", platform::path_to_utf8(in_user_temp)}}),
-                            en("log_removed", {{"path", platform::path_to_utf8(in_local_temp)}})));
+                            en("log_removed", {{"path", shown(in_user_temp)}}),
+                            en("log_removed", {{"path", shown(in_local_temp)}})));
 }
 
 TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
@@ -216,10 +235,9 @@ TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
     const fs::path roaming = sandbox.path("roaming");
     EXPECT_THAT(lines_of(result.out),
                 ElementsAre("Icon cache\ticoncache\t"
-                                + platform::path_to_utf8(local / "Microsoft" / "Windows" / "Explorer"),
+                                + shown(local / "Microsoft" / "Windows" / "Explorer"),
                             "Run history\tall\t"
-                                + platform::path_to_utf8(roaming / "Microsoft" / "Windows" / "Recent"
-                                                         / "AutomaticDestinations")));
+                                + shown(roaming / "Microsoft" / "Windows" / "Recent" / "AutomaticDestinations")));
     EXPECT_EQ(result.err, "");
 }
 

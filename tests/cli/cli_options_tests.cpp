@@ -57,6 +57,11 @@ struct UsageErrorCase {
     const char* message_part;
 };
 
+void PrintTo(const UsageErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ParseArgumentsError : public ::testing::TestWithParam<UsageErrorCase> {};
 
 TEST_P(ParseArgumentsError, IsRefusedWithAMessage)

@@ -11,6 +11,11 @@ struct PercentCase {
     std::uint64_t percent;
 };
 
+void PrintTo(const PercentCase& c, std::ostream* os)
+{
+    *os << c.current << "/" << c.total;
+}
+
 class ProgressPercent : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(ProgressPercent, RoundsTiesToEven)
@@ -29,6 +34,11 @@ struct EtaCase {
     std::uint64_t total;
     const char* text;
 };
+
+void PrintTo(const EtaCase& c, std::ostream* os)
+{
+    *os << c.current << "/" << c.total << " after " << c.elapsed << " s";
+}
 
 class EtaText : public ::testing::TestWithParam<EtaCase> {};
 

@@ -15,6 +15,11 @@ struct QuoteCase {
     std::string_view quoted;
 };
 
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QuoteTextItem : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteTextItem, WritesTheQuotedForm)
