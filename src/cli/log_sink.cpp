@@ -92,8 +92,13 @@ void LogSink::flush_pending(std::unique_lock<std::mutex>& lock)
     status_changed_ = false;
     lock.unlock();
 
-    if (redraw && shown_status_length_ > 0)
-        bytes.insert(0, "\r" + std::string(shown_status_length_, ' ') + "\r");
+    if (redraw && shown_status_length_ > 0) {
+        // Blanks over the old status, then back to the start of the line.
+        std::string erase(shown_status_length_ + 2, ' ');
+        erase.front() = '\r';
+        erase.back() = '\r';
+        bytes.insert(0, erase);
+    }
     if (redraw) {
         bytes += status;
         shown_status_length_ = utf8_length(status);

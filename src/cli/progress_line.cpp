@@ -26,7 +26,10 @@ std::string_view utf8_tail(std::string_view text, std::size_t count)
 
 std::string two_digits(std::uint64_t value)
 {
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+    std::string text = std::to_string(value);
+    if (text.size() < 2)
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 }  // namespace
