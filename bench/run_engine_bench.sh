@@ -41,7 +41,7 @@ done
 
 if [ ! -x "$cli" ]; then
   echo "Building sovex-cli (release) ..." >&2
-  cmake --preset release -B "$repo/build/cli-release" >/dev/null
+  cmake --preset release -B "$repo/build/cli-release" -DSOVEX_BUILD_UI=OFF >/dev/null
   cmake --build "$repo/build/cli-release" --target sovex-cli -j2 >/dev/null
 fi
 
