@@ -173,7 +173,9 @@ int run_cli(std::span<const std::string> arguments)
         std::string output;
         switch (options.command) {
         case Command::targets:
-            output = targets_output(engine.get_cleanup_targets_for_sections(options.sections));
+            // The catalogue takes no selection as none at all; the command line means all.
+            output = targets_output(engine.get_cleanup_targets_for_sections(
+                options.sections.empty() ? section_codes : options.sections));
             break;
         case Command::scan:
             output = report_output(engine.scan(options.sections), options.format);

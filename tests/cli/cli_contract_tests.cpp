@@ -239,6 +239,12 @@ TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
                             "Run history\tall\t"
                                 + shown(roaming / "Microsoft" / "Windows" / "Recent" / "AutomaticDestinations")));
     EXPECT_EQ(result.err, "");
+
+    const test::ChildResult all = run({"targets"});
+    ASSERT_EQ(all.exit_code, 0) << all.err;
+    // Without sections, every section's targets: at least windows_core's eight and privacy's two.
+    EXPECT_GE(lines_of(all.out).size(), 10u);
+    EXPECT_THAT(lines_of(all.out), Contains(StartsWith("Run history\tall\t")));
 }
 
 TEST_F(CliContract, RunThatCannotCompleteExitsWithOneAndTheMessage)
