@@ -5,23 +5,47 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace sovex::ui {
 
+namespace {
+
+// Shows a value's latest state once per pass of the event loop: a run may
+// change a value thousands of times a second, the screen needs it once per
+// frame. Every change still reaches the value itself at once.
+template <typename Show>
+void follow(const BoundSignal& value, QWidget* widget, Show show)
+{
+    show();
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&value, &BoundSignal::changed, widget, [widget, pending, show] {
+        if (*pending)
+            return;
+        *pending = true;
+        QMetaObject::invokeMethod(
+            widget,
+            [pending, show] {
+                *pending = false;
+                show();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace
+
 void bind_label(QLabel* label, const BoundText& value)
 {
-    label->setText(value.get());
-    QObject::connect(&value, &BoundSignal::changed, label, [label, &value] { label->setText(value.get()); });
+    follow(value, label, [label, &value] { label->setText(value.get()); });
 }
 
 void bind_progress(QProgressBar* bar, const BoundNumber& value)
 {
-    const auto show = [bar, &value] {
+    follow(value, bar, [bar, &value] {
         const auto clamped = std::clamp<std::int64_t>(value.get(), bar->minimum(), bar->maximum());
         bar->setValue(static_cast<int>(clamped));
-    };
-    show();
-    QObject::connect(&value, &BoundSignal::changed, bar, show);
+    });
 }
 
 void bind_check_box(QCheckBox* box, BoundFlag& value)

@@ -48,7 +48,9 @@ using BoundText = BoundValue<QString>;
 using BoundNumber = BoundValue<std::int64_t>;
 using BoundFlag = BoundValue<bool>;
 
-// Each binding lives as long as the widget; the value stays.
+// Each binding lives as long as the widget; the value stays. A bound widget
+// shows the value at once, then its latest state after each pass of the
+// event loop in which it changed (before the next paint).
 void bind_label(QLabel* label, const BoundText& value);
 // The bar shows the value clamped to its range (a percentage may pass 100).
 void bind_progress(QProgressBar* bar, const BoundNumber& value);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace sovex::ui {
@@ -118,8 +119,10 @@ void StepPump::drain_frame()
         return;
     // One quiet frame after the last step ends the spell; until then the
     // worker needs no further wake-up.
+    // The clock ticks from the frame's start, so a full frame leaves the
+    // event loop the rest of it for painting and input.
     if (applied || !local_.empty() || !queue_->settle())
-        frame_.start(FRAME_MS);
+        frame_.start(std::max<int>(1, FRAME_MS - static_cast<int>(clock.elapsed())));
 }
 
 bool StepPump::idle() const

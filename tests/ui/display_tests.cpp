@@ -191,7 +191,8 @@ void DisplayTests::bound_values_outlive_widgets()
     bind_label(old_label.get(), text);
     QCOMPARE(old_label->text(), QStringLiteral("first"));
     text.set(QStringLiteral("second"));
-    QCOMPARE(old_label->text(), QStringLiteral("second"));
+    QCOMPARE(text.get(), QStringLiteral("second"));
+    QTRY_COMPARE(old_label->text(), QStringLiteral("second"));
 
     // A rebuild destroys the widget; the value lives on and binds anew.
     old_label.reset();
@@ -201,9 +202,10 @@ void DisplayTests::bound_values_outlive_widgets()
     bind_label(&new_label, text);
     bind_label(&other_label, text);
     QCOMPARE(new_label.text(), QStringLiteral("third"));
+    text.set(QStringLiteral("fifth"));
     text.set(QStringLiteral("fourth"));
-    QCOMPARE(new_label.text(), QStringLiteral("fourth"));
-    QCOMPARE(other_label.text(), QStringLiteral("fourth"));
+    QTRY_COMPARE(new_label.text(), QStringLiteral("fourth"));
+    QTRY_COMPARE(other_label.text(), QStringLiteral("fourth"));
 
     BoundFlag flag(true);
     QCheckBox box;
