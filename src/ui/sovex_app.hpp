@@ -130,6 +130,13 @@ public:
     void open_tools_window();
     void open_settings_window();
     void show_mac_info();
+    // Starts a Windows command line without waiting; `title` names it in
+    // the log and error lines.
+    void run_native_command(const std::string& command, const std::string& title);
+    void run_dism_cleanup();
+    // Applies the language in language_choice, then rebuilds the interface.
+    void apply_language();
+    void rebuild_ui();
     void export_txt();
     void export_pdf();
 

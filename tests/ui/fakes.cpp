@@ -51,6 +51,8 @@ int FakePlatform::run_shell_wait(std::string_view command_line) const
 
 void FakePlatform::start_shell(std::string_view command_line) const
 {
+    if (!start_shell_error.empty())
+        throw platform::PlatformError(start_shell_error);
     std::lock_guard lock(mutex_);
     commands_.emplace_back(command_line);
 }

@@ -31,6 +31,7 @@ public:
     std::atomic<std::uint64_t> memory_total {16ULL << 30};
     std::atomic<std::uint32_t> memory_load {37};
     std::string open_url_error;  // set before the app opens a page: the failure text
+    std::string start_shell_error;  // when set, start_shell fails with it and starts nothing
     // Blocks every recycle-bin call until released: holds a clean mid-run.
     std::atomic<bool> hold_recycle {false};
 

@@ -1,0 +1,136 @@
+// The custom cleaning window: the section check boxes and the runs of the
+// selection. Every text here is fixed Italian, whatever the language.
+#include "ui/control_style.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/secondary_window.hpp"
+#include "ui/sovex_app.hpp"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace sovex::ui {
+
+namespace {
+
+// Asked for after construction; the base minimum wins, so it opens at 840 x 620.
+constexpr int REQUESTED_WIDTH = 760;
+constexpr int REQUESTED_HEIGHT = 560;
+
+BoundFlag* flag_of(SovexApp& app, const std::string& code)
+{
+    for (auto& [section, flag] : app.section_vars) {
+        if (section == code)
+            return flag.get();
+    }
+    return nullptr;
+}
+
+QCheckBox* make_section_box(const QString& label, BoundFlag& flag)
+{
+    auto* box = new QCheckBox(label);
+    box->setStyle(control_style());
+    box->setFont(ui_font(FontRole::regular, 11));
+    box->setCursor(Qt::PointingHandCursor);
+    bind_check_box(box, flag);
+    return box;
+}
+
+QFrame* build_section_card(SovexApp& app, QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("section_card"), Background::panel, {18, 18, 18, 18});
+    QGridLayout* grid = grid_of(card);
+    grid->setColumnStretch(0, 1);
+    int row = 0;
+    for (const auto& [code, label] : app.engine->section_labels) {
+        BoundFlag* flag = flag_of(app, code);
+        if (!flag)
+            continue;
+        QCheckBox* box = make_section_box(qs(label), *flag);
+        box->setObjectName(qs("section_" + code));
+        place(grid, box, {row++, 0}, Sticky::left, {0, 5, 0, 5});
+    }
+    return card;
+}
+
+QFrame* build_notes_card(QWidget* parent)
+{
+    QFrame* card = make_region(parent, QStringLiteral("notes_card"), Background::card, {18, 18, 18, 18});
+    QGridLayout* grid = grid_of(card);
+    grid->setColumnStretch(0, 1);
+    const auto note = [](const char* text, Foreground colour) {
+        QLabel* label = make_label(QString::fromLatin1(text), colour, ui_font(FontRole::regular, 10));
+        label->setWordWrap(true);
+        return label;
+    };
+    place(grid, make_heading(QStringLiteral("Moduli coperti ora"), 13), {0, 0}, Sticky::left);
+    place(grid,
+          note("Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache.",
+               Foreground::muted),
+          {1, 0}, Sticky::fill_x, {0, 6, 0, 0});
+    place(grid,
+          note("Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera.",
+               Foreground::muted),
+          {2, 0}, Sticky::fill_x, {0, 4, 0, 0});
+    place(grid,
+          note("Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java.",
+               Foreground::muted),
+          {3, 0}, Sticky::fill_x, {0, 4, 0, 0});
+    place(grid,
+          note("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver updater "
+               "richiedono un modulo dedicato separato.",
+               Foreground::warn),
+          {4, 0}, Sticky::fill_x, {0, 8, 0, 0});
+    return card;
+}
+
+QFrame* build_button_row(SovexApp& app, QWidget* parent)
+{
+    QFrame* row = make_region(parent, QStringLiteral("custom_buttons"), Background::window, {});
+    QGridLayout* grid = grid_of(row);
+    place(grid, make_button(QStringLiteral("Seleziona tutto"), GHOST_BUTTON, [&app] { app.set_all_sections(true); }),
+          {0, 0}, Sticky::left);
+    place(grid,
+          make_button(QStringLiteral("Deseleziona tutto"), GHOST_BUTTON, [&app] { app.set_all_sections(false); }),
+          {0, 1}, Sticky::left, {10, 0, 0, 0});
+    place(grid,
+          make_button(QStringLiteral("Analizza selezione"), BLUE_BUTTON,
+                      [&app] { app.run_scan_for_sections(app.get_selected_sections()); }),
+          {0, 2}, Sticky::left, {18, 0, 0, 0});
+    place(grid,
+          make_button(QStringLiteral("Avvia selezione"), BLUE_BUTTON,
+                      [&app] { app.run_clean_for_sections(app.get_selected_sections()); }),
+          {0, 3}, Sticky::left, {10, 0, 0, 0});
+    grid->setColumnStretch(4, 1);
+    return row;
+}
+
+}  // namespace
+
+void SovexApp::open_custom_clean_window()
+{
+    if (focus_if_open(custom_clean_window))
+        return;
+    auto* window = new SecondaryWindow(this, QStringLiteral("Pulizia personalizzata"));
+    window->setObjectName(QStringLiteral("custom_clean_window"));
+    custom_clean_window = window;
+
+    QFrame* content = add_content_frame(window, QStringLiteral("custom_clean_content"));
+    QGridLayout* grid = grid_of(content);
+    place(grid, make_heading(QStringLiteral("Pulizia personalizzata")), {0, 0}, Sticky::left);
+    place(grid,
+          make_subtitle(QStringLiteral(
+              "Seleziona i moduli da eseguire oppure usa la pulizia completa dal menu File.")),
+          {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
+    place(grid, build_section_card(*this, content), {2, 0}, Sticky::fill_x);
+    place(grid, build_notes_card(content), {3, 0}, Sticky::fill_x, {0, 16, 0, 0});
+    place(grid, build_button_row(*this, content), {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
+    close_rows(content, 5);
+
+    window->resize(REQUESTED_WIDTH, REQUESTED_HEIGHT);
+    window->show();
+}
+
+}  // namespace sovex::ui

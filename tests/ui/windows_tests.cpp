@@ -1,0 +1,703 @@
+// The secondary windows, the Windows tools and the language switch, on the
+// fake platform (commands are recorded, never run) inside a sandbox.
+#include "fakes.hpp"
+
+#include "i18n/texts.hpp"
+#include "support/settings.hpp"
+#include "ui/secondary_window.hpp"
+#include "ui/sovex_app.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace sovex;
+using namespace sovex::ui;
+using sovex::test::AppRig;
+
+namespace {
+
+using Opener = void (SovexApp::*)();
+using SlotOf = QPointer<QWidget> SovexApp::*;
+
+struct WindowKind {
+    const char* name;
+    Opener open;
+    SlotOf slot;
+};
+
+const WindowKind WINDOWS[] = {
+    {"custom", &SovexApp::open_custom_clean_window, &SovexApp::custom_clean_window},
+    {"cleanup", &SovexApp::open_cleanup_window, &SovexApp::scan_window},
+    {"optimization", &SovexApp::open_optimization_window, &SovexApp::opt_window},
+    {"tools", &SovexApp::open_tools_window, &SovexApp::tools_window},
+    {"settings", &SovexApp::open_settings_window, &SovexApp::settings_window},
+};
+
+const WindowKind& kind(const QString& name)
+{
+    for (const WindowKind& window : WINDOWS) {
+        if (name == QLatin1StringView(window.name))
+            return window;
+    }
+    qFatal("no window kind %s", qPrintable(name));
+}
+
+QString text_in(const std::string& language, std::string_view key)
+{
+    return QString::fromStdString(i18n::translate(language, key));
+}
+
+QWidget* open(SovexApp& app, const QString& name)
+{
+    const WindowKind& window = kind(name);
+    (app.*window.open)();
+    return (app.*window.slot).data();
+}
+
+// Lets bound labels catch up and deferred deletions happen.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QList<SecondaryWindow*> live_windows(SovexApp& app)
+{
+    QList<SecondaryWindow*> open;
+    for (auto* window : app.findChildren<SecondaryWindow*>(Qt::FindDirectChildrenOnly)) {
+        if (window->isVisible())
+            open << window;
+    }
+    return open;
+}
+
+QPushButton* button(QWidget* window, const QString& caption)
+{
+    for (auto* candidate : window->findChildren<QPushButton*>()) {
+        if (candidate->text() == caption)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void click(QWidget* window, const QString& caption)
+{
+    QPushButton* target = button(window, caption);
+    QVERIFY2(target, qPrintable(caption));
+    target->click();
+}
+
+QStringList sorted_texts(QWidget* window)
+{
+    QStringList texts;
+    for (auto* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (auto* candidate : window->findChildren<QPushButton*>())
+        texts << QStringLiteral("[") + candidate->text() + QStringLiteral("]");
+    for (auto* box : window->findChildren<QCheckBox*>())
+        texts << QStringLiteral("<") + box->text() + QStringLiteral(">");
+    texts.sort();
+    return texts;
+}
+
+QStringList keyed(const std::string& language, std::initializer_list<const char*> keys)
+{
+    QStringList texts;
+    for (const char* key : keys)
+        texts << text_in(language, key);
+    return texts;
+}
+
+std::vector<std::string> section_labels_of(const Report& report)
+{
+    if (const auto* scan = std::get_if<ScanReport>(&report))
+        return scan->sections;
+    if (const auto* clean = std::get_if<CleanReport>(&report))
+        return clean->sections;
+    return {};
+}
+
+std::vector<std::string> logged(SovexApp& app)
+{
+    app.process_log_queue();
+    std::vector<std::string> messages;
+    for (const std::string& line : app.activity_log)
+        messages.push_back(line.substr(line.find("] ") + 2));
+    return messages;
+}
+
+const QString MAC_NOTE = QStringLiteral(
+    "Per macOS la logica cambia: niente registry cleaner o prefetch.\n\nDa pulire seriamente:\n"
+    "- ~/Library/Caches\n- browser cache e storage\n- log applicazioni\n- Mail Downloads\n"
+    "- Xcode DerivedData se presente\n- cache OneDrive, Dropbox e Google Drive\n- Cestino\n\n"
+    "Se vuoi, nel prossimo passaggio posso preparare anche una roadmap Mac separata.");
+
+}  // namespace
+
+class WindowsTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void single_instance_data();
+    void single_instance();
+    void windows_stay_apart();
+    void window_texts_data();
+    void window_texts();
+    void custom_window_drives_selection();
+    void cleanup_window_runs();
+    void optimization_lines_are_live();
+    void tool_commands_data();
+    void tool_commands();
+    void dism_without_rights();
+    void start_failure();
+    void mac_note();
+    void apply_language_data();
+    void apply_language();
+    void summary_of_a_report_keeps_its_language();
+    void unapplied_choice_is_kept();
+    void switch_during_clean();
+    void screenshots();
+};
+
+void WindowsTests::single_instance_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
+    QTest::newRow("custom") << "custom" << QSize(840, 620) << QSize(840, 620);
+    QTest::newRow("cleanup") << "cleanup" << QSize(920, 700) << QSize(840, 620);
+    QTest::newRow("optimization") << "optimization" << QSize(920, 700) << QSize(840, 620);
+    QTest::newRow("tools") << "tools" << QSize(920, 700) << QSize(840, 620);
+    QTest::newRow("settings") << "settings" << QSize(420, 220) << QSize(380, 200);
+}
+
+void WindowsTests::single_instance()
+{
+    QFETCH(QString, window);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    QVERIFY(!(app.*kind(window).slot));
+
+    QWidget* first = open(app, window);
+    QVERIFY(first);
+    QVERIFY(first->isVisible() && first->isWindow());
+    QCOMPARE(first->parentWidget(), &app);
+    QCOMPARE(first->windowModality(), Qt::NonModal);
+    QCOMPARE(first->size(), size);
+    QCOMPARE(first->minimumSize(), minimum);
+    first->resize(minimum - QSize(100, 100));
+    QCOMPARE(first->size(), minimum);
+
+    // Open again: the same window, its contents untouched.
+    first->setProperty("marker", 1);
+    QCOMPARE(open(app, window), first);
+    settle();
+    QCOMPARE(live_windows(app).size(), 1);
+    QCOMPARE(first->property("marker").toInt(), 1);
+
+    // Closed by the user: gone, and the next opening builds a fresh one.
+    QPointer<QWidget> closed = first;
+    QVERIFY(first->close());
+    settle();
+    QVERIFY(!closed);
+    QVERIFY(!(app.*kind(window).slot));
+    QWidget* second = open(app, window);
+    QVERIFY(second && second->isVisible());
+    QVERIFY(!second->property("marker").isValid());
+    QCOMPARE(live_windows(app).size(), 1);
+
+    // The windows close with the main window.
+    QPointer<QWidget> last = second;
+    rig.destroy_app();
+    QVERIFY(!last);
+}
+
+void WindowsTests::windows_stay_apart()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QWidget* custom = open(app, QStringLiteral("custom"));
+    QWidget* tools = open(app, QStringLiteral("tools"));
+    QVERIFY(QTest::qWaitForWindowExposed(tools));
+    QCOMPARE(live_windows(app).size(), 2);
+    // A second opening of an open window brings it forward with the focus.
+    QTRY_COMPARE(QApplication::activeWindow(), tools);
+    open(app, QStringLiteral("custom"));
+    QTRY_COMPARE(QApplication::activeWindow(), custom);
+    // The main window stays usable: nothing is modal.
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(app.isEnabled());
+}
+
+void WindowsTests::window_texts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList custom {
+        QStringLiteral("Pulizia personalizzata"),
+        QStringLiteral("Seleziona i moduli da eseguire oppure usa la pulizia completa dal menu File."),
+        QStringLiteral("<Pulizia Windows>"), QStringLiteral("<Pulizia browser>"),
+        QStringLiteral("<Pulizia applicazioni>"), QStringLiteral("<Tracce privacy>"), QStringLiteral("<Cestino>"),
+        QStringLiteral("<Cache DNS>"), QStringLiteral("<Clipboard>"), QStringLiteral("Moduli coperti ora"),
+        QStringLiteral("Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache."),
+        QStringLiteral(
+            "Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera."),
+        QStringLiteral("Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java."),
+        QStringLiteral("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver "
+                       "updater richiedono un modulo dedicato separato."),
+        QStringLiteral("[Seleziona tutto]"), QStringLiteral("[Deseleziona tutto]"),
+        QStringLiteral("[Analizza selezione]"), QStringLiteral("[Avvia selezione]")};
+    for (const char* language : {"it", "de"})
+        QTest::addRow("custom %s", language) << language << "custom" << "Pulizia personalizzata" << custom;
+
+    for (const std::string language : {"it", "fr"}) {
+        const QString code = QString::fromStdString(language);
+        QStringList cleanup = keyed(language, {"cleanup_heading", "cleanup_subtitle", "real_sequence", "step_1",
+                                               "step_2", "step_3", "step_4", "step_5"});
+        cleanup << QStringLiteral("[") + text_in(language, "analyze") + QStringLiteral("]")
+                << QStringLiteral("[") + text_in(language, "start_cleanup") + QStringLiteral("]");
+        QTest::addRow("cleanup %s", language.c_str()) << code << "cleanup" << text_in(language, "cleanup_title") << cleanup;
+
+        const QStringList tools {text_in(language, "tools_title"), text_in(language, "tools_subtitle"),
+                                 QStringLiteral("[Cleanmgr]"), QStringLiteral("[Sageset + Sagerun]"),
+                                 QStringLiteral("[DISM Cleanup]"), QStringLiteral("[Storage Sense]")};
+        QTest::addRow("tools %s", language.c_str()) << code << "tools" << text_in(language, "tools_title") << tools;
+
+        const QStringList settings {text_in(language, "settings"), text_in(language, "language"),
+                                    QStringLiteral("[") + text_in(language, "apply") + QStringLiteral("]")};
+        QTest::addRow("settings %s", language.c_str()) << code << "settings" << text_in(language, "settings_title")
+                                                       << settings;
+    }
+}
+
+// Keyed texts follow the language in force when the window is built; the
+// custom cleaning window is Italian in every language.
+void WindowsTests::window_texts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(QStringList, texts);
+    AppRig rig(R"({"language": ")" + language.toStdString() + R"("})");
+    QWidget* shown = open(*rig.app, window);
+    QCOMPARE(shown->windowTitle(), title);
+    texts.sort();
+    QCOMPARE(sorted_texts(shown), texts);
+}
+
+void WindowsTests::custom_window_drives_selection()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    QWidget* window = open(app, QStringLiteral("custom"));
+    const QList<QCheckBox*> boxes = window->findChildren<QCheckBox*>();
+    QCOMPARE(boxes.size(), 7);
+    QStringList order;
+    for (QCheckBox* box : boxes) {
+        QVERIFY(box->isChecked());
+        order << box->objectName();
+    }
+    QCOMPARE(order, QStringList({"section_windows_core", "section_browser_data", "section_third_party",
+                                 "section_privacy", "section_recycle_bin", "section_dns_cache",
+                                 "section_clipboard"}));
+
+    // The buttons and the boxes act on the application's selection at once.
+    click(window, QStringLiteral("Deseleziona tutto"));
+    for (QCheckBox* box : boxes)
+        QVERIFY(!box->isChecked());
+    boxes[3]->click();
+    boxes[6]->click();
+    QCOMPARE(app.get_selected_sections(), Selection({"privacy", "clipboard"}));
+    app.section_vars[0].second->set(true);
+    QVERIFY(boxes[0]->isChecked());
+    app.section_vars[0].second->set(false);
+
+    // Closed, the selection still decides what the main scan button scans.
+    window->close();
+    settle();
+    QPushButton* main_scan = button(app.centralWidget(), text_in("it", "scan_disk"));
+    QVERIFY(main_scan);
+    main_scan->click();
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
+
+    // Nothing ticked: the scan of the selection falls back to two sections.
+    window = open(app, QStringLiteral("custom"));
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        QCOMPARE(box->isChecked(), box->text() == QStringLiteral("Tracce privacy")
+                                       || box->text() == QStringLiteral("Clipboard"));
+    click(window, QStringLiteral("Deseleziona tutto"));
+    click(window, QStringLiteral("Analizza selezione"));
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Pulizia Windows", "Cestino"}));
+
+    // "Avvia selezione" asks first; declined, nothing runs. The window stays.
+    click(window, QStringLiteral("Seleziona tutto"));
+    QCOMPARE(app.get_selected_sections().size(), std::size_t(7));
+    click(window, QStringLiteral("Avvia selezione"));
+    QCOMPARE(rig.dialogs.questions, QStringList {text_in("it", "clean_confirm")});
+    QVERIFY(!app.cleaning);
+    QVERIFY(window->isVisible());
+}
+
+void WindowsTests::cleanup_window_runs()
+{
+    AppRig rig;
+    rig.dialogs.answers = {true, false};
+    SovexApp& app = *rig.app;
+    app.set_all_sections(false);
+    app.section_vars[3].second->set(true);  // privacy
+    QWidget* window = open(app, QStringLiteral("cleanup"));
+
+    click(window, text_in("it", "analyze"));
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Tracce privacy"}));
+
+    click(window, text_in("it", "start_cleanup"));
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(rig.dialogs.questions.first(), text_in("it", "clean_confirm"));
+    QVERIFY(std::holds_alternative<CleanReport>(*app.current_report->load()));
+    QCOMPARE(section_labels_of(*app.current_report->load()).size(), std::size_t(7));
+    QCOMPARE(app.get_selected_sections(), Selection({"privacy"}));
+}
+
+void WindowsTests::optimization_lines_are_live()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    QWidget* window = open(app, QStringLiteral("optimization"));
+    const auto shown = [window] {
+        settle();
+        QStringList lines;
+        for (auto* label : window->findChildren<QLabel*>())
+            lines << label->text();
+        return lines;
+    };
+    QVERIFY(shown().contains(app.disk_text.get()));
+    QVERIFY(shown().contains(text_in("it", "admin_off")));
+
+    rig.platform.admin = true;
+    rig.platform.disk_free = 3ULL << 30;
+    rig.platform.memory_load = 91;
+    app.update_system_status();
+    const QStringList now = shown();
+    QVERIFY(now.contains(text_in("it", "admin_on")));
+    QVERIFY(now.contains(app.disk_text.get()) && app.disk_text.get().contains(QStringLiteral("3.0 GB")));
+    QVERIFY(now.contains(app.memory_text.get()) && app.memory_text.get().contains(QStringLiteral("91")));
+}
+
+void WindowsTests::tool_commands_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("Cleanmgr") << "de" << "tools" << "Cleanmgr" << "cleanmgr.exe /d C:" << "Cleanmgr";
+    QTest::newRow("Sageset + Sagerun")
+        << "de" << "tools" << "Sageset + Sagerun"
+        << R"(%SystemRoot%\System32\Cmd.exe /c Cleanmgr /sageset:65535 & Cleanmgr /sagerun:65535)"
+        << text_in("de", "advanced_cleanup");
+    QTest::newRow("DISM as administrator") << "it" << "tools" << "DISM Cleanup"
+                                           << "Dism.exe /Online /Cleanup-Image /StartComponentCleanup"
+                                           << "DISM Cleanup";
+    QTest::newRow("Storage Sense") << "fr" << "tools" << "Storage Sense" << "start ms-settings:storagesense"
+                                   << "Storage Sense";
+    QTest::newRow("startup programs") << "es" << "optimization" << text_in("es", "startup_programs")
+                                      << "start ms-settings:startupapps" << text_in("es", "startup_programs");
+}
+
+// Each click starts one more process and logs one more line.
+void WindowsTests::tool_commands()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    AppRig rig(R"({"language": ")" + language.toStdString() + R"("})");
+    rig.platform.admin = true;
+    SovexApp& app = *rig.app;
+    QWidget* shown = open(app, window);
+
+    click(shown, caption);
+    click(shown, caption);
+    const std::string line = command.toStdString();
+    QCOMPARE(rig.platform.commands(), std::vector<std::string>({line, line}));
+    const std::string message = (title + QStringLiteral(": ") + command).toStdString();
+    QCOMPARE(logged(app), std::vector<std::string>({message, message}));
+    QVERIFY(rig.dialogs.errors.isEmpty() && rig.dialogs.warnings.isEmpty());
+    QVERIFY(shown->isVisible());
+}
+
+void WindowsTests::dism_without_rights()
+{
+    AppRig rig(R"({"language": "en"})");
+    SovexApp& app = *rig.app;
+    QWidget* window = open(app, QStringLiteral("tools"));
+    click(window, QStringLiteral("DISM Cleanup"));
+    QCOMPARE(rig.dialogs.warnings, QStringList {text_in("en", "dism_admin")});
+    QVERIFY(rig.platform.commands().empty());
+    QVERIFY(logged(app).empty());
+
+    // The rights are asked at the click.
+    rig.platform.admin = true;
+    click(window, QStringLiteral("DISM Cleanup"));
+    QCOMPARE(rig.platform.commands().size(), std::size_t(1));
+}
+
+void WindowsTests::start_failure()
+{
+    AppRig rig;
+    rig.platform.start_shell_error = "interpreter missing";
+    SovexApp& app = *rig.app;
+    QWidget* window = open(app, QStringLiteral("tools"));
+    click(window, QStringLiteral("Storage Sense"));
+    QCOMPARE(rig.dialogs.errors, QStringList {QString::fromStdString(i18n::translate(
+                                     "it", "command_error", {{"error", "interpreter missing"}}))});
+    QCOMPARE(logged(app), std::vector<std::string>({"Storage Sense: start ms-settings:storagesense",
+                                                    "Errore comando Storage Sense: interpreter missing"}));
+    QVERIFY(rig.platform.commands().empty());
+    QVERIFY(window->isVisible());
+}
+
+void WindowsTests::mac_note()
+{
+    AppRig rig(R"({"language": "fr"})");
+    SovexApp& app = *rig.app;
+    QAction* entry = nullptr;
+    for (QAction* action : app.menuBar()->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Info Mac"))
+            entry = action;
+    }
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(rig.dialogs.infos, QStringList {MAC_NOTE});
+    QCOMPARE(MAC_NOTE.split(QLatin1Char('\n')).size(), 12);
+    QVERIFY(logged(app).empty());
+    QVERIFY(rig.platform.commands().empty());
+}
+
+void WindowsTests::apply_language_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("code_text");
+
+    QTest::newRow("Deutsch, other entries kept")
+        << R"({"theme": "dark", "language": "it", "extra": [1, 2]})" << "Italiano" << "Deutsch"
+        << R"({"theme":"dark","language":"de","extra":[1,2]})" << "de";
+    QTest::newRow("unchanged choice stored again") << R"({"language": "fr"})" << "Francais" << "Francais"
+                                                   << R"({"language":"fr"})" << "fr";
+    QTest::newRow("no settings file") << "" << "Italiano" << "English" << R"({"language":"en"})" << "en";
+    QTest::newRow("code not offered") << R"({"language": "pt"})" << "Italiano" << "Italiano"
+                                      << R"({"language":"it"})" << "it";
+}
+
+void WindowsTests::apply_language()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, shown);
+    QFETCH(QString, choose);
+    QFETCH(QString, saved);
+    QFETCH(QString, code_text);
+    AppRig rig(settings.toStdString());
+    SovexApp& app = *rig.app;
+    const std::string code = code_text.toStdString();
+
+    QList<QPointer<QWidget>> windows;
+    for (const WindowKind& kind : WINDOWS) {
+        (app.*kind.open)();
+        windows << (app.*kind.slot);
+    }
+    auto* list = app.settings_window->findChild<QComboBox*>();
+    QVERIFY(list && !list->isEditable());
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    QCOMPARE(names, QStringList({"Italiano", "English", "Espanol", "Deutsch", "Francais"}));
+    QCOMPARE(list->currentText(), shown);
+
+    list->setCurrentIndex(list->findText(choose));
+    QCOMPARE(app.language_choice.get(), choose);
+    const QPointer<QWidget> old_central = app.centralWidget();
+    const QPointer<QMenuBar> old_menu = app.menuBar();
+    app.enqueue_log("before the switch");
+    app.process_log_queue();
+    click(app.settings_window, text_in(app.language.code(), "apply"));
+
+    // The settings file holds the code, every other entry as it was.
+    QCOMPARE(QString::fromStdString(load_config(rig.config_path()).dump()), saved);
+    QCOMPARE(app.language.code(), code);
+    QCOMPARE(app.app_config.dump(), saved.toStdString());
+
+    // Every secondary window is gone and every slot empty.
+    settle();
+    for (const auto& window : windows)
+        QVERIFY(!window);
+    for (const WindowKind& kind : WINDOWS)
+        QVERIFY(!(app.*kind.slot));
+    QVERIFY(live_windows(app).isEmpty());
+
+    // Menu and main window rebuilt in the new language, the menu still Italian.
+    QVERIFY(!old_central && !old_menu);
+    QCOMPARE(app.status_text.get(), text_in(code, "ready"));
+    QCOMPARE(app.summary_text.get(), text_in(code, "no_scan"));
+    QCOMPARE(app.admin_text.get(), text_in(code, "admin_off"));
+    QVERIFY(button(app.centralWidget(), text_in(code, "scan_disk")));
+    QVERIFY(button(app.centralWidget(), text_in(code, "settings")));
+    QVERIFY(button(app.centralWidget(), QStringLiteral("Pulizia completa")));
+    QCOMPARE(app.menuBar()->actions().first()->text(), QStringLiteral("File"));
+    QCOMPARE(app.menuBar()->actions().size(), 4);
+    QStringList status_labels;
+    for (auto* label : app.centralWidget()->findChildren<QLabel*>())
+        status_labels << label->text();
+    QVERIFY(status_labels.contains(text_in(code, "ready")));
+    QVERIFY(app.log_widget && app.log_widget->toPlainText().isEmpty());
+    QVERIFY(app.activity_log.back().ends_with("] before the switch"));
+
+    // The rebuilt buttons work and the windows open anew, in the new language.
+    button(app.centralWidget(), text_in(code, "settings"))->click();
+    QVERIFY(app.settings_window);
+    QCOMPARE(app.settings_window->windowTitle(), text_in(code, "settings_title"));
+    QCOMPARE(app.settings_window->findChild<QComboBox*>()->currentText(), choose);
+}
+
+void WindowsTests::summary_of_a_report_keeps_its_language()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.run_scan();
+    QVERIFY(rig.wait_idle());
+    const QString summary = app.summary_text.get();
+    QVERIFY(summary.startsWith(text_in("it", "scan_summary_1").left(10)));
+
+    app.language_choice.set(QStringLiteral("English"));
+    app.apply_language();
+    QCOMPARE(app.summary_text.get(), summary);
+    QCOMPARE(app.status_text.get(), QStringLiteral("Ready"));
+}
+
+void WindowsTests::unapplied_choice_is_kept()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.open_settings_window();
+    auto* list = app.settings_window->findChild<QComboBox*>();
+    list->setCurrentIndex(list->findText(QStringLiteral("Francais")));
+    app.settings_window->close();
+    settle();
+
+    QVERIFY(!std::filesystem::exists(rig.config_path()));
+    QCOMPARE(app.language.code(), std::string("it"));
+    QCOMPARE(app.status_text.get(), text_in("it", "ready"));
+    app.open_settings_window();
+    QCOMPARE(app.settings_window->findChild<QComboBox*>()->currentText(), QStringLiteral("Francais"));
+    QCOMPARE(app.settings_window->windowTitle(), text_in("it", "settings_title"));
+}
+
+void WindowsTests::switch_during_clean()
+{
+    AppRig rig;
+    for (int i = 0; i < 5; ++i)
+        rig.sandbox.write_file("tmp/run/file" + std::to_string(i) + ".tmp", std::string(64, 'x'));
+    rig.platform.hold_recycle = true;
+    rig.dialogs.answers = {true, false};
+    SovexApp& app = *rig.app;
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+
+    app.run_clean();
+    QTRY_VERIFY(rig.platform.recycle_calls > 0);  // held inside the run, files already deleted
+    QTRY_VERIFY(app.steps_idle());
+    app.process_log_queue();
+    const QString counter_before = app.progress_counter_text.get();
+    QVERIFY(counter_before.endsWith(QStringLiteral(" / 8")));  // five files, bin, DNS, clipboard
+
+    app.language_choice.set(QStringLiteral("Deutsch"));
+    app.apply_language();
+    QVERIFY(app.cleaning);
+    QCOMPARE(SovexApp::running_workers(), 1);
+    QCOMPARE(app.status_text.get(), QStringLiteral("Bereit"));
+    QCOMPARE(app.progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
+    QVERIFY(app.log_widget->toPlainText().isEmpty());
+
+    // The run goes on and its updates reach the rebuilt widgets.
+    rig.platform.hold_recycle = false;
+    QVERIFY(rig.wait_idle());
+    settle();
+    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("100 / 100"));
+    auto* bar = app.centralWidget()->findChild<QProgressBar*>(QStringLiteral("progress_bar"));
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 100);
+    QStringList labels;
+    for (auto* label : app.centralWidget()->findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains(QStringLiteral("100 / 100")));
+    QVERIFY(labels.contains(text_in("de", "cleanup_done")));
+    QVERIFY(app.summary_text.get().contains(text_in("de", "clean_summary_5")));
+    QTRY_VERIFY(!app.log_widget->toPlainText().isEmpty());
+    QVERIFY(!app.log_widget->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
+}
+
+void WindowsTests::screenshots()
+{
+    const QString folder = QStringLiteral(SOVEX_SCREENSHOT_DIR "/windows");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList saved;
+    const auto shoot = [&](QWidget* window, const QString& name) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(80);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        QVERIFY(window->grab().save(path));
+        saved << path;
+    };
+    {
+        AppRig rig;
+        rig.app->show();
+        for (const WindowKind& kind : WINDOWS)
+            shoot(open(*rig.app, QString::fromLatin1(kind.name)), QString::fromLatin1(kind.name) + QStringLiteral("_it"));
+    }
+    for (const char* language : {"de", "fr"}) {
+        AppRig rig;
+        SovexApp& app = *rig.app;
+        app.show();
+        app.open_settings_window();
+        app.language_choice.set(QString::fromStdString(std::string(
+            i18n::LANGUAGE_OPTIONS[std::string_view(language) == "de" ? 3 : 4].display_name)));
+        shoot(app.settings_window, QStringLiteral("settings_before_apply_%1").arg(QLatin1StringView(language)));
+        click(app.settings_window, QStringLiteral("Applica"));
+        shoot(&app, QStringLiteral("main_%1").arg(QLatin1StringView(language)));
+        app.open_settings_window();
+        shoot(app.settings_window, QStringLiteral("settings_%1").arg(QLatin1StringView(language)));
+        app.open_tools_window();
+        shoot(app.tools_window, QStringLiteral("tools_%1").arg(QLatin1StringView(language)));
+    }
+    qInfo("screenshots:\n%s", qPrintable(saved.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(WindowsTests)
+#include "windows_tests.moc"
