@@ -1,9 +1,9 @@
 #pragma once
-// NOTE: the first cut of the engine's public surface, agreed so the interface
-// can be written against it; the engine implementation may add to it.
 
+#include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
 #include "i18n/named_values.hpp"
+#include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
 
 #include <cstdint>
@@ -25,6 +25,11 @@ using ProgressCallback = std::function<void(std::uint64_t current, std::uint64_t
 // Section codes in their fixed order, with their fixed Italian labels.
 using SectionLabels = std::vector<std::pair<std::string, std::string>>;
 
+// One file produced by iter_target_files: name(), path() and size(); valid
+// only while the visitor runs.
+using TargetFile = platform::FoundFile;
+using TargetFileVisitor = std::function<void(const TargetFile& file)>;
+
 class CleanerEngine final {
 public:
     CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
@@ -33,13 +38,39 @@ public:
     LogCallback log_callback;
     TranslateCallback translate_callback;
     Report last_report;
+    // File names a folder walk never produces, compared without regard to case.
+    const std::vector<std::string> skip_names;
     const SectionLabels section_labels;
 
-    // Only membership of `sections` matters; empty means all seven.
-    // A run that cannot complete throws (std::exception with the platform's text)
-    // and leaves last_report unchanged.
+    void log(const std::string& message) const;
+    std::string tr(std::string_view key, const NamedValues& values = {}) const;
+
+    // Only membership of `sections` matters. Targets that would be built on an
+    // empty root, a relative path, an unexpanded variable or a root folder are
+    // left out, with one log line each. Throws PlatformError when a browser
+    // folder exists but cannot be listed.
+    std::vector<CleanupTarget> get_cleanup_targets_for_sections(const std::vector<std::string>& sections) const;
+    std::vector<CleanupTarget> get_browser_targets(const std::filesystem::path& local_app_data,
+                                                   const std::filesystem::path& app_data) const;
+
+    // Produces the target's files one at a time; the visitor may act on each
+    // before the next is looked for. Links to folders are never followed.
+    void iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const;
+
+    // Empty `sections` means all seven. A run that cannot complete throws
+    // (std::exception with the platform's text) and leaves last_report unchanged.
     ScanReport scan(const std::vector<std::string>& sections = {});
     CleanReport clean(const std::vector<std::string>& sections = {}, const ProgressCallback& progress_callback = {});
+
+private:
+    std::vector<std::string> active_sections(const std::vector<std::string>& sections) const;
+    std::vector<std::string> section_names(const std::vector<std::string>& active) const;
+    void walk_target(const CleanupTarget& target, const platform::HomeGuard& guard, platform::FolderList& folders,
+                     const TargetFileVisitor& visit) const;
+    void log_refused(const std::filesystem::path& path, std::string_view reason) const;
+
+    const platform::Platform& platform_;
+    std::vector<platform::NativeString> folded_skip_names_;
 };
 
 }  // namespace sovex

@@ -13,6 +13,8 @@ struct ScanBreakdownEntry {
     std::string label;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
+
+    bool operator==(const ScanBreakdownEntry&) const = default;
 };
 
 // Keys in their fixed order: mode ("scan"), total_size, total_files,

@@ -53,6 +53,11 @@ public:
     // Opens the address in the default browser without waiting for it.
     virtual void open_url(std::string_view url) const = 0;
 
+    // The command lines of a clean's DNS and clipboard steps, for
+    // run_shell_wait; empty when this system has no tool for the step.
+    virtual std::string dns_flush_command() const;
+    virtual std::string clipboard_clear_command() const;
+
     // Read afresh at every call. An empty path means "no such root": the
     // variable is absent (and has no default here) or present but empty.
     virtual std::filesystem::path env_root(EnvRoot root) const = 0;

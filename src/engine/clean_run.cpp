@@ -1,0 +1,162 @@
+// A clean: every candidate is listed first, then deleted one by one through
+// the link-safe remover, then the Recycle Bin, DNS and clipboard steps run.
+#include "engine/candidate_list.hpp"
+#include "engine/cleaner_engine.hpp"
+
+#include <algorithm>
+
+namespace sovex {
+
+namespace {
+
+// The error text of a command step, or empty when it succeeded.
+std::string run_step_command(const platform::Platform& platform, const std::string& command)
+{
+    if (command.empty())
+        return "no program for this step is installed on this system";
+    try {
+        const int status = platform.run_shell_wait(command);
+        if (status != 0)
+            return "'" + command + "' ended with exit status " + std::to_string(status);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+bool has(const std::vector<std::string>& active, std::string_view code)
+{
+    return std::find(active.begin(), active.end(), code) != active.end();
+}
+
+// The UTF-8 path of each candidate, with its folder's text kept between files.
+class PathTexts final {
+public:
+    explicit PathTexts(const platform::FolderList& folders) : folders_(folders) {}
+
+    const std::string& of(std::uint32_t folder, platform::NativeStringView name)
+    {
+        if (folder != folder_) {
+            folder_ = folder;
+            folder_text_ = platform::path_to_utf8(folders_.path(folder));
+            const char last = folder_text_.empty() ? '\0' : folder_text_.back();
+            if (last != '/' && last != char(std::filesystem::path::preferred_separator))
+                folder_text_ += char(std::filesystem::path::preferred_separator);
+        }
+        text_.assign(folder_text_);
+        text_ += platform::native_to_utf8(name);
+        return text_;
+    }
+
+private:
+    const platform::FolderList& folders_;
+    std::uint32_t folder_ = platform::FolderList::NO_PARENT;
+    std::string folder_text_;
+    std::string text_;
+};
+
+}  // namespace
+
+CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const ProgressCallback& progress_callback)
+{
+    const std::vector<std::string> active = active_sections(sections);
+    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(active);
+
+    const platform::HomeGuard guard(platform_.home_dir());
+    platform::FolderList folders;
+    engine_detail::CandidateList candidates;
+    for (std::uint32_t index = 0; index < targets.size(); ++index) {
+        walk_target(targets[index], guard, folders,
+                    [&](const TargetFile& file) { candidates.add(index, file.folder(), file.name()); });
+    }
+
+    const bool recycle = has(active, "recycle_bin");
+    const bool dns = has(active, "dns_cache");
+    const bool clipboard = has(active, "clipboard");
+    const std::uint64_t file_count = candidates.size();
+    const std::uint64_t total = std::max<std::uint64_t>(file_count + recycle + dns + clipboard, 1);
+    const auto progress = [&](std::uint64_t step, const std::string& status, const std::string& detail) {
+        if (progress_callback)
+            progress_callback(step, total, status, detail);
+    };
+
+    CleanReport report;
+    // Index in report.breakdown of each target's label, found at its first removal.
+    constexpr std::size_t NOT_YET = SIZE_MAX;
+    std::vector<std::size_t> breakdown_slot(targets.size(), NOT_YET);
+    log(tr("log_cleanup_started"));
+    log(tr("log_cleanup_phase1"));
+
+    platform::FileRemover remover(folders);
+    PathTexts paths(folders);
+    std::uint64_t step = 0;
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        const engine_detail::CandidateList::Candidate& candidate = candidates[index];
+        const platform::Removal removal = remover.remove(candidate.folder, candidates.name(candidate));
+        const std::string& path = paths.of(candidate.folder, candidates.name(candidate));
+        const std::string& label = targets[candidate.target].label;
+        if (removal.removed) {
+            ++report.removed_files;
+            report.freed_bytes += removal.size;
+            std::size_t& slot = breakdown_slot[candidate.target];
+            if (slot == NOT_YET) {
+                const auto known = std::find_if(report.breakdown.begin(), report.breakdown.end(),
+                                                [&](const auto& entry) { return entry.first == label; });
+                slot = std::size_t(known - report.breakdown.begin());
+                if (known == report.breakdown.end())
+                    report.breakdown.emplace_back(label, 0);
+            }
+            report.breakdown[slot].second += removal.size;
+            log(tr("log_removed", {{"path", path}}));
+        } else {
+            ++report.skipped_files;
+            log(tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        }
+        ++step;
+        if (progress_callback)
+            progress(step, tr("progress_cleaning_file", {{"current", step}, {"total", file_count}}), label + " -> " + path);
+    }
+
+    if (recycle) {
+        ++step;
+        try {
+            log(tr(platform_.empty_recycle_bin() ? "log_recycle_ok" : "log_recycle_fail"));
+        } catch (const std::exception& error) {
+            ++report.skipped_files;
+            log(tr("log_recycle_error", {{"error", error.what()}}));
+        }
+        if (progress_callback)
+            progress(step, tr("progress_recycle"), "Cestino");
+    }
+    if (dns) {
+        ++step;
+        const std::string command = platform_.dns_flush_command();
+        if (const std::string error = run_step_command(platform_, command); error.empty()) {
+            log("Cache DNS svuotata.");
+        } else {
+            ++report.skipped_files;
+            log("Errore cache DNS: " + error);
+        }
+        progress(step, "Svuotamento cache DNS", command);
+    }
+    if (clipboard) {
+        ++step;
+        if (const std::string error = run_step_command(platform_, platform_.clipboard_clear_command());
+            error.empty()) {
+            log("Clipboard svuotata.");
+        } else {
+            ++report.skipped_files;
+            log("Errore clipboard: " + error);
+        }
+        progress(step, "Svuotamento clipboard", "Clipboard");
+    }
+
+    report.free_space = platform_.get_disk_usage().free;
+    progress(total, "Pulizia completata", "Operazione conclusa");
+    report.sections = section_names(active);
+    report.admin = platform_.is_admin();
+    last_report = report;
+    return report;
+}
+
+}  // namespace sovex

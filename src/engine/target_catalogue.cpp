@@ -1,0 +1,199 @@
+// The fixed catalogue of cleanup targets and the discovery of browser profiles.
+#include "engine/cleaner_engine.hpp"
+#include "engine/target_safety.hpp"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+namespace sovex {
+
+namespace fs = std::filesystem;
+using platform::EnvRoot;
+
+namespace {
+
+struct CatalogueRow {
+    std::string_view label;  // a text key when `translated`
+    bool translated;
+    EnvRoot root;
+    std::string_view below;  // folder names separated by '/'
+    std::string_view mode;
+};
+
+constexpr std::array<CatalogueRow, 7> WINDOWS_ROWS {{
+    {"target_percent_temp", true, EnvRoot::local_app_data, "Temp", MODE_ALL},
+    {"target_thumbnails", true, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", MODE_THUMBCACHE},
+    {"target_crash_dumps", true, EnvRoot::local_app_data, "CrashDumps", MODE_ALL},
+    {"target_user_logs", true, EnvRoot::local_app_data, "Microsoft/Windows/WER", MODE_ALL},
+    {"File recenti", false, EnvRoot::app_data, "Microsoft/Windows/Recent", MODE_ALL},
+    {"Windows Update cache", false, EnvRoot::windir, "SoftwareDistribution/Download", MODE_ALL},
+    {"Defender logs", false, EnvRoot::program_data, "Microsoft/Windows Defender/Support", MODE_ALL},
+}};
+
+constexpr std::array<CatalogueRow, 2> ADMIN_ROWS {{
+    {"target_system_temp", true, EnvRoot::windir, "Temp", MODE_ALL},
+    {"Prefetch", false, EnvRoot::windir, "Prefetch", MODE_ALL},
+}};
+
+constexpr std::array<CatalogueRow, 2> PRIVACY_ROWS {{
+    {"Icon cache", false, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", MODE_ICONCACHE},
+    {"Run history", false, EnvRoot::app_data, "Microsoft/Windows/Recent/AutomaticDestinations", MODE_ALL},
+}};
+
+constexpr std::array<CatalogueRow, 11> THIRD_PARTY_ROWS {{
+    {"Adobe media cache", false, EnvRoot::app_data, "Adobe/Common/Media Cache Files", MODE_ALL},
+    {"Office document cache", false, EnvRoot::local_app_data, "Microsoft/Office/16.0/OfficeFileCache", MODE_ALL},
+    {"VLC history", false, EnvRoot::app_data, "vlc", MODE_ALL},
+    {"Spotify cache", false, EnvRoot::local_app_data, "Spotify/Storage", MODE_ALL},
+    {"Discord cache", false, EnvRoot::app_data, "discord/Cache", MODE_ALL},
+    {"Zoom cache", false, EnvRoot::app_data, "Zoom", MODE_ALL},
+    {"Teams cache", false, EnvRoot::app_data, "Microsoft/Teams", MODE_ALL},
+    {"WinRAR logs", false, EnvRoot::app_data, "WinRAR", MODE_ALL},
+    {"7-Zip temp", false, EnvRoot::local_app_data, "7-Zip", MODE_ALL},
+    {"Steam cache", false, EnvRoot::local_app_data, "Steam/htmlcache", MODE_ALL},
+    {"Java cache", false, EnvRoot::local_app_data, "Sun/Java/Deployment/cache", MODE_ALL},
+}};
+
+constexpr std::array<std::string_view, 7> CHROMIUM_FOLDERS {
+    "Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"};
+constexpr std::array<std::string_view, 7> CHROMIUM_FILES {
+    "History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"};
+constexpr std::array<std::string_view, 3> FIREFOX_FOLDERS {"cache2", "storage", "sessionstore-backups"};
+constexpr std::array<std::string_view, 4> FIREFOX_FILES {
+    "cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"};
+
+struct Browser {
+    std::string_view name;
+    bool local;  // built on LOCALAPPDATA, else on APPDATA
+    std::string_view below;
+    bool root_is_profile;
+};
+
+constexpr std::array<Browser, 4> CHROMIUM_BROWSERS {{
+    {"Chrome", true, "Google/Chrome/User Data", false},
+    {"Edge", true, "Microsoft/Edge/User Data", false},
+    {"Brave", true, "BraveSoftware/Brave-Browser/User Data", false},
+    {"Opera", false, "Opera Software/Opera Stable", true},
+}};
+constexpr std::string_view FIREFOX_BELOW = "Mozilla/Firefox/Profiles";
+
+// `below` holds '/'-separated names; each becomes one path element, so the
+// platform's own separator joins them.
+fs::path join(const fs::path& root, std::string_view below)
+{
+    fs::path result = root;
+    while (!below.empty()) {
+        const auto end = below.find('/');
+        result /= platform::path_from_utf8(below.substr(0, end));
+        below = end == std::string_view::npos ? std::string_view() : below.substr(end + 1);
+    }
+    // Messages show paths in the platform's notation, whatever the variable held.
+    return result.make_preferred();
+}
+
+bool path_exists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+// "Default" or "Profile..." exactly as written, case included.
+bool is_chromium_profile(const platform::NativeString& name)
+{
+    const fs::path as_path(name);
+    const std::string text = platform::path_to_utf8(as_path);
+    return text == "Default" || text.starts_with("Profile");
+}
+
+}  // namespace
+
+std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
+    const std::vector<std::string>& sections) const
+{
+    const auto selected = [&](std::string_view code) {
+        return std::find(sections.begin(), sections.end(), code) != sections.end();
+    };
+    const fs::path local = platform_.env_root(EnvRoot::local_app_data);
+    const fs::path roaming = platform_.env_root(EnvRoot::app_data);
+    std::vector<CleanupTarget> targets;
+
+    // A target on an empty root would be relative to the working folder.
+    const auto add = [&](std::string label, const fs::path& root, std::string_view below, std::string_view mode) {
+        const fs::path path = join(root, below);
+        const std::string_view refusal = root.empty() ? engine_detail::REASON_EMPTY_ROOT
+                                                      : engine_detail::spelling_refusal(path);
+        if (!refusal.empty())
+            log_refused(path, refusal);
+        else
+            targets.push_back({std::move(label), path, std::string(mode)});
+    };
+    const auto add_rows = [&](const auto& rows) {
+        for (const CatalogueRow& row : rows) {
+            std::string label = row.translated ? tr(row.label) : std::string(row.label);
+            add(std::move(label), platform_.env_root(row.root), row.below, row.mode);
+        }
+    };
+
+    if (selected("windows_core")) {
+        add(tr("target_user_temp"), platform_.temp_dir(), {}, MODE_ALL);
+        add_rows(WINDOWS_ROWS);
+        if (platform_.is_admin())
+            add_rows(ADMIN_ROWS);
+    }
+    if (selected("privacy"))
+        add_rows(PRIVACY_ROWS);
+    if (selected("browser_data")) {
+        std::vector<CleanupTarget> browsers = get_browser_targets(local, roaming);
+        std::move(browsers.begin(), browsers.end(), std::back_inserter(targets));
+    }
+    if (selected("third_party"))
+        add_rows(THIRD_PARTY_ROWS);
+    return targets;
+}
+
+std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& local_app_data,
+                                                              const fs::path& app_data) const
+{
+    std::vector<CleanupTarget> targets;
+    const auto add_profile = [&](std::string_view browser, const fs::path& profile, const auto& folders,
+                                 const auto& files) {
+        const std::string prefix = std::string(browser) + " ";
+        for (std::string_view name : folders)
+            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), std::string(MODE_ALL)});
+        for (std::string_view name : files)
+            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), std::string(MODE_SINGLE)});
+    };
+    // The browser's folder, or empty (with its log line) when it may not be used.
+    const auto usable_root = [&](const fs::path& base, std::string_view below) {
+        const fs::path root = join(base, below);
+        const std::string_view refusal = base.empty() ? engine_detail::REASON_EMPTY_ROOT
+                                                      : engine_detail::spelling_refusal(root);
+        if (!refusal.empty()) {
+            log_refused(root, refusal);
+            return fs::path();
+        }
+        return path_exists(root) ? root : fs::path();
+    };
+
+    for (const Browser& browser : CHROMIUM_BROWSERS) {
+        const fs::path root = usable_root(browser.local ? local_app_data : app_data, browser.below);
+        if (root.empty())
+            continue;
+        if (browser.root_is_profile) {
+            add_profile(browser.name, root, CHROMIUM_FOLDERS, CHROMIUM_FILES);
+            continue;
+        }
+        for (const platform::NativeString& name : platform::list_subfolders(root)) {
+            if (is_chromium_profile(name))
+                add_profile(browser.name, root / name, CHROMIUM_FOLDERS, CHROMIUM_FILES);
+        }
+    }
+    if (const fs::path root = usable_root(app_data, FIREFOX_BELOW); !root.empty()) {
+        for (const platform::NativeString& name : platform::list_subfolders(root))
+            add_profile("Firefox", root / name, FIREFOX_FOLDERS, FIREFOX_FILES);
+    }
+    return targets;
+}
+
+}  // namespace sovex

@@ -1,0 +1,220 @@
+// The target catalogue: order, counts, browser profiles, and the targets that
+// are refused because of how their root is set.
+#include "engine_fixture.hpp"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+using namespace sovex;
+using namespace sovex::test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::vector<std::string> labels(const std::vector<CleanupTarget>& targets)
+{
+    std::vector<std::string> result;
+    for (const CleanupTarget& target : targets)
+        result.push_back(target.label);
+    return result;
+}
+
+using CatalogueTest = EngineTest;
+
+TEST_F(CatalogueTest, SectionsAreTheSevenInTheirFixedOrder)
+{
+    EXPECT_THAT(engine.section_labels,
+                ElementsAre(std::pair<std::string, std::string>("windows_core", "Pulizia Windows"),
+                            std::pair<std::string, std::string>("browser_data", "Pulizia browser"),
+                            std::pair<std::string, std::string>("third_party", "Pulizia applicazioni"),
+                            std::pair<std::string, std::string>("privacy", "Tracce privacy"),
+                            std::pair<std::string, std::string>("recycle_bin", "Cestino"),
+                            std::pair<std::string, std::string>("dns_cache", "Cache DNS"),
+                            std::pair<std::string, std::string>("clipboard", "Clipboard")));
+    EXPECT_THAT(engine.skip_names, ElementsAre("desktop.ini", "Thumbs.db"));
+}
+
+TEST_F(CatalogueTest, WindowsTargetsWithoutAdministratorRights)
+{
+    const auto targets = engine.get_cleanup_targets_for_sections({"windows_core"});
+    const std::vector<CleanupTarget> expected {
+        {"target_user_temp", temp(), "all"},
+        {"target_percent_temp", local("Temp"), "all"},
+        {"target_thumbnails", local("Microsoft/Windows/Explorer"), "thumbcache"},
+        {"target_crash_dumps", local("CrashDumps"), "all"},
+        {"target_user_logs", local("Microsoft/Windows/WER"), "all"},
+        {"File recenti", roaming("Microsoft/Windows/Recent"), "all"},
+        {"Windows Update cache", sandbox.path("windows") / "SoftwareDistribution" / "Download", "all"},
+        {"Defender logs", sandbox.path("programdata") / "Microsoft" / "Windows Defender" / "Support", "all"},
+    };
+    EXPECT_EQ(targets, expected);
+    EXPECT_THAT(logged, IsEmpty());
+}
+
+TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
+{
+    fake.admin = true;
+    file("local/Google/Chrome/User Data/Default/History");
+    const auto targets
+        = engine.get_cleanup_targets_for_sections({"third_party", "browser_data", "privacy", "windows_core"});
+    ASSERT_EQ(targets.size(), 10u + 2u + 14u + 11u);
+    EXPECT_EQ(targets[8].label, "target_system_temp");
+    EXPECT_EQ(targets[8].path, sandbox.path("windows") / "Temp");
+    EXPECT_EQ(targets[9].label, "Prefetch");
+    EXPECT_EQ(targets[10].label, "Icon cache");
+    EXPECT_EQ(targets[10].mode, "iconcache");
+    EXPECT_EQ(targets[11].label, "Run history");
+    EXPECT_EQ(targets[12].label, "Chrome Cache");
+    EXPECT_EQ(targets[26].label, "Adobe media cache");
+    EXPECT_EQ(targets.back().label, "Java cache");
+    EXPECT_EQ(targets.back().path, local("Sun/Java/Deployment/cache"));
+}
+
+TEST_F(CatalogueTest, SectionsWithoutTargetsAndUnknownCodesAddNothing)
+{
+    EXPECT_THAT(engine.get_cleanup_targets_for_sections({"recycle_bin", "dns_cache", "clipboard", "nonsense"}),
+                IsEmpty());
+}
+
+TEST_F(CatalogueTest, ChromeProfilesAreDefaultAndProfileFolders)
+{
+    for (const char* folder : {"Default", "Profile 1", "Profile 2", "System Profile", "Guest Profile", "Crashpad",
+                               "profile 3"})
+        fs::create_directories(local("Google/Chrome/User Data") / folder);
+    file("local/Google/Chrome/User Data/Profile 4");  // a file, not a folder
+    make_link(local("Google/Chrome/User Data/Profile 5"), sandbox.path("home"), true);  // never a profile
+
+    const auto targets = engine.get_browser_targets(local(), roaming());
+    ASSERT_EQ(targets.size(), 42u);
+    std::vector<std::string> profiles;
+    for (std::size_t first = 0; first < targets.size(); first += 14)
+        profiles.push_back(text(targets[first].path.parent_path().filename()));
+    EXPECT_THAT(profiles, UnorderedElementsAre("Default", "Profile 1", "Profile 2"));
+
+    const std::vector<std::string> names = labels(targets);
+    const std::vector<std::string> one_profile(names.begin(), names.begin() + 14);
+    EXPECT_THAT(one_profile,
+                ElementsAre("Chrome Cache", "Chrome Code Cache", "Chrome GPUCache", "Chrome Service Worker",
+                            "Chrome Session Storage", "Chrome Local Storage", "Chrome IndexedDB", "Chrome History",
+                            "Chrome Cookies", "Chrome Visited Links", "Chrome Current Session",
+                            "Chrome Current Tabs", "Chrome Last Session", "Chrome Last Tabs"));
+    EXPECT_EQ(targets[0].mode, "all");
+    EXPECT_EQ(targets[7].mode, "single");
+    EXPECT_EQ(targets[7].path, targets[0].path.parent_path() / "History");
+}
+
+TEST_F(CatalogueTest, EdgeBraveOperaAndFirefoxFollowChrome)
+{
+    fs::create_directories(local("Microsoft/Edge/User Data/Default"));
+    fs::create_directories(local("BraveSoftware/Brave-Browser/User Data/Profile 7"));
+    fs::create_directories(roaming("Opera Software/Opera Stable"));
+    fs::create_directories(roaming("Mozilla/Firefox/Profiles/abc.default"));
+    fs::create_directories(roaming("Mozilla/Firefox/Profiles/xyz.other"));
+    file("roaming/Mozilla/Firefox/Profiles/profiles.ini");
+
+    const auto targets = engine.get_browser_targets(local(), roaming());
+    ASSERT_EQ(targets.size(), 14u * 3 + 7u * 2);
+    EXPECT_EQ(targets[0].label, "Edge Cache");
+    EXPECT_EQ(targets[14].label, "Brave Cache");
+    EXPECT_EQ(targets[28].label, "Opera Cache");
+    EXPECT_EQ(targets[28].path, roaming("Opera Software/Opera Stable/Cache"));
+    EXPECT_EQ(targets[41].label, "Opera Last Tabs");
+    const std::vector<std::string> names = labels(targets);
+    const std::vector<std::string> firefox(names.begin() + 42, names.end());
+    EXPECT_THAT(firefox, ElementsAre("Firefox cache2", "Firefox storage", "Firefox sessionstore-backups",
+                                     "Firefox cookies.sqlite", "Firefox places.sqlite", "Firefox formhistory.sqlite",
+                                     "Firefox recovery.jsonlz4", "Firefox cache2", "Firefox storage",
+                                     "Firefox sessionstore-backups", "Firefox cookies.sqlite",
+                                     "Firefox places.sqlite", "Firefox formhistory.sqlite",
+                                     "Firefox recovery.jsonlz4"));
+    EXPECT_EQ(targets[45].mode, "single");
+}
+
+TEST_F(CatalogueTest, NoBrowserFoldersGiveNoTargets)
+{
+    EXPECT_THAT(engine.get_browser_targets(local(), roaming()), IsEmpty());
+}
+
+TEST_F(CatalogueTest, ABrowserFolderThatCannotBeListedFailsTheRunBeforeAnyMessage)
+{
+    file("local/Google/Chrome/User Data", "not a folder");
+    EXPECT_THROW(engine.get_browser_targets(local(), roaming()), platform::PlatformError);
+    EXPECT_THROW(engine.scan({"browser_data"}), std::exception);
+    EXPECT_THROW(engine.clean({"browser_data", "recycle_bin"}), std::exception);
+    EXPECT_THAT(logged, IsEmpty());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(engine.last_report));
+    EXPECT_EQ(fake.recycle_calls, 0);
+}
+
+// A root set so that targets built on it could be relative or land on a
+// root folder: those targets are left out, each with one line that says why.
+struct RefusedRoot {
+    const char* name;
+    const char* variable;
+    std::string (*value)(const Sandbox&);
+    std::size_t refused;  // of the nine windows_core and privacy targets without rights
+    const char* reason;
+    friend void PrintTo(const RefusedRoot& row, std::ostream* out) { *out << row.name; }
+};
+
+std::string drive_root(const Sandbox& sandbox)
+{
+    return text(sandbox.root().root_path());
+}
+
+const RefusedRoot REFUSED_ROOTS[] = {
+    {"EmptyLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string(); }, 5, "reason=empty root"},
+    {"RelativeLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string("relative/local"); }, 5,
+     "reason=not an absolute path"},
+    {"PercentVariable", "APPDATA",
+     [](const Sandbox& sandbox) { return text(sandbox.path("%USERNAME%/roaming")); }, 2,
+     "reason=holds an unexpanded variable"},
+    {"DollarVariable", "APPDATA", [](const Sandbox& sandbox) { return text(sandbox.path("${HOME}/x")); }, 2,
+     "reason=holds an unexpanded variable"},
+    {"RootTemp", "TMPDIR", drive_root, 1, "reason=is a drive or file-system root"},
+    {"DotDotToRoot", "TMPDIR",
+     [](const Sandbox& sandbox) { return drive_root(sandbox) + "tmp/../"; }, 1, "reason=is a drive or file-system root"},
+};
+
+class RefusedRootTest : public EngineTest, public ::testing::WithParamInterface<RefusedRoot> {};
+
+TEST_P(RefusedRootTest, TargetsOnItAreLeftOutWithOneLineEach)
+{
+    const RefusedRoot& row = GetParam();
+    const std::string value = row.value(sandbox);
+    // Windows names the user's temporary folder in TMP and TEMP.
+    for (const char* name : std::string_view(row.variable) == "TMPDIR" ? std::vector {"TMPDIR", "TMP", "TEMP"}
+                                                                          : std::vector {row.variable})
+        sandbox.set_env(name, value);
+
+    const auto targets = engine.get_cleanup_targets_for_sections({"windows_core", "privacy"});
+    EXPECT_EQ(targets.size(), 10u - row.refused);
+    ASSERT_EQ(logged.size(), row.refused);
+    for (const std::string& line : logged) {
+        EXPECT_TRUE(line.starts_with("log_target_refused path=")) << line;
+        EXPECT_TRUE(line.ends_with(row.reason)) << line;
+    }
+    for (const CleanupTarget& target : targets)
+        EXPECT_TRUE(target.path.is_absolute()) << text(target.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, RefusedRootTest, ::testing::ValuesIn(REFUSED_ROOTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueTest, BrowsersOnAnEmptyRootAreNotLookedForInTheWorkingFolder)
+{
+    const fs::path working = fs::current_path();
+    fs::current_path(sandbox.root());
+    fs::create_directories(sandbox.path("Opera Software/Opera Stable"));
+    const auto targets = engine.get_browser_targets(fs::path(), fs::path());
+    fs::current_path(working);
+    EXPECT_THAT(targets, IsEmpty());
+    EXPECT_EQ(logged.size(), 5u);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Windows grants symbolic links to administrators and developer mode only,
+// and Wine's CreateSymbolicLinkW reports success without making anything; so
+// the result is checked, and under Wine the link is made on the Unix side
+// (Wine shows a Unix link to a folder as a directory reparse point). Every
+// link is removed again before the sandbox goes: std::filesystem::remove_all
+// of MinGW follows links to folders, and under Wine never ends on one.
+#include "engine_fixture.hpp"
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace sovex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MadeLink {
+    fs::path path;
+    bool unix_side;
+};
+std::vector<MadeLink> made_links;
+
+bool present(const fs::path& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string unix_path(const fs::path& path)
+{
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    char* text = convert(path.c_str());
+    if (!text)
+        return {};
+    std::string result(text);
+    ::HeapFree(::GetProcessHeap(), 0, text);
+    return result;
+}
+
+std::wstring quoted(const std::string& text)
+{
+    return L"\"" + platform::path_from_utf8(text).wstring() + L"\"";
+}
+
+// Runs a Unix program under Wine, then waits until `done` holds: Wine may
+// signal the end of a Unix process before its work is visible.
+template <typename Done>
+bool run_unix(const wchar_t* program, std::wstring line, Done done)
+{
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    if (!::CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int attempt = 0; attempt < 500 && !done(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+bool make_unix_link(const fs::path& link, const fs::path& target)
+{
+    const std::string folder = unix_path(link.parent_path());
+    const std::string to = unix_path(target);
+    if (folder.empty() || to.empty())
+        return false;
+    const std::string from = folder + "/" + platform::path_to_utf8(link.filename());
+    return run_unix(L"Z:\\bin\\ln", L"ln -s " + quoted(to) + L" " + quoted(from), [&] { return present(link); });
+}
+
+}  // namespace
+
+bool make_link(const fs::path& link, const fs::path& target, bool to_folder)
+{
+    const DWORD flags = (to_folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2;  // ALLOW_UNPRIVILEGED_CREATE
+    const DWORD attributes = ::CreateSymbolicLinkW(link.c_str(), target.c_str(), flags)
+        ? ::GetFileAttributesW(link.c_str())
+        : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        made_links.push_back({link, false});
+        return true;
+    }
+    if (!platform::is_wine() || !make_unix_link(link, target))
+        return false;
+    made_links.push_back({link, true});
+    return true;
+}
+
+void remove_made_links()
+{
+    for (auto it = made_links.rbegin(); it != made_links.rend(); ++it) {
+        if (!present(it->path))
+            continue;
+        if (!it->unix_side) {
+            if (!::RemoveDirectoryW(it->path.c_str()))
+                ::DeleteFileW(it->path.c_str());
+            continue;
+        }
+        const std::string name = unix_path(it->path);
+        if (!name.empty())
+            run_unix(L"Z:\\bin\\rm", L"rm -f " + quoted(name), [&] { return !present(it->path); });
+    }
+    made_links.clear();
+}
+
+// Windows has no per-process limit of open handles that a test could lower.
+OpenFileLimit::OpenFileLimit(int) {}
+OpenFileLimit::~OpenFileLimit() = default;
+
+}  // namespace sovex::test

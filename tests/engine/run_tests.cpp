@@ -1,0 +1,323 @@
+// Scan and clean runs: reports, message order, progress calls and failures.
+#include "engine_fixture.hpp"
+
+#include <gmock/gmock.h>
+
+namespace fs = std::filesystem;
+using namespace sovex;
+using namespace sovex::test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace {
+
+class RunTest : public EngineTest {
+protected:
+    std::vector<ProgressCall> calls;
+    ProgressCallback record = [this](std::uint64_t current, std::uint64_t total, const std::string& status,
+                                     const std::string& detail) { calls.push_back({current, total, status, detail}); };
+};
+
+TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
+{
+    file("tmp/a.tmp", "1234");
+    file("tmp/sub/b.tmp", "123456");
+    file("tmp/desktop.ini", "skipped");
+    file("local/CrashDumps/app.dmp", "12");
+    file("local/Microsoft/Windows/Explorer/thumbcache_1.db", "1");
+    file("local/Microsoft/Windows/Explorer/iconcache_1.db", "22");
+    fake.free_space = 4242;
+
+    const ScanReport report = engine.scan({"windows_core", "privacy", "bogus", "privacy"});
+
+    EXPECT_EQ(report.total_files, 5u);
+    EXPECT_EQ(report.total_size, 4u + 6 + 2 + 1 + 2);
+    ASSERT_EQ(report.breakdown.size(), 10u);
+    EXPECT_EQ(report.breakdown[0], (ScanBreakdownEntry {"target_user_temp", 2, 10}));
+    EXPECT_EQ(report.breakdown[1], (ScanBreakdownEntry {"target_percent_temp", 0, 0}));
+    EXPECT_EQ(report.breakdown[2], (ScanBreakdownEntry {"target_thumbnails", 1, 1}));
+    EXPECT_EQ(report.breakdown[3], (ScanBreakdownEntry {"target_crash_dumps", 1, 2}));
+    EXPECT_EQ(report.breakdown[8], (ScanBreakdownEntry {"Icon cache", 1, 2}));
+    EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Tracce privacy", "bogus"));
+    EXPECT_FALSE(report.admin);
+    EXPECT_EQ(report.free_space, 4242u);
+    ASSERT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
+    EXPECT_EQ(std::get<ScanReport>(engine.last_report).total_files, 5u);
+
+    EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
+    EXPECT_TRUE(fake.commands.empty());
+    ASSERT_EQ(logged.size(), 11u);
+    EXPECT_EQ(logged[0], "log_scan_started");
+    EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
+    EXPECT_EQ(logged[10], "log_scan_target label=Run history");
+}
+
+TEST_F(RunTest, EmptySelectionScansAllSevenSections)
+{
+    fake.admin = true;
+    const ScanReport report = engine.scan();
+    EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Pulizia browser", "Pulizia applicazioni",
+                                             "Tracce privacy", "Cestino", "Cache DNS", "Clipboard"));
+    EXPECT_EQ(report.breakdown.size(), 10u + 2 + 11);
+    EXPECT_TRUE(report.admin);
+}
+
+TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
+{
+    file("local/Google/Chrome/User Data/Default/Cache/x", "12");
+    file("local/Google/Chrome/User Data/Profile 1/Cache/y", "1234");
+    file("local/Google/Chrome/User Data/Default/History", "123");
+    file("tmp/a.tmp", "1");
+    fake.free_space = 99;
+
+    const CleanReport report = engine.clean({"browser_data", "windows_core"}, record);
+
+    EXPECT_EQ(report.removed_files, 4u);
+    EXPECT_EQ(report.skipped_files, 0u);
+    EXPECT_EQ(report.freed_bytes, 10u);
+    EXPECT_THAT(report.breakdown,
+                ElementsAre(std::pair<std::string, std::uint64_t>("target_user_temp", 1),
+                            std::pair<std::string, std::uint64_t>("Chrome Cache", 6),
+                            std::pair<std::string, std::uint64_t>("Chrome History", 3)));
+    EXPECT_EQ(report.free_space, 99u);
+    EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));
+    EXPECT_FALSE(fs::exists(sandbox.path("local/Google/Chrome/User Data/Default/History")));
+    EXPECT_TRUE(fs::exists(sandbox.path("local/Google/Chrome/User Data/Default/Cache")));  // folders stay
+    EXPECT_TRUE(std::holds_alternative<CleanReport>(engine.last_report));
+
+    EXPECT_THAT(logged_keys(), ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_removed", "log_removed",
+                                           "log_removed", "log_removed"));
+    EXPECT_EQ(logged[2], "log_removed path=" + text(sandbox.path("tmp/a.tmp")));
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0], (ProgressCall {1, 4, "progress_cleaning_file current=1 total=4",
+                                       "target_user_temp -> " + text(sandbox.path("tmp/a.tmp"))}));
+    EXPECT_EQ(calls[4], (ProgressCall {4, 4, "Pulizia completata", "Operazione conclusa"}));
+}
+
+// Progress calls for a selection of extra steps and a number of files.
+struct ProgressCase {
+    const char* name;
+    std::vector<std::string> sections;
+    int files;
+    std::vector<ProgressCall> expected;  // file steps are checked apart
+    friend void PrintTo(const ProgressCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const ProgressCase PROGRESS_CASES[] = {
+    {"OnlyRecycleBin", {"recycle_bin"}, 0,
+     {{1, 1, "progress_recycle", "Cestino"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
+    {"NothingAtAll", {"nonsense"}, 0, {{1, 1, "Pulizia completata", "Operazione conclusa"}}},
+    {"TenFilesAndThreeSteps", {"windows_core", "clipboard", "dns_cache", "recycle_bin"}, 10,
+     {{11, 13, "progress_recycle", "Cestino"},
+      {12, 13, "Svuotamento cache DNS", "flush dns"},
+      {13, 13, "Svuotamento clipboard", "Clipboard"},
+      {13, 13, "Pulizia completata", "Operazione conclusa"}}},
+    {"DnsOnly", {"dns_cache"}, 0,
+     {{1, 1, "Svuotamento cache DNS", "flush dns"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
+};
+
+class ProgressTest : public RunTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTest, CallsCountFilesThenStepsThenRepeatTheTotal)
+{
+    const ProgressCase& row = GetParam();
+    for (int i = 1; i <= row.files; ++i)
+        file("tmp/f" + std::to_string(i));
+    const CleanReport report = engine.clean(row.sections, record);
+
+    ASSERT_EQ(calls.size(), row.files + row.expected.size());
+    for (int i = 0; i < row.files; ++i) {
+        EXPECT_EQ(calls[i].current, std::uint64_t(i + 1));
+        EXPECT_EQ(calls[i].total, row.expected.back().total);
+        EXPECT_EQ(calls[i].status, "progress_cleaning_file current=" + std::to_string(i + 1)
+                                       + " total=" + std::to_string(row.files));
+    }
+    EXPECT_EQ(std::vector<ProgressCall>(calls.begin() + row.files, calls.end()), row.expected);
+    EXPECT_EQ(report.removed_files, std::uint64_t(row.files));
+    EXPECT_EQ(report.skipped_files, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
+{
+    const CleanReport report = engine.clean({"clipboard", "dns_cache", "recycle_bin"}, {});
+    EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_recycle_ok",
+                                    "Cache DNS svuotata.", "Clipboard svuotata."));
+    EXPECT_THAT(fake.commands, ElementsAre("flush dns", "clear clipboard"));
+    EXPECT_EQ(report.skipped_files, 0u);
+    EXPECT_TRUE(report.breakdown.empty());
+}
+
+// How each extra step fails, and what it does to the report and the log.
+struct StepFailure {
+    const char* name;
+    void (*arrange)(FakePlatform&);
+    std::uint64_t skipped;
+    const char* message;
+    friend void PrintTo(const StepFailure& row, std::ostream* out) { *out << row.name; }
+};
+
+const StepFailure STEP_FAILURES[] = {
+    {"RecycleBinRefuses", [](FakePlatform& fake) { fake.recycle = FakePlatform::Outcome::refuse; }, 0,
+     "log_recycle_fail"},
+    {"RecycleBinCannotBeCalled", [](FakePlatform& fake) { fake.recycle = FakePlatform::Outcome::fail; }, 1,
+     "log_recycle_error error=shell32 missing"},
+    {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["flush dns"] = 3; }, 1,
+     "Errore cache DNS: 'flush dns' ended with exit status 3"},
+    {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["flush dns"] = "no interpreter"; }, 1,
+     "Errore cache DNS: no interpreter"},
+    {"NoDnsTool", [](FakePlatform& fake) { fake.dns_command.clear(); }, 1,
+     "Errore cache DNS: no program for this step is installed on this system"},
+    {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["clear clipboard"] = 1; }, 1,
+     "Errore clipboard: 'clear clipboard' ended with exit status 1"},
+    {"NoClipboardTool", [](FakePlatform& fake) { fake.clipboard_command.clear(); }, 1,
+     "Errore clipboard: no program for this step is installed on this system"},
+};
+
+class StepFailureTest : public RunTest, public ::testing::WithParamInterface<StepFailure> {};
+
+TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
+{
+    GetParam().arrange(fake);
+    file("tmp/a.tmp");
+    const CleanReport report = engine.clean({"windows_core", "recycle_bin", "dns_cache", "clipboard"}, record);
+    EXPECT_EQ(report.skipped_files, GetParam().skipped);
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), GetParam().message), 1) << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged.size(), 2u + 1 + 3);
+    EXPECT_EQ(calls.back(), (ProgressCall {4, 4, "Pulizia completata", "Operazione conclusa"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(STEP_FAILURES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
+{
+    file("tmp/a.tmp");
+    engine.scan({"privacy"});
+    fake.disk_fails = true;
+    EXPECT_THROW(engine.clean({"windows_core", "recycle_bin"}, record), platform::PlatformError);
+    EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));  // all other work was done
+    EXPECT_EQ(fake.recycle_calls, 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().status, "progress_recycle");  // no final call
+    EXPECT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
+    EXPECT_THROW(engine.scan({"privacy"}), platform::PlatformError);
+}
+
+TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAndItsSizeUnknown)
+{
+    file("tmp/1-first", "1");
+    file("tmp/2-second", "22");
+    // Whichever file comes second goes away while the first is removed.
+    std::string vanished;
+    const CleanReport report = engine.clean({"windows_core"}, [&](std::uint64_t current, std::uint64_t,
+                                                                  const std::string&, const std::string& detail) {
+        if (current == 1) {
+            vanished = text(sandbox.path(detail.ends_with("1-first") ? "tmp/2-second" : "tmp/1-first"));
+            fs::remove(platform::path_from_utf8(vanished));
+        }
+    });
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.skipped_files, 1u);
+    ASSERT_EQ(logged.size(), 4u);
+    EXPECT_TRUE(logged[3].starts_with("log_skipped path=" + vanished + " error=")) << logged[3];
+}
+
+TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
+{
+    file("local/Google/Chrome/User Data/Default/Cache/a", "1");
+    file("local/Google/Chrome/User Data/Profile 2/Cache/b", "22");
+    const ScanReport scan = engine.scan({"browser_data"});
+    ASSERT_EQ(scan.breakdown.size(), 28u);
+    EXPECT_EQ(scan.breakdown[0].label, "Chrome Cache");
+    EXPECT_EQ(scan.breakdown[14].label, "Chrome Cache");
+    EXPECT_EQ(scan.breakdown[0].files + scan.breakdown[14].files, 2u);
+
+    const CleanReport clean = engine.clean({"browser_data"});
+    EXPECT_THAT(clean.breakdown, ElementsAre(std::pair<std::string, std::uint64_t>("Chrome Cache", 3)));
+}
+
+TEST_F(RunTest, AWalkThatFailsLogsOnceAndOtherTargetsGoOn)
+{
+    std::string deep = "tmp/a";
+    for (int depth = 0; depth < 40; ++depth)
+        deep += "/d";
+    file(deep + "/f");
+    file("local/CrashDumps/c.dmp");
+    {
+        // Fewer descriptors than the walk needs to go 40 folders deep.
+        const OpenFileLimit limit(8);
+        if (!limit.active())
+            GTEST_SKIP() << "this system cannot limit the open files of a test";
+        engine.scan({"windows_core"});
+        engine.clean({"windows_core"});
+    }
+    const std::string read_error = "log_read_error path=" + text(sandbox.path("tmp")) + " error=";
+    ASSERT_EQ(logged.size(), 14u) << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
+    EXPECT_TRUE(logged[2].starts_with(read_error)) << logged[2];
+    EXPECT_EQ(logged[3], "log_scan_target label=target_percent_temp");
+    const std::vector<std::string> clean(logged.begin() + 10, logged.end());
+    ASSERT_EQ(clean.size(), 4u);
+    EXPECT_TRUE(clean[0].starts_with(read_error)) << clean[0];
+    EXPECT_EQ(clean[1], "log_cleanup_started");
+    EXPECT_EQ(clean[3], "log_removed path=" + text(sandbox.path("local/CrashDumps/c.dmp")));
+    EXPECT_TRUE(fs::exists(sandbox.path(deep + "/f")));
+}
+
+// Between listing and deletion a folder of the target is moved away and a
+// link to an outside folder put in its place: nothing outside may go.
+struct Swap {
+    const char* name;
+    const char* folder;  // the one replaced, below the sandbox root
+    friend void PrintTo(const Swap& row, std::ostream* out) { *out << row.name; }
+};
+
+class SwapTest : public RunTest, public ::testing::WithParamInterface<Swap> {};
+
+TEST_P(SwapTest, AFolderReplacedByALinkAfterListingIsNotFollowed)
+{
+    const std::vector<std::string> outside {"outside/a.txt", "outside/sub/b.txt", "outside/sub/deeper/c.txt"};
+    for (const std::string& name : outside)
+        file(name, "precious");
+    file("tmp/0-first.tmp");
+    file("tmp/sub/b.txt");
+    file("tmp/sub/deeper/c.txt");
+    if (!make_link(sandbox.path("probe-link"), sandbox.path("outside"), true))
+        GTEST_SKIP() << "this system cannot make a link to a folder for the test";
+
+    const fs::path swapped = sandbox.path(GetParam().folder);
+    bool linked = false;
+    const CleanReport report = engine.clean({"windows_core"}, [&](std::uint64_t current, std::uint64_t,
+                                                                  const std::string&, const std::string&) {
+        if (current != 1)
+            return;
+        fs::rename(swapped, sandbox.path("moved-away"));
+        linked = make_link(swapped, sandbox.path(GetParam().folder == std::string("tmp") ? "outside" : "outside/sub"),
+                           true);
+    });
+    ASSERT_TRUE(linked);
+
+    for (const std::string& name : outside)
+        EXPECT_EQ(read_file(sandbox.path(name)), "precious") << name;
+    EXPECT_EQ(report.removed_files + report.skipped_files, 3u);
+    if (GetParam().folder == std::string("tmp"))
+        return;  // the target's folder stays open from the first removal: its moved files may go, none outside
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.skipped_files, 2u);
+    ASSERT_EQ(logged.size(), 5u);
+    for (const std::string& line : {logged[3], logged[4]}) {
+        EXPECT_TRUE(line.starts_with("log_skipped")) << line;
+        EXPECT_NE(line.find("replaced since it was listed"), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SwapTest,
+                         ::testing::Values(Swap {"FolderInsideTheTarget", "tmp/sub"}, Swap {"TheTargetItself", "tmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
