@@ -191,6 +191,35 @@ DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
     }
 }
 
+// The object's own path on its volume, such as \Users\me\x; empty when it cannot be told.
+std::wstring volume_path(HANDLE handle)
+{
+    alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)];
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer, sizeof buffer))
+        return {};
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
+    return std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
+}
+
+// Whether the open file is the entry `name` of `folder` itself, not what a
+// link there leads to: Wine opens a Unix link to a file as its target even
+// with FILE_OPEN_REPARSE_POINT, and deleting that handle deletes the target.
+// Unknown names pass; Windows itself never opens through the link here.
+bool is_entry_of(HANDLE file, const std::wstring& folder, std::wstring_view name)
+{
+    if (folder.empty())
+        return true;
+    const std::wstring own = volume_path(file);
+    if (own.empty())
+        return true;
+    std::wstring expected = folder;
+    if (expected.back() != L'\\')
+        expected += L'\\';
+    expected += name;
+    return ::CompareStringOrdinal(own.c_str(), int(own.size()), expected.c_str(), int(expected.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
 bool is_plain_folder(DWORD attributes)
 {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -356,6 +385,7 @@ struct FileRemover::State {
     struct OpenFolder {
         std::uint32_t index;
         Handle handle;
+        std::wstring volume_path;
     };
 
     const FolderList& folders;
@@ -400,7 +430,8 @@ struct FileRemover::State {
                 failed_error = std::move(failed);
                 return nullptr;
             }
-            open.push_back({index, std::move(handle)});
+            std::wstring own_path = volume_path(handle.get());
+            open.push_back({index, std::move(handle), std::move(own_path)});
         }
         return open.back().handle.get();
     }
@@ -431,6 +462,10 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name)
                                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
     if (!file) {
         result.error = failure(state_->folders.path(folder) / name, error);
+        return result;
+    }
+    if (!is_entry_of(file.get(), state_->open.back().volume_path, name)) {
+        result.error = path_to_utf8(state_->folders.path(folder) / name) + ": leads outside its folder; not removed";
         return result;
     }
     BY_HANDLE_FILE_INFORMATION info {};

@@ -87,6 +87,9 @@ protected:
 // cannot make one for the test.
 bool make_link(const std::filesystem::path& link, const std::filesystem::path& target, bool to_folder);
 
+// Sets the system's read-only mark that stops a removal; false where no such mark exists.
+bool mark_read_only(const std::filesystem::path& file);
+
 // Removes the links make_link made, before the sandbox holding them goes.
 void remove_made_links();
 

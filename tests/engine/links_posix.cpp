@@ -10,6 +10,12 @@ bool make_link(const std::filesystem::path& link, const std::filesystem::path& t
     return ::symlink(target.c_str(), link.c_str()) == 0;
 }
 
+// A file's mode never stops its removal here; only its folder's does.
+bool mark_read_only(const std::filesystem::path&)
+{
+    return false;
+}
+
 // Links need no help to go: removing a tree never follows them here.
 void remove_made_links() {}
 

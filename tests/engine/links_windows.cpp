@@ -111,6 +111,11 @@ void remove_made_links()
     made_links.clear();
 }
 
+bool mark_read_only(const fs::path& file)
+{
+    return ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+}
+
 // Windows has no per-process limit of open handles that a test could lower.
 OpenFileLimit::OpenFileLimit(int) {}
 OpenFileLimit::~OpenFileLimit() = default;

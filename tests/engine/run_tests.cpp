@@ -269,17 +269,50 @@ TEST_F(RunTest, AWalkThatFailsLogsOnceAndOtherTargetsGoOn)
     EXPECT_TRUE(fs::exists(sandbox.path(deep + "/f")));
 }
 
+TEST_F(RunTest, ALinkToAFileIsRemovedAsALinkAndItsFileStays)
+{
+    file("outside/kept.txt", "12345");
+    if (!make_link(sandbox.path("tmp/link.txt"), sandbox.path("outside/kept.txt"), false))
+        GTEST_SKIP() << "this system cannot make a link to a file for the test";
+    const CleanReport report = engine.clean({"windows_core"});
+    EXPECT_EQ(read_file(sandbox.path("outside/kept.txt")), "12345");
+    if (platform::is_wine()) {
+        // Wine opens a Unix link to a file as the file itself: no handle can delete just the link.
+        EXPECT_EQ(report.skipped_files, 1u);
+        ASSERT_EQ(logged.size(), 3u);
+        EXPECT_NE(logged[2].find("leads outside its folder"), std::string::npos) << logged[2];
+        return;
+    }
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.freed_bytes, 5u);  // the length of the file it leads to
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sandbox.path("tmp/link.txt"))));
+}
+
+TEST_F(RunTest, AReadOnlyFileIsSkipped)
+{
+    const fs::path locked = file("tmp/locked.txt");
+    if (!mark_read_only(locked))
+        GTEST_SKIP() << "files here have no read-only mark that stops their removal";
+    const CleanReport report = engine.clean({"windows_core"});
+    EXPECT_EQ(report.removed_files, 0u);
+    EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_TRUE(fs::exists(locked));
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_TRUE(logged[2].starts_with("log_skipped path=" + text(locked) + " error=")) << logged[2];
+}
+
 // Between listing and deletion a folder of the target is moved away and a
 // link to an outside folder put in its place: nothing outside may go.
 struct Swap {
     const char* name;
     const char* folder;  // the one replaced, below the sandbox root
+    bool by_link;        // else by a new folder of the same name
     friend void PrintTo(const Swap& row, std::ostream* out) { *out << row.name; }
 };
 
 class SwapTest : public RunTest, public ::testing::WithParamInterface<Swap> {};
 
-TEST_P(SwapTest, AFolderReplacedByALinkAfterListingIsNotFollowed)
+TEST_P(SwapTest, AFolderReplacedAfterListingIsNotEntered)
 {
     const std::vector<std::string> outside {"outside/a.txt", "outside/sub/b.txt", "outside/sub/deeper/c.txt"};
     for (const std::string& name : outside)
@@ -297,6 +330,11 @@ TEST_P(SwapTest, AFolderReplacedByALinkAfterListingIsNotFollowed)
         if (current != 1)
             return;
         fs::rename(swapped, sandbox.path("moved-away"));
+        if (!GetParam().by_link) {
+            sandbox.write_file(std::string(GetParam().folder) + "/b.txt", "precious");
+            linked = true;
+            return;
+        }
         linked = make_link(swapped, sandbox.path(GetParam().folder == std::string("tmp") ? "outside" : "outside/sub"),
                            true);
     });
@@ -304,6 +342,9 @@ TEST_P(SwapTest, AFolderReplacedByALinkAfterListingIsNotFollowed)
 
     for (const std::string& name : outside)
         EXPECT_EQ(read_file(sandbox.path(name)), "precious") << name;
+    if (!GetParam().by_link) {
+        EXPECT_EQ(read_file(sandbox.path("tmp/sub/b.txt")), "precious");
+    }
     EXPECT_EQ(report.removed_files + report.skipped_files, 3u);
     if (GetParam().folder == std::string("tmp"))
         return;  // the target's folder stays open from the first removal: its moved files may go, none outside
@@ -317,7 +358,9 @@ TEST_P(SwapTest, AFolderReplacedByALinkAfterListingIsNotFollowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SwapTest,
-                         ::testing::Values(Swap {"FolderInsideTheTarget", "tmp/sub"}, Swap {"TheTargetItself", "tmp"}),
+                         ::testing::Values(Swap {"FolderInsideTheTarget", "tmp/sub", true},
+                                           Swap {"TheTargetItself", "tmp", true},
+                                           Swap {"FolderByAnotherFolder", "tmp/sub", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
