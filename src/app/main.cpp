@@ -1,12 +1,25 @@
+#include "ui/sovex_app.hpp"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sovex"));
-    window.resize(1180, 760);
-    window.show();
-    return app.exec();
+    QApplication qt_app(argc, argv);
+    int status = 0;
+    {
+        sovex::ui::SovexApp app;
+        QObject::connect(&app, &sovex::ui::SovexApp::closed, &qt_app, &QCoreApplication::quit);
+        app.show();
+        status = QApplication::exec();
+    }
+    // A run still going on when the window closed is not waited for: end the
+    // process here, before static objects it may use are destroyed.
+    if (sovex::ui::SovexApp::running_workers() > 0) {
+        std::fflush(nullptr);
+        std::quick_exit(status);
+    }
+    return status;
 }

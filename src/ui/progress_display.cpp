@@ -1,7 +1,5 @@
 #include "ui/progress_display.hpp"
 
-#include <QList>
-
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -21,12 +19,25 @@ std::int64_t progress_percent(std::int64_t current, std::int64_t total)
 
 QString shorten_detail(const QString& detail)
 {
-    const auto points = detail.toUcs4();
-    if (points.size() <= DETAIL_MAX_CHARS)
+    // Counted in code points; a text of at most 110 UTF-16 units is short
+    // enough without counting, which is nearly every detail of a cleanup.
+    if (detail.size() <= DETAIL_MAX_CHARS)
         return detail;
-    const qsizetype keep = DETAIL_MAX_CHARS - 3;
-    return QStringLiteral("...")
-        + QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()) + (points.size() - keep), keep);
+    qsizetype points = 0;
+    for (qsizetype i = 0; i < detail.size(); ++i) {
+        if (!(detail.at(i).isLowSurrogate() && i > 0 && detail.at(i - 1).isHighSurrogate()))
+            ++points;
+    }
+    if (points <= DETAIL_MAX_CHARS)
+        return detail;
+    // Walk back 107 code points from the end.
+    qsizetype start = detail.size();
+    for (qsizetype kept = 0; kept < DETAIL_MAX_CHARS - 3; ++kept) {
+        --start;
+        if (start > 0 && detail.at(start).isLowSurrogate() && detail.at(start - 1).isHighSurrogate())
+            --start;
+    }
+    return QStringLiteral("...") + detail.mid(start);
 }
 
 QString eta_text(std::int64_t current, std::int64_t total, std::optional<double> elapsed_seconds)
@@ -35,9 +46,17 @@ QString eta_text(std::int64_t current, std::int64_t total, std::optional<double>
         const double elapsed = elapsed_seconds ? std::max(*elapsed_seconds, 0.001) : 0.0;
         const auto left = static_cast<std::int64_t>(elapsed / static_cast<double>(current)
                                                     * static_cast<double>(total - current));
-        return QStringLiteral("ETA %1:%2")
-            .arg(left / 60, 2, 10, QLatin1Char('0'))
-            .arg(left % 60, 2, 10, QLatin1Char('0'));
+        const std::int64_t minutes = left / 60;
+        const std::int64_t seconds = left % 60;
+        QString text = QStringLiteral("ETA ");
+        if (minutes < 10)
+            text += QLatin1Char('0');
+        text += QString::number(minutes);
+        text += QLatin1Char(':');
+        if (seconds < 10)
+            text += QLatin1Char('0');
+        text += QString::number(seconds);
+        return text;
     }
     if (total > 0 && current >= total)
         return QStringLiteral("ETA 00:00");
