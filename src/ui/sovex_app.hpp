@@ -137,6 +137,9 @@ public:
     // Applies the language in language_choice, then rebuilds the interface.
     void apply_language();
     void rebuild_ui();
+    // The current report and the activity history as text lines, without
+    // line breaks; the two exports write them.
+    std::vector<std::string> report_lines() const;
     void export_txt();
     void export_pdf();
 

@@ -92,6 +92,15 @@ bool FakeDialogs::question(QWidget*, const QString& message)
     return answer;
 }
 
+QString FakeDialogs::save_file_path(QWidget*, const QString& title, const QString& filter,
+                                   const QString& default_suffix)
+{
+    save_requests.push_back({title, filter, default_suffix});
+    if (while_saving)
+        while_saving();
+    return save_path;
+}
+
 AppRig::AppRig(const std::string& settings_json)
 {
     if (!settings_json.empty())

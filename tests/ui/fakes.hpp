@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -75,7 +76,18 @@ public:
     void information(QWidget*, const QString& message) override { infos << message; }
     void warning(QWidget*, const QString& message) override { warnings << message; }
     void error(QWidget*, const QString& message) override { errors << message; }
-    QString save_file_path(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    // The save dialog: what it was asked, and its answer (empty: cancelled).
+    struct SaveRequest {
+        QString title;
+        QString filter;
+        QString default_suffix;
+    };
+    std::vector<SaveRequest> save_requests;
+    QString save_path;
+    std::function<void()> while_saving;  // runs while the save dialog is open
+
+    QString save_file_path(QWidget*, const QString& title, const QString& filter,
+                           const QString& default_suffix) override;
 };
 
 // One application on fakes, with its settings file inside the sandbox.

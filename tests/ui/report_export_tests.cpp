@@ -1,0 +1,634 @@
+// The report export on fakes and a sandbox: the report's lines, the exact
+// bytes of the text file, the PDF's pages and baselines as poppler-utils read
+// them back, failed writes, the refusals, and both exports from the menu and
+// the buttons during a run.
+#include "fakes.hpp"
+
+#include "engine/report.hpp"
+#include "i18n/texts.hpp"
+#include "ui/report_export.hpp"
+#include "ui/sovex_app.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <filesystem>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
+using namespace sovex;
+using namespace sovex::ui;
+using sovex::test::AppRig;
+
+namespace {
+
+// A table column: Report itself has no equality for QVariant to find.
+struct ReportRow {
+    Report report;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ReportRow)
+
+namespace {
+
+QString text_in(std::string_view lang, std::string_view key, const NamedValues& values = {})
+{
+    return QString::fromStdString(i18n::translate(lang, key, values));
+}
+
+QStringList qlines(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& line : lines)
+        out << QString::fromStdString(line);
+    return out;
+}
+
+void set_history(SovexApp& app, const QStringList& lines)
+{
+    app.activity_log.clear();
+    for (const QString& line : lines)
+        app.activity_log.push_back(line.toStdString());
+}
+
+// Header, key lines and the log, for rows whose point is the key lines.
+QStringList framed(std::string_view lang, const QStringList& keys, const QStringList& history = {})
+{
+    return QStringList {"Sovex", text_in(lang, "created_by", {{"vendor", "Quendal"}}), ""} + keys
+        + QStringList {"", text_in(lang, "activity_log")} + history;
+}
+
+// A file of the sandbox's export folder, which this makes.
+QString file_in(const test::Sandbox& sandbox, const char* name)
+{
+    const std::filesystem::path folder = sandbox.root() / "out";
+    std::filesystem::create_directories(folder);
+    return QString::fromStdString((folder / name).string());
+}
+
+QByteArray read_all(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Standard output of a poppler tool, or a skip when it is not installed.
+bool run_tool(const QString& tool, const QStringList& arguments, QByteArray& output)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return false;
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    output = process.readAllStandardOutput();
+    return true;
+}
+
+#define RUN_TOOL(tool, arguments, output)                                                                   \
+    if (!run_tool(QStringLiteral(tool), arguments, output))                                                 \
+        QSKIP(tool " is missing (poppler-utils, installed by scripts/setup-deps.sh)");
+
+// One text line of a PDF page as pdftotext places it, top-down, in points.
+struct PdfLine {
+    double x_min = 0;
+    double y_min = 0;
+    double y_max = 0;
+    QString text;
+};
+
+QString unescape_xml(QString text)
+{
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// The lines of each page, from `pdftotext -bbox-layout`, top line first.
+QList<QList<PdfLine>> placed_lines(const QByteArray& bbox)
+{
+    static const QRegularExpression line_pattern(
+        QStringLiteral(R"re(<line xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(.*?)</line>)re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word_pattern(QStringLiteral(R"re(<word [^>]*>(.*?)</word>)re"));
+    QList<QList<PdfLine>> pages;
+    const QStringList chunks = QString::fromUtf8(bbox).split(QStringLiteral("<page "));
+    for (qsizetype i = 1; i < chunks.size(); ++i) {
+        QList<PdfLine> lines;
+        for (const auto& match : line_pattern.globalMatch(chunks[i])) {
+            QStringList words;
+            for (const auto& word : word_pattern.globalMatch(match.captured(4)))
+                words << unescape_xml(word.captured(1));
+            lines.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
+                             words.join(QLatin1Char(' '))});
+        }
+        std::sort(lines.begin(), lines.end(), [](const PdfLine& a, const PdfLine& b) { return a.y_min < b.y_min; });
+        pages.push_back(lines);
+    }
+    return pages;
+}
+
+QAction* file_menu_entry(SovexApp& app, const QString& label)
+{
+    for (QAction* action : app.menuBar()->actions().constFirst()->menu()->actions())
+        if (action->text() == label)
+            return action;
+    return nullptr;
+}
+
+QPushButton* button_labelled(SovexApp& app, const QString& label)
+{
+    for (QPushButton* button : app.findChildren<QPushButton*>())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
+class ReportExportTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { pretend_pdf_writer_missing(false); }
+    void report_lines_data();
+    void report_lines();
+    void txt_bytes_data();
+    void txt_bytes();
+    void pdf_line_cut_data();
+    void pdf_line_cut();
+    void pdf_pages_data();
+    void pdf_pages();
+    void failed_write_keeps_file_data();
+    void failed_write_keeps_file();
+    void refusals_data();
+    void refusals();
+    void menu_and_buttons_during_a_run();
+    void real_dialogs();
+};
+
+void ReportExportTests::report_lines_data()
+{
+    QTest::addColumn<ReportRow>("report");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList history {"[10:00:00] Avvio", "[10:00:01] Fine"};
+    QTest::newRow("no run: one line, history left out")
+        << ReportRow {} << "it" << history << QStringList {text_in("it", "no_report")};
+
+    QTest::newRow("clean, every line")
+        << ReportRow {CleanReport {2, 1, 900, {{"Chrome Cache", 600}, {"File recenti", 300}},
+                                   {"Pulizia Windows", "Pulizia browser"}, false, 750}}
+        << "it" << history
+        << QStringList {"Sovex",
+                        text_in("it", "created_by", {{"vendor", "Quendal"}}),
+                        "",
+                        "mode: clean",
+                        "removed_files: 2",
+                        "skipped_files: 1",
+                        "freed_bytes: 900",
+                        "breakdown:",
+                        "  - Chrome Cache: 600",
+                        "  - File recenti: 300",
+                        "sections: ['Pulizia Windows', 'Pulizia browser']",
+                        "admin: False",
+                        "free_space: 750",
+                        "",
+                        text_in("it", "activity_log"),
+                        "[10:00:00] Avvio",
+                        "[10:00:01] Fine"};
+
+    QTest::newRow("clean that removed nothing, English header")
+        << ReportRow {CleanReport {0, 3, 0, {}, {"Cestino"}, true, 42}} << "en" << QStringList {}
+        << framed("en", {"mode: clean", "removed_files: 0", "skipped_files: 3", "freed_bytes: 0", "breakdown:",
+                         "sections: ['Cestino']", "admin: True", "free_space: 42"});
+
+    QTest::newRow("scan of sections without file targets")
+        << ReportRow {ScanReport {0, 0, {}, {"Cestino", "Cache DNS", "Appunti"}, false, 750}} << "de" << history
+        << framed("de",
+                  {"mode: scan", "total_size: 0", "total_files: 0", "breakdown: []",
+                   "sections: ['Cestino', 'Cache DNS', 'Appunti']", "admin: False", "free_space: 750"},
+                  history);
+
+    QTest::newRow("scan: quotes, backslashes, a repeated label")
+        << ReportRow {ScanReport {656,
+                                  7,
+                                  {{"Chrome Cache", 3, 600},
+                                   {"Chrome Cache", 1, 50},
+                                   {"it's", 1, 1},
+                                   {"say \"hi\"", 1, 2},
+                                   {"both ' and \"", 1, 3},
+                                   {"C:\\Temp", 1, 0}},
+                                  {"Pulizia browser"},
+                                  false,
+                                  750}}
+        << "it" << QStringList {}
+        << framed("it", {"mode: scan", "total_size: 656", "total_files: 7",
+                         R"(breakdown: [('Chrome Cache', 3, 600), ('Chrome Cache', 1, 50), ("it's", 1, 1), )"
+                         R"(('say "hi"', 1, 2), ('both \' and "', 1, 3), ('C:\\Temp', 1, 0)])",
+                         "sections: ['Pulizia browser']", "admin: False", "free_space: 750"});
+
+    QTest::newRow("clean: map labels stand unquoted")
+        << ReportRow {CleanReport {2, 0, 650, {{"Chrome Cache", 650}, {R"(it's "x" C:\Temp)", 0}}, {}, false, 1}}
+        << "fr" << QStringList {}
+        << framed("fr", {"mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 650", "breakdown:",
+                         "  - Chrome Cache: 650", R"(  - it's "x" C:\Temp: 0)", "sections: []", "admin: False",
+                         "free_space: 1"});
+}
+
+void ReportExportTests::report_lines()
+{
+    QFETCH(ReportRow, report);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, history);
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.language.set(lang.toStdString());
+    if (!std::holds_alternative<std::monostate>(report.report))
+        app.current_report->store(report.report);
+    set_history(app, history);
+
+    QTEST(qlines(app.report_lines()), "expected");
+}
+
+void ReportExportTests::txt_bytes_data()
+{
+    QTest::addColumn<ReportRow>("report");
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("no run: one line, no line break")
+        << ReportRow {} << QByteArray() << QByteArray(i18n::translate("it", "no_report").c_str());
+
+    // A longer file is replaced whole; a line feed inside a line becomes CR LF;
+    // the line logged while the dialog was open is in.
+    QTest::newRow("clean over a longer file")
+        << ReportRow {CleanReport {1, 0, 600, {{"Chrome Cache", 600}}, {"Pulizia browser"}, false, 750}}
+        << QByteArray(4096, 'z')
+        << QByteArray("Sovex\r\nCreato da Quendal\r\n\r\n"
+                      "mode: clean\r\nremoved_files: 1\r\nskipped_files: 0\r\nfreed_bytes: 600\r\n"
+                      "breakdown:\r\n  - Chrome Cache: 600\r\nsections: ['Pulizia browser']\r\n"
+                      "admin: False\r\nfree_space: 750\r\n\r\nLog attivita:\r\n"
+                      "[10:00:00] uno\r\ndue\r\n[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80\r\n[10:00:02] "
+                      + QByteArray(140, 'w') + "\r\n[10:00:03] during the dialog");
+}
+
+void ReportExportTests::txt_bytes()
+{
+    QFETCH(ReportRow, report);
+    QFETCH(QByteArray, existing);
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    if (!std::holds_alternative<std::monostate>(report.report))
+        app.current_report->store(report.report);
+    set_history(app, {"[10:00:00] uno\ndue", QString::fromUtf8("[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80"),
+                      "[10:00:02] " + QString(140, QLatin1Char('w'))});
+    const QString path = file_in(rig.sandbox, "report.txt");
+    if (!existing.isEmpty())
+        rig.sandbox.write_file("out/report.txt", existing.toStdString());
+    rig.dialogs.save_path = path;
+    rig.dialogs.while_saving = [&app] { app.activity_log.push_back("[10:00:03] during the dialog"); };
+
+    app.export_txt();
+
+    QTEST(read_all(path), "expected");
+    QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
+    QCOMPARE(rig.dialogs.save_requests[0].title, text_in("it", "save_report_txt"));
+    QCOMPARE(rig.dialogs.save_requests[0].filter, QStringLiteral("Text file (*.txt)"));
+    QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".txt"));
+    QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
+    QVERIFY(rig.dialogs.errors.isEmpty());
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {"report.txt"});
+}
+
+void ReportExportTests::pdf_line_cut_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected");
+    const auto times = [](const char* piece, int count) { return QByteArray(piece).repeated(count); };
+
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("short, whole") << QByteArray("mode: scan") << QStringLiteral("mode: scan");
+    QTest::newRow("110, whole") << times("x", 110) << QString(110, QLatin1Char('x'));
+    QTest::newRow("111, cut") << times("x", 111) << QString(110, QLatin1Char('x'));
+    QTest::newRow("two-byte letters count once") << times("\xc3\xa8", 120) << QString::fromUtf8(times("\xc3\xa8", 110));
+    QTest::newRow("emoji counts once") << times("\xf0\x9f\x98\x80", 120)
+                                       << QString::fromUtf8(times("\xf0\x9f\x98\x80", 110));
+    QTest::newRow("mixed") << times("a\xc3\xa8\xf0\x9f\x98\x80", 40)
+                           << QString::fromUtf8(times("a\xc3\xa8\xf0\x9f\x98\x80", 36) + "a\xc3\xa8");
+}
+
+void ReportExportTests::pdf_line_cut()
+{
+    QFETCH(QByteArray, line);
+    QTEST(pdf_line_text(line.toStdString()), "expected");
+}
+
+void ReportExportTests::pdf_pages_data()
+{
+    QTest::addColumn<int>("history");  // lines of history; -1: no run yet
+    QTest::addColumn<int>("pages");
+    // A scan gives 12 lines besides the history.
+    QTest::newRow("no run: one page, one line") << -1 << 1;
+    QTest::newRow("48 lines fill one page") << 36 << 1;
+    QTest::newRow("49th line alone on page 2") << 37 << 2;
+}
+
+void ReportExportTests::pdf_pages()
+{
+    QFETCH(int, history);
+    QFETCH(int, pages);
+    if (!pdf_writer_available())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    QStringList log;
+    for (int i = 1; i < history; ++i)
+        log << QStringLiteral("[10:00:%1] riga %1").arg(i, 2, 10, QLatin1Char('0'));
+    // The last line is long: the PDF shows its first 110 characters. Narrow
+    // letters keep those inside the page, where pdftotext reads them.
+    const QString long_line = "[10:01:00] " + QString(20, QChar(0xE8)) + QString(119, QLatin1Char('i'));
+    if (history >= 0) {
+        log << long_line;
+        app.current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
+    }
+    set_history(app, log);
+    const QString path = file_in(rig.sandbox, "report.pdf");
+    rig.dialogs.save_path = path;
+
+    app.export_pdf();
+
+    QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
+    QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
+    QCOMPARE(rig.dialogs.save_requests[0].title, text_in("it", "save_report_pdf"));
+    QCOMPARE(rig.dialogs.save_requests[0].filter, QStringLiteral("PDF file (*.pdf)"));
+    QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".pdf"));
+
+    QByteArray info;
+    RUN_TOOL("pdfinfo", {path}, info);
+    const auto count = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+)\n)")).match(QString::fromUtf8(info));
+    QVERIFY2(count.hasMatch() && count.captured(1).toInt() == pages, info.constData());
+    // Qt 6.4 rounds A4 to whole points.
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(Page size:\s+595(\.28)? x 84(2|1\.89) pts \(A4\))"))
+                 .match(QString::fromUtf8(info))
+                 .hasMatch(),
+             info.constData());
+
+    QByteArray bbox;
+    RUN_TOOL("pdftotext", (QStringList {"-bbox-layout", path, "-"}), bbox);
+    const QList<QList<PdfLine>> placed = placed_lines(bbox);
+    QCOMPARE(placed.size(), pages);
+
+    // Each drawn line sits on its own baseline: 40 pt below the top, then every
+    // 16 pt, at x = 40; empty lines take their place without text.
+    const QStringList lines = qlines(app.report_lines());
+    QCOMPARE(lines.size(), history < 0 ? 1 : 12 + history);
+    for (int page = 0; page < pages; ++page) {
+        QList<PdfLine> expected_here;
+        QList<double> baselines;
+        for (qsizetype i = page * 48; i < std::min<qsizetype>(lines.size(), (page + 1) * 48); ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            baselines << 40.0 + 16.0 * double(i - page * 48);
+            expected_here.push_back({40, 0, 0, pdf_line_text(lines[i].toStdString()).simplified()});
+        }
+        const QList<PdfLine>& got = placed[page];
+        QCOMPARE(got.size(), expected_here.size());
+        for (qsizetype k = 0; k < got.size(); ++k) {
+            // The font's ligatures come back as one character ("fi").
+            QCOMPARE(got[k].text.normalized(QString::NormalizationForm_KC).simplified(), expected_here[k].text);
+            QVERIFY2(qAbs(got[k].x_min - 40) < 1.0, qPrintable(got[k].text));
+            QVERIFY2(got[k].y_min < baselines[k] && baselines[k] < got[k].y_max && got[k].y_max - got[k].y_min < 16,
+                     qPrintable(QStringLiteral("%1: %2..%3, baseline %4")
+                                    .arg(got[k].text)
+                                    .arg(got[k].y_min)
+                                    .arg(got[k].y_max)
+                                    .arg(baselines[k])));
+        }
+    }
+    if (history >= 0) {
+        const QString cut = placed.constLast().constLast().text;
+        QCOMPARE(cut, "[10:01:00] " + QString(20, QChar(0xE8)) + QString(79, QLatin1Char('i')));
+    }
+}
+
+void ReportExportTests::failed_write_keeps_file_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("halfway");  // else the file cannot even be created
+    QTest::newRow("text, disk full halfway") << false << true;
+    QTest::newRow("pdf, disk full halfway") << true << true;
+    QTest::newRow("text, cannot create") << false << false;
+}
+
+void ReportExportTests::failed_write_keeps_file()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, halfway);
+#if !defined(Q_OS_UNIX)
+    QSKIP("the full disk is played with a file-size limit, which needs POSIX");
+#else
+    if (pdf && !pdf_writer_available())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
+    for (int i = 0; i < 50; ++i)
+        app.activity_log.push_back("[10:00:00] some activity to make the report longer than the limit");
+
+    // Too long a name leaves no room for the temporary file's suffix.
+    const std::string name = halfway ? "report" : std::string(250, 'r');
+    const std::filesystem::path target = rig.sandbox.write_file("out/" + name, "the user's old report");
+    const QString path = QString::fromStdString(target.string());
+    rig.dialogs.save_path = path;
+
+    // A full disk, as the process sees it: writes past 100 bytes fail.
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+    });
+    if (halfway) {
+        const rlimit limit {100, saved.rlim_max};
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    }
+    pdf ? app.export_pdf() : app.export_txt();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QCOMPARE(QString::fromStdString(test::read_file(target)).left(300), QStringLiteral("the user's old report"));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QString::fromStdString(name)});
+    QVERIFY(rig.dialogs.infos.isEmpty());
+    QCOMPARE(rig.dialogs.errors.size(), 1);
+    const QString prefix = text_in("it", "report_error", {{"error", path.toStdString() + ": "}});
+    QVERIFY2(rig.dialogs.errors[0].startsWith(prefix) && rig.dialogs.errors[0].size() > prefix.size(),
+             qPrintable(rig.dialogs.errors[0]));
+#endif
+}
+
+void ReportExportTests::refusals_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("writer_missing");
+    QTest::newRow("text dialog cancelled") << false << false;
+    QTest::newRow("pdf dialog cancelled") << true << false;
+    QTest::newRow("pdf writer missing") << true << true;
+}
+
+void ReportExportTests::refusals()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, writer_missing);
+    if (pdf && !writer_missing && !pdf_writer_available())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.language.set("es");
+    app.current_report->store(CleanReport {});
+    pretend_pdf_writer_missing(writer_missing);
+    // Cancelled, unless the export wrongly asks at all.
+    if (writer_missing)
+        rig.dialogs.save_path = file_in(rig.sandbox, "report.pdf");
+
+    pdf ? app.export_pdf() : app.export_txt();
+
+    QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(writer_missing ? 0 : 1));
+    QCOMPARE(rig.dialogs.errors, writer_missing ? QStringList {text_in("es", "pdf_unavailable")} : QStringList {});
+    QVERIFY(rig.dialogs.infos.isEmpty());
+    QVERIFY(QDir(file_in(rig.sandbox, "")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void ReportExportTests::menu_and_buttons_during_a_run()
+{
+    if (!pdf_writer_available())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    for (int i = 0; i < 3; ++i) {
+        rig.sandbox.write_file("tmp/a/file" + std::to_string(i) + ".tmp", std::string(100, 'x'));
+        rig.sandbox.write_file("local/Temp/cache" + std::to_string(i) + ".bin", std::string(50, 'y'));
+    }
+    QAction* menu_txt = file_menu_entry(app, QStringLiteral("Esporta report TXT"));
+    QAction* menu_pdf = file_menu_entry(app, QStringLiteral("Esporta report PDF"));
+    QPushButton* button_txt = button_labelled(app, text_in("it", "export_txt"));
+    QPushButton* button_pdf = button_labelled(app, text_in("it", "export_pdf"));
+    QVERIFY(menu_txt && menu_pdf && button_txt && button_pdf);
+
+    app.run_scan();
+    QVERIFY(rig.wait_idle());
+    QTRY_VERIFY(!app.activity_log.empty());
+
+    // A clean held at the Recycle Bin: the exports hold the scan meanwhile.
+    rig.dialogs.answers = {true, false};
+    rig.platform.hold_recycle = true;
+    app.run_clean();
+    QTRY_VERIFY(rig.platform.recycle_calls > 0);
+    QVERIFY(app.cleaning);
+    rig.dialogs.save_path = file_in(rig.sandbox, "during.txt");
+    menu_txt->trigger();
+    rig.dialogs.save_path = file_in(rig.sandbox, "during.pdf");
+    QTest::mouseClick(button_pdf, Qt::LeftButton);
+    QVERIFY(app.cleaning);
+    rig.platform.hold_recycle = false;
+    QVERIFY(rig.wait_idle());
+    QTRY_VERIFY(app.log_queue->empty());  // the clean's lines are in the history
+
+    rig.dialogs.save_path = file_in(rig.sandbox, "after.txt");
+    QTest::mouseClick(button_txt, Qt::LeftButton);
+    rig.dialogs.save_path = file_in(rig.sandbox, "after.pdf");
+    menu_pdf->trigger();
+
+    QCOMPARE(rig.dialogs.infos.size(), 4);
+    QVERIFY(rig.dialogs.errors.isEmpty());
+    QVERIFY(read_all(file_in(rig.sandbox, "during.txt")).contains("\r\nmode: scan\r\n"));
+    QVERIFY(read_all(file_in(rig.sandbox, "after.txt")).contains("\r\nmode: clean\r\n"));
+    QByteArray during;
+    QByteArray after;
+    RUN_TOOL("pdftotext", (QStringList {file_in(rig.sandbox, "during.pdf"), "-"}), during);
+    RUN_TOOL("pdftotext", (QStringList {file_in(rig.sandbox, "after.pdf"), "-"}), after);
+    QVERIFY(during.contains("mode: scan"));
+    QVERIFY(after.contains("mode: clean"));
+
+    // The first page of each, for a person to look at.
+    const QString folder = QStringLiteral(SOVEX_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray ignored;
+    RUN_TOOL("pdftoppm", (QStringList {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
+                                       file_in(rig.sandbox, "during.pdf"), folder + "/report-scan-page-1"}),
+             ignored);
+    RUN_TOOL("pdftoppm", (QStringList {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
+                                       file_in(rig.sandbox, "after.pdf"), folder + "/report-page-1"}),
+             ignored);
+    qInfo("rendered: %s/report-page-1.png, %s/report-scan-page-1.png", qPrintable(folder), qPrintable(folder));
+}
+
+// Qt's own save dialog and message box, answered as a person would: a name
+// typed without an extension gets the filter's.
+void ReportExportTests::real_dialogs()
+{
+    if (!pdf_writer_available())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    rig.destroy_app();
+    rig.app = std::make_unique<SovexApp>(AppServices {&rig.platform, nullptr, rig.config_path()});
+    SovexApp& app = *rig.app;
+    const QString typed = file_in(rig.sandbox, "typed");
+
+    QStringList seen;
+    int ticks = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (++ticks > 250 && modal) {
+            static_cast<QDialog*>(modal)->reject();  // fail below instead of hanging
+        } else if (name) {
+            seen << dialog->windowTitle() << dialog->nameFilters();
+            name->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it, QDialog does not
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->windowTitle() << box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    file_menu_entry(app, QStringLiteral("Esporta report TXT"))->trigger();
+    QTest::mouseClick(button_labelled(app, text_in("it", "export_pdf")), Qt::LeftButton);
+    answer.stop();
+
+    QCOMPARE(seen, (QStringList {text_in("it", "save_report_txt"), "Text file (*.txt)", "Sovex",
+                                 text_in("it", "report_saved", {{"path", (typed + ".txt").toStdString()}}),
+                                 text_in("it", "save_report_pdf"), "PDF file (*.pdf)", "Sovex",
+                                 text_in("it", "report_saved", {{"path", (typed + ".pdf").toStdString()}})}));
+    QCOMPARE(read_all(typed + ".txt"), QByteArray(i18n::translate("it", "no_report").c_str()));
+    QVERIFY(read_all(typed + ".pdf").startsWith("%PDF-"));
+}
+
+QTEST_MAIN(ReportExportTests)
+#include "report_export_tests.moc"
