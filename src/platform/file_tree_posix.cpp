@@ -1,85 +1,14 @@
 // POSIX walk: openat(O_NOFOLLOW | O_DIRECTORY) from the parent descriptor and
 // the entry type of readdir, so no path is resolved twice and no folder link
 // is ever entered (the fix of CVE-2022-21658, as GNU rm walks).
-#include "platform/file_tree.hpp"
-#include "platform/platform.hpp"
-
-#include <cerrno>
-#include <cstring>
-#include <utility>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/posix_files.hpp"
 
 namespace sovex::platform {
+
+using namespace posix_files;
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int DIR_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-class Fd final {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd& operator=(Fd&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-std::string failure(const fs::path& path, int error)
-{
-    return path_to_utf8(path) + ": " + std::strerror(error);
-}
-
-FileId id_of(const struct stat& info)
-{
-    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-}
-
-bool is_dot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// A folder that cannot be entered for one of these reasons is passed over:
-// no permission, gone, or replaced by a file or a link since it was listed.
-bool passable_open_error(int error)
-{
-    return error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
-
-// Size of the regular file that `name` is or leads to.
-std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name)
-{
-    struct stat info {};
-    if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    if (S_ISLNK(info.st_mode) && ::fstatat(dir_fd, name, &info, 0) != 0)
-        return std::nullopt;
-    if (!S_ISREG(info.st_mode))
-        return std::nullopt;
-    return std::uint64_t(info.st_size);
-}
 
 class Walker final {
 public:
@@ -254,102 +183,6 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
             names.emplace_back(entry->d_name);
     }
     return names;
-}
-
-struct FileRemover::State {
-    struct OpenFolder {
-        std::uint32_t index;
-        Fd fd;
-    };
-
-    const FolderList& folders;
-    std::vector<OpenFolder> open;      // from a walk's top folder down to the last one used
-    std::vector<std::uint32_t> wanted;  // scratch: the chain of the folder asked for
-    std::uint32_t failed_folder = FolderList::NO_PARENT;
-    std::string failed_error;
-    std::string name;  // NUL-terminated copy of the file name
-
-    // The descriptor of `folder`, re-opened from its parent and checked
-    // against the listing; -1 with `failed_error` set when that fails.
-    int reach(std::uint32_t folder)
-    {
-        if (folder == failed_folder)
-            return -1;
-        wanted.clear();
-        for (std::uint32_t at = folder; at != FolderList::NO_PARENT; at = folders[at].parent)
-            wanted.push_back(at);
-        std::size_t kept = 0;
-        while (kept < open.size() && kept < wanted.size() && open[kept].index == wanted[wanted.size() - 1 - kept])
-            ++kept;
-        open.resize(kept);
-        for (std::size_t step = kept; step < wanted.size(); ++step) {
-            const std::uint32_t index = wanted[wanted.size() - 1 - step];
-            const FolderList::Folder& record = folders[index];
-            Fd fd(open.empty() ? ::open(record.name.c_str(), DIR_FLAGS)
-                               : ::openat(open.back().fd.get(), record.name.c_str(), DIR_FLAGS | O_NOFOLLOW));
-            struct stat info {};
-            std::string error;
-            if (fd.get() < 0)
-                error = errno == ELOOP || errno == ENOTDIR ? replaced(index) : failure(folders.path(index), errno);
-            else if (::fstat(fd.get(), &info) != 0)
-                error = failure(folders.path(index), errno);
-            else if (id_of(info) != record.id)
-                error = replaced(index);
-            if (!error.empty()) {
-                failed_folder = folder;
-                failed_error = std::move(error);
-                return -1;
-            }
-            open.push_back({index, std::move(fd)});
-        }
-        return open.back().fd.get();
-    }
-
-    std::string replaced(std::uint32_t index) const
-    {
-        return path_to_utf8(folders.path(index)) + ": folder replaced since it was listed (a link or another object); not followed";
-    }
-};
-
-FileRemover::FileRemover(const FolderList& folders) : state_(new State {folders, {}, {}, FolderList::NO_PARENT, {}, {}})
-{
-}
-
-FileRemover::~FileRemover() = default;
-
-Removal FileRemover::remove(std::uint32_t folder, NativeStringView name)
-{
-    Removal result;
-    const int dir_fd = state_->reach(folder);
-    if (dir_fd < 0) {
-        result.error = state_->failed_error;
-        return result;
-    }
-    std::string& file = state_->name;
-    file.assign(name);
-    struct stat info {};
-    if (::fstatat(dir_fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            result.error = failure(state_->folders.path(folder) / file, EISDIR);
-            return result;
-        }
-        if (S_ISREG(info.st_mode))
-            result.size = std::uint64_t(info.st_size);
-        else if (S_ISLNK(info.st_mode))
-            result.size = regular_size_at(dir_fd, file.c_str()).value_or(0);
-    }
-    // A link is removed as a name; what it leads to is never touched.
-    if (::unlinkat(dir_fd, file.c_str(), 0) != 0) {
-        result.error = failure(state_->folders.path(folder) / file, errno);
-        return result;
-    }
-    result.removed = true;
-    return result;
-}
-
-std::string native_to_utf8(NativeStringView name)
-{
-    return std::string(name);
 }
 
 }  // namespace sovex::platform

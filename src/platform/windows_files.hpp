@@ -1,0 +1,175 @@
+#pragma once
+// What the Windows walk and remover share: handles that close themselves,
+// relative NtCreateFile opens and the questions both ask of an open object.
+
+#include "platform/file_tree.hpp"
+#include "platform/platform.hpp"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace sovex::platform::windows_files {
+
+// MinGW declares FileDispositionInfoEx only for newer targets; its value is fixed.
+inline constexpr auto FILE_DISPOSITION_INFO_EX_CLASS = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+struct DispositionEx {
+    DWORD flags;
+};
+inline constexpr DWORD DISPOSITION_DELETE = 0x1;
+inline constexpr DWORD DISPOSITION_POSIX_SEMANTICS = 0x2;
+
+// What RtlNtStatusToDosError makes of STATUS_STOPPED_ON_SYMLINK (OBJ_DONT_REPARSE met a link).
+inline constexpr DWORD ERROR_STOPPED_ON_LINK = 1281;
+
+inline constexpr ULONG SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+inline constexpr ACCESS_MASK LIST_ACCESS = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+inline constexpr ULONG FOLDER_OPTIONS
+    = FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT;
+
+class Handle final {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Handle()
+    {
+        if (handle_)
+            ::CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    HANDLE handle_;
+};
+
+inline std::string error_text(DWORD code)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring message = length && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer)
+        ::LocalFree(buffer);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty())
+        return "Windows error " + std::to_string(code);
+    return path_to_utf8(std::filesystem::path(message)) + " (" + std::to_string(code) + ")";
+}
+
+inline std::string failure(const std::filesystem::path& path, DWORD code)
+{
+    return path_to_utf8(path) + ": " + error_text(code);
+}
+
+// A folder that cannot be entered for one of these reasons is passed over.
+inline bool passable_open_error(DWORD code)
+{
+    switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_DIRECTORY:
+    case ERROR_DELETE_PENDING:
+    case ERROR_CANT_ACCESS_FILE:
+    case ERROR_STOPPED_ON_LINK:
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `name` relative to the folder `parent`. With `no_reparse` no reparse point is
+// followed, the last name included; without it, only its own links are.
+inline Handle open_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, bool no_reparse,
+                     DWORD& error)
+{
+    // Systems before Windows 10 1709 refuse OBJ_DONT_REPARSE; FILE_OPEN_REPARSE_POINT still guards the last name.
+    static std::atomic<ULONG> dont_reparse {OBJ_DONT_REPARSE};
+    UNICODE_STRING text {};
+    text.Buffer = const_cast<wchar_t*>(name.data());
+    text.Length = USHORT(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    const ULONG attributes = no_reparse ? dont_reparse.load(std::memory_order_relaxed) : 0;
+    OBJECT_ATTRIBUTES object {};
+    InitializeObjectAttributes(&object, &text, attributes, parent, nullptr);
+    IO_STATUS_BLOCK io {};
+    HANDLE handle = nullptr;
+    const NTSTATUS status = ::NtCreateFile(&handle, access, &object, &io, nullptr, 0, SHARE_ALL, FILE_OPEN,
+                                           options | (no_reparse ? FILE_OPEN_REPARSE_POINT : 0), nullptr, 0);
+    if (status >= 0) {
+        error = ERROR_SUCCESS;
+        return Handle(handle);
+    }
+    if (status == NTSTATUS(0xC000000D) && attributes == OBJ_DONT_REPARSE) {
+        dont_reparse.store(0, std::memory_order_relaxed);
+        return open_relative(parent, name, access, options, no_reparse, error);
+    }
+    error = status == NTSTATUS(0xC0000056) ? ERROR_DELETE_PENDING : ::RtlNtStatusToDosError(status);
+    return Handle();
+}
+
+inline Handle open_folder_by_path(const std::filesystem::path& path, DWORD& error)
+{
+    Handle handle(::CreateFileW(path.c_str(), LIST_ACCESS, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    error = handle ? ERROR_SUCCESS : ::GetLastError();
+    return handle;
+}
+
+inline bool query(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info)
+{
+    return ::GetFileInformationByHandle(handle, &info) != FALSE;
+}
+
+inline FileId id_of(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+inline std::uint64_t size_of(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+// Size of the regular file a link (or other reparse point) leads to.
+inline std::optional<std::uint64_t> linked_size(HANDLE folder, std::wstring_view name)
+{
+    DWORD error = 0;
+    const Handle file = open_relative(folder, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                      FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, false, error);
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!file || !query(file.get(), info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return size_of(info);
+}
+
+// The object's own path on its volume, such as \Users\me\x; empty when it cannot be told.
+inline std::wstring volume_path(HANDLE handle)
+{
+    alignas(FILE_NAME_INFO) char buffer[sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t)];
+    if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer, sizeof buffer))
+        return {};
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
+    return std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
+}
+
+inline bool is_plain_folder(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+}  // namespace sovex::platform::windows_files
