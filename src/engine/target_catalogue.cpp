@@ -114,8 +114,12 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     const auto selected = [&](std::string_view code) {
         return std::find(sections.begin(), sections.end(), code) != sections.end();
     };
-    const fs::path local = platform_.env_root(EnvRoot::local_app_data);
-    const fs::path roaming = platform_.env_root(EnvRoot::app_data);
+    // Read once per list, so every target of one list stands on the same roots.
+    static_assert(std::size_t(EnvRoot::windir) == 3, "roots are indexed by EnvRoot");
+    const std::array<fs::path, 4> roots {platform_.env_root(EnvRoot::local_app_data),
+                                         platform_.env_root(EnvRoot::app_data),
+                                         platform_.env_root(EnvRoot::program_data), platform_.env_root(EnvRoot::windir)};
+    const auto root_of = [&](EnvRoot root) -> const fs::path& { return roots[std::size_t(root)]; };
     std::vector<CleanupTarget> targets;
 
     // A target on an empty root would be relative to the working folder.
@@ -131,7 +135,7 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     const auto add_rows = [&](const auto& rows) {
         for (const CatalogueRow& row : rows) {
             std::string label = row.translated ? tr(row.label) : std::string(row.label);
-            add(std::move(label), platform_.env_root(row.root), row.below, row.mode);
+            add(std::move(label), root_of(row.root), row.below, row.mode);
         }
     };
 
@@ -144,7 +148,8 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     if (selected("privacy"))
         add_rows(PRIVACY_ROWS);
     if (selected("browser_data")) {
-        std::vector<CleanupTarget> browsers = get_browser_targets(local, roaming);
+        std::vector<CleanupTarget> browsers
+            = get_browser_targets(root_of(EnvRoot::local_app_data), root_of(EnvRoot::app_data));
         std::move(browsers.begin(), browsers.end(), std::back_inserter(targets));
     }
     if (selected("third_party"))
