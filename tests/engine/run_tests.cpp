@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 namespace fs = std::filesystem;
 using namespace sovex;
 using namespace sovex::test;
@@ -293,6 +295,10 @@ TEST_F(RunTest, AReadOnlyFileIsSkipped)
     const fs::path locked = file("tmp/locked.txt");
     if (!mark_read_only(locked))
         GTEST_SKIP() << "files here have no read-only mark that stops their removal";
+    // The sandbox could not remove it otherwise.
+    const std::shared_ptr<void> unmark(nullptr, [&](void*) {
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+    });
     const CleanReport report = engine.clean({"windows_core"});
     EXPECT_EQ(report.removed_files, 0u);
     EXPECT_EQ(report.skipped_files, 1u);
