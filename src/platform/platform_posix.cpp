@@ -319,7 +319,11 @@ std::string replace_file_contents(const fs::path& target, std::string_view bytes
     if (target.empty())
         return "no file name";
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp_name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built by appends: GCC 12 warns falsely (-Wrestrict) on "." + name at -O3.
+    std::string temp_leaf = ".";
+    temp_leaf += target.filename().string();
+    temp_leaf += ".XXXXXX";
+    std::string temp_name = (folder / temp_leaf).string();
     const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
     if (fd < 0)
         return errno_text(temp_name, errno);
