@@ -63,6 +63,7 @@ else
 fi
 root=$(cd "$root" && pwd)
 : > "$root/.sovex-bench"
+mkdir -m 700 "$root/runtime"
 cleanup() {
   if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
 }
@@ -72,12 +73,16 @@ trap cleanup EXIT
 # would run against the real system.
 sections=windows_core,browser_data,third_party,privacy
 
+profile_env() {  # the environment that points at copy $1
+  local copy=$1
+  echo HOME="$copy/home" USERPROFILE="$copy/home" TMPDIR="$copy/tmp" TMP="$copy/tmp" TEMP="$copy/tmp" \
+    XDG_DATA_HOME="$copy/data" LOCALAPPDATA="$copy/local" APPDATA="$copy/roaming" \
+    PROGRAMDATA="$copy/programdata" WINDIR="$copy/windows" SystemDrive="$copy"
+}
 in_profile() {
   local copy=$1; shift
-  env HOME="$copy/home" USERPROFILE="$copy/home" TMPDIR="$copy/tmp" TMP="$copy/tmp" TEMP="$copy/tmp" \
-    XDG_DATA_HOME="$copy/data" LOCALAPPDATA="$copy/local" APPDATA="$copy/roaming" \
-    PROGRAMDATA="$copy/programdata" WINDIR="$copy/windows" SystemDrive="$copy" \
-    XDG_RUNTIME_DIR="$copy/tmp" "$@"
+  # shellcheck disable=SC2046 # the bench folders hold no spaces
+  env $(profile_env "$copy") "$@"
 }
 
 fresh_copy() {  # pristine folder, copy name
@@ -106,10 +111,13 @@ PY
 
 run_ui() {  # pristine, label, platform
   fresh_copy "$1" work
+  # xvfb-run keeps its authority file in its own temporary folder, outside
+  # the profile, and Qt its runtime folder, so the clean meets neither.
   local launcher=(env)
   [ "$3" = xcb ] && launcher=(xvfb-run -a -s "-screen 0 1600x1000x24")
-  in_profile "$root/work" "${launcher[@]}" env QT_QPA_PLATFORM="$3" /usr/bin/time -f %M -o "$root/mem.txt" \
-    "$driver" --sections "$sections" > "$root/ui.json" 2> "$root/ui.log"
+  # shellcheck disable=SC2046
+  "${launcher[@]}" env $(profile_env "$root/work") XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM="$3" \
+    /usr/bin/time -f %M -o "$root/mem.txt" "$driver" --sections "$sections" > "$root/ui.json" 2> "$root/ui.log"
   python3 - "$2" "$root/mem.txt" "$root/ui.json" >> "$results" <<'PY'
 import json, sys
 label, mem, report = sys.argv[1:]

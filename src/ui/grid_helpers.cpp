@@ -19,6 +19,7 @@ Qt::Alignment alignment_of(Sticky sticky)
     case Sticky::top_left: return Qt::AlignLeft | Qt::AlignTop;
     case Sticky::bottom_left: return Qt::AlignLeft | Qt::AlignBottom;
     case Sticky::fill_x: return Qt::AlignVCenter;
+    case Sticky::top: return Qt::AlignTop;
     case Sticky::fill: return {};
     }
     return {};

@@ -23,8 +23,8 @@ struct Pad {
 };
 
 // Where a widget sits in its cell: at an edge with its natural size, or
-// stretched across the cell's width or over the whole cell.
-enum class Sticky { left, right, top_left, bottom_left, fill_x, fill };
+// stretched across the cell's width (centred, or at its top) or over it all.
+enum class Sticky { left, right, top_left, bottom_left, fill_x, top, fill };
 
 struct Cell {
     int row = 0;

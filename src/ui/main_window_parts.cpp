@@ -52,7 +52,15 @@ QLabel* wrapped(QLabel* label)
 class BodyFrame final : public QFrame {
 public:
     using QFrame::QFrame;
-    QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
+    // With wrapping labels the scroll area asks for the height at the
+    // canvas's width; the minimum would be measured at the narrowest width.
+    QSize minimumSizeHint() const override
+    {
+        return {0, layout()->hasHeightForWidth() ? 0 : QFrame::minimumSizeHint().height()};
+    }
+    // The body scrolls only when its content cannot shrink to the canvas:
+    // the activity log gives up its preferred height before anything scrolls.
+    int heightForWidth(int width) const override { return layout()->minimumHeightForWidth(width); }
 };
 
 QFrame* build_actions_card(SovexApp& app, QWidget* parent)
@@ -114,7 +122,7 @@ QFrame* build_report_card(SovexApp& app, QWidget* parent)
         QStringLiteral("La percentuale resta visibile nella barra superiore durante l'esecuzione."),
         Foreground::muted, regular(10)));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(grid, note, {2, 0}, Sticky::top_left);
+    place(grid, note, {2, 0}, Sticky::top);
     return card;
 }
 
@@ -145,7 +153,6 @@ QFrame* build_log_card(SovexApp& app, QWidget* parent)
     log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setFont(ui_font(FontRole::mono, 10));
-    log->setMinimumHeight(160);
     place(grid, log, {1, 0}, Sticky::fill);
     app.log_widget = log;
     return card;
