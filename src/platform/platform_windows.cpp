@@ -1,6 +1,7 @@
 // Windows implementation: the shell32 and kernel32 calls the program relies
 // on, and cmd.exe for command lines. Wide-character APIs throughout.
 #include "platform/platform.hpp"
+#include "platform/windows_files.hpp"
 
 #include <windows.h>
 #include <shellapi.h>  // hidden by WIN32_LEAN_AND_MEAN
@@ -14,6 +15,8 @@ namespace sovex::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using windows_files::error_text;
+using windows_files::Handle;
 
 static_assert(sizeof(MEMORYSTATUSEX) == 64, "MEMORYSTATUSEX must be the 64-byte record");
 
@@ -39,23 +42,6 @@ std::string narrow(std::wstring_view text)
     return bytes;
 }
 
-// The system's description of an error code, without the trailing line end.
-std::string error_text(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring message = length && buffer ? std::wstring(buffer, length) : std::wstring();
-    if (buffer)
-        ::LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
-        message.pop_back();
-    if (message.empty())
-        return "Windows error " + std::to_string(code);
-    return narrow(message) + " (" + std::to_string(code) + ")";
-}
-
 std::string last_error_text(std::string_view what)
 {
     return std::string(what) + ": " + error_text(::GetLastError());
@@ -73,24 +59,6 @@ std::optional<std::wstring> env_value(const wchar_t* name)
     value.resize(length < size ? length : 0);
     return value;
 }
-
-class Handle final {
-public:
-    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { reset(); }
-    HANDLE get() const { return handle_; }
-    void reset(HANDLE handle = nullptr)
-    {
-        if (handle_ && handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // The system's own cmd.exe by full path, so a cmd.exe in the working folder is never picked up.
 std::wstring command_interpreter()
@@ -119,9 +87,9 @@ PROCESS_INFORMATION start_interpreter(std::string_view command_line, HANDLE outp
     HANDLE inherited[2] = {nullptr, output};
     if (output) {
         SECURITY_ATTRIBUTES inheritable {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        input.reset(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                  OPEN_EXISTING, 0, nullptr));
-        if (input.get() == INVALID_HANDLE_VALUE)
+        input = Handle(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                     OPEN_EXISTING, 0, nullptr));
+        if (!input)
             throw PlatformError(last_error_text("NUL"));
         inherited[0] = input.get();
         SIZE_T size = 0;
@@ -218,7 +186,7 @@ public:
         const PROCESS_INFORMATION process = start_interpreter(command_line, write_end.get());
         Handle process_handle(process.hProcess);
         Handle thread_handle(process.hThread);
-        write_end.reset();
+        write_end = Handle();
 
         // Collected only so the command never blocks on a full pipe.
         std::array<char, 4096> buffer {};
@@ -336,18 +304,18 @@ std::string replace_file_contents(const fs::path& target, std::string_view bytes
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
     std::wstring temp_name;
     Handle file;
-    for (unsigned attempt = 0; attempt < 100 && !file.get(); ++attempt) {
+    for (unsigned attempt = 0; attempt < 100 && !file; ++attempt) {
         temp_name = (folder / (L"." + target.filename().wstring() + L"." + std::to_wstring(::GetCurrentProcessId())
                                + L"." + std::to_wstring(::GetTickCount64() + attempt) + L".tmp"))
                         .wstring();
         HANDLE handle = ::CreateFileW(temp_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
-            file.reset(handle);
+            file = Handle(handle);
         else if (::GetLastError() != ERROR_FILE_EXISTS)
             return last_error_text(narrow(temp_name));
     }
-    if (!file.get())
+    if (!file)
         return "cannot create a temporary file in " + narrow(folder.wstring());
 
     std::string failure;
@@ -360,7 +328,7 @@ std::string replace_file_contents(const fs::path& target, std::string_view bytes
     }
     if (failure.empty() && !::FlushFileBuffers(file.get()))
         failure = last_error_text(narrow(temp_name));
-    file.reset();
+    file = Handle();
     if (failure.empty()
         && !::MoveFileExW(temp_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = last_error_text(narrow(target.wstring()));
