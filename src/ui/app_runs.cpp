@@ -44,9 +44,13 @@ struct SovexApp::RunContext {
     // thread while the application is alive.
     SovexApp* app = nullptr;
 
-    void post(std::function<void(SovexApp&)> step) const
+    void post(std::function<void(SovexApp&)> step, bool last = false) const
     {
-        steps->post(std::function<void()>([app = app, step = std::move(step)] { step(*app); }));
+        std::function<void()> bound([app = app, step = std::move(step)] { step(*app); });
+        if (last)
+            steps->post_last(std::move(bound));
+        else
+            steps->post(std::move(bound));
     }
     std::string t(std::string_view key, const NamedValues& values = {}) const
     {
@@ -112,7 +116,7 @@ void SovexApp::_scan_worker(RunContext context, Selection sections)
     } catch (...) {
         // A failed run ends quietly: no summary, no report, the display as it was.
     }
-    context.post([](SovexApp& app) { app.set_busy(false); });
+    context.post([](SovexApp& app) { app.set_busy(false); }, true);
 }
 
 void SovexApp::run_clean()
@@ -166,7 +170,7 @@ void SovexApp::_clean_worker(RunContext context, Selection sections)
         // As for a scan; the status refresh and the end of the run still follow.
     }
     context.post([](SovexApp& app) { app.update_system_status(); });
-    context.post([](SovexApp& app) { app.set_busy(false); });
+    context.post([](SovexApp& app) { app.set_busy(false); }, true);
 }
 
 }  // namespace sovex::ui

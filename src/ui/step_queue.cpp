@@ -15,11 +15,23 @@ void StepQueue::post(UiStep step)
     steps_.push_back(std::move(step));
     if (!wake_pending_ && wake_) {
         wake_pending_ = true;
-        wake_();
+        wake_(false);
     }
 }
 
-void StepQueue::set_waker(std::function<void()> wake)
+void StepQueue::post_last(UiStep step)
+{
+    std::lock_guard lock(mutex_);
+    if (closed_)
+        return;
+    steps_.push_back(std::move(step));
+    if (wake_) {
+        wake_pending_ = true;
+        wake_(true);
+    }
+}
+
+void StepQueue::set_waker(std::function<void(bool)> wake)
 {
     std::lock_guard lock(mutex_);
     wake_ = std::move(wake);
@@ -69,7 +81,9 @@ StepPump::StepPump(std::shared_ptr<StepQueue> queue, std::function<void(const Pr
     connect(&frame_, &QTimer::timeout, this, &StepPump::drain_frame);
     // The waker runs on the worker under the queue's lock; close() clears it
     // under the same lock, so no call is ever posted to a destroyed pump.
-    queue_->set_waker([this] { QMetaObject::invokeMethod(this, &StepPump::kick, Qt::QueuedConnection); });
+    queue_->set_waker([this](bool urgent) {
+        QMetaObject::invokeMethod(this, [this, urgent] { kick(urgent); }, Qt::QueuedConnection);
+    });
 }
 
 StepPump::~StepPump()
@@ -85,10 +99,12 @@ void StepPump::shutdown()
     local_.clear();
 }
 
-void StepPump::kick()
+void StepPump::kick(bool urgent)
 {
-    if (!frame_.isActive() && !draining_)
-        drain_frame();
+    if (draining_ || (frame_.isActive() && !urgent))
+        return;
+    frame_.stop();
+    drain_frame();
 }
 
 void StepPump::drain_frame()

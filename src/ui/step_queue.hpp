@@ -34,9 +34,13 @@ public:
     // Any thread. Wakes the interface thread only when no drain is pending,
     // so a long cleanup costs one wake-up per idle spell, not one per file.
     void post(UiStep step);
+    // The run's last step: wakes the interface thread at once, so the end of
+    // a run does not wait for the next frame.
+    void post_last(UiStep step);
 
     // Interface thread.
-    void set_waker(std::function<void()> wake);
+    // `wake(urgent)`: an urgent wake drains now even within a frame.
+    void set_waker(std::function<void(bool urgent)> wake);
     // From now on posts are dropped and nobody is woken.
     void close();
     // Moves up to `max` steps to the end of `out`; returns how many.
@@ -48,7 +52,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<UiStep> steps_;
-    std::function<void()> wake_;
+    std::function<void(bool)> wake_;
     bool wake_pending_ = false;
     bool closed_ = false;
 };
@@ -74,7 +78,7 @@ public:
     bool idle() const;
 
 private:
-    void kick();
+    void kick(bool urgent);
 
     std::shared_ptr<StepQueue> queue_;
     std::function<void(const ProgressStep&)> apply_progress_;

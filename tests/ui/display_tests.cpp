@@ -235,16 +235,22 @@ void DisplayTests::step_pump_keeps_order_across_threads()
     auto queue = std::make_shared<StepQueue>();
     std::vector<std::int64_t> seen;
     bool finished = false;
+    std::size_t seen_before_last = 0;
     StepPump pump(queue, [&seen](const ProgressStep& step) { seen.push_back(step.current); });
 
     const std::int64_t count = 20000;
-    std::thread worker([queue, count, &finished] {
+    std::thread worker([queue, count, &finished, &seen, &seen_before_last] {
         for (std::int64_t i = 1; i <= count; ++i)
             queue->post(ProgressStep {i, count, "status", "detail"});
-        queue->post(std::function<void()>([&finished] { finished = true; }));
+        // The last step wakes the interface at once, still behind all the others.
+        queue->post_last(std::function<void()>([&finished, &seen, &seen_before_last] {
+            seen_before_last = seen.size();
+            finished = true;
+        }));
     });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
     worker.join();
+    QCOMPARE(seen_before_last, std::size_t(count));
 
     QCOMPARE(seen.size(), std::size_t(count));
     for (std::int64_t i = 0; i < count; ++i) {
