@@ -26,15 +26,10 @@ struct FileRemover::State {
     {
         if (folder == failed_folder)
             return -1;
-        wanted.clear();
-        for (std::uint32_t at = folder; at != FolderList::NO_PARENT; at = folders[at].parent)
-            wanted.push_back(at);
-        std::size_t kept = 0;
-        while (kept < open.size() && kept < wanted.size() && open[kept].index == wanted[wanted.size() - 1 - kept])
-            ++kept;
+        const std::size_t kept = folders.chain_to(folder, wanted, open);
         open.resize(kept);
         for (std::size_t step = kept; step < wanted.size(); ++step) {
-            const std::uint32_t index = wanted[wanted.size() - 1 - step];
+            const std::uint32_t index = wanted[step];
             const FolderList::Folder& record = folders[index];
             Fd fd(open.empty() ? ::open(record.name.c_str(), DIR_FLAGS)
                                : ::openat(open.back().fd.get(), record.name.c_str(), DIR_FLAGS | O_NOFOLLOW));

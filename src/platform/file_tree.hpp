@@ -4,6 +4,7 @@
 // points, and a file is removed only while its folder is still the one that
 // was listed. One implementation per OS.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,23 @@ public:
     std::size_t size() const { return folders_.size(); }
     void clear() { folders_.clear(); }
     std::filesystem::path path(std::uint32_t index) const;
+
+    // Fills `chain` with the folders from the walk's top folder down to
+    // `index`, top first, and returns how many of them lead `open` (folders
+    // already open, top first, each with an `index`): a remover re-opens only
+    // the rest.
+    template <typename OpenFolders>
+    std::size_t chain_to(std::uint32_t index, std::vector<std::uint32_t>& chain, const OpenFolders& open) const
+    {
+        chain.clear();
+        for (std::uint32_t at = index; at != NO_PARENT; at = folders_[at].parent)
+            chain.push_back(at);
+        std::reverse(chain.begin(), chain.end());
+        std::size_t kept = 0;
+        while (kept < open.size() && kept < chain.size() && open[kept].index == chain[kept])
+            ++kept;
+        return kept;
+    }
 
 private:
     std::vector<Folder> folders_;
