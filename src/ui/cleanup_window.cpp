@@ -43,14 +43,11 @@ QFrame* build_button_row(SovexApp& app, QWidget* parent)
 
 void SovexApp::open_cleanup_window()
 {
-    if (focus_if_open(scan_window))
+    const std::optional<OpenedWindow> opened
+        = open_in_slot(scan_window, this, text("cleanup_title"), QStringLiteral("cleanup"));
+    if (!opened)
         return;
-    auto* window = new SecondaryWindow(this, text("cleanup_title"));
-    window->setObjectName(QStringLiteral("cleanup_window"));
-    scan_window = window;
-
-    QFrame* content = add_content_frame(window, QStringLiteral("cleanup_content"));
-    QGridLayout* grid = grid_of(content);
+    auto [window, content, grid] = *opened;
     place(grid, make_heading(text("cleanup_heading")), {0, 0}, Sticky::left);
     place(grid, make_subtitle(text("cleanup_subtitle")), {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
     place(grid, build_steps_card(*this, content), {2, 0}, Sticky::fill_x);

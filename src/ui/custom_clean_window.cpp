@@ -111,14 +111,12 @@ QFrame* build_button_row(SovexApp& app, QWidget* parent)
 
 void SovexApp::open_custom_clean_window()
 {
-    if (focus_if_open(custom_clean_window))
+    const std::optional<OpenedWindow> opened
+        = open_in_slot(custom_clean_window, this, QStringLiteral("Pulizia personalizzata"),
+                       QStringLiteral("custom_clean"));
+    if (!opened)
         return;
-    auto* window = new SecondaryWindow(this, QStringLiteral("Pulizia personalizzata"));
-    window->setObjectName(QStringLiteral("custom_clean_window"));
-    custom_clean_window = window;
-
-    QFrame* content = add_content_frame(window, QStringLiteral("custom_clean_content"));
-    QGridLayout* grid = grid_of(content);
+    auto [window, content, grid] = *opened;
     place(grid, make_heading(QStringLiteral("Pulizia personalizzata")), {0, 0}, Sticky::left);
     place(grid,
           make_subtitle(QStringLiteral(

@@ -40,14 +40,11 @@ QFrame* build_status_card(SovexApp& app, QWidget* parent)
 
 void SovexApp::open_optimization_window()
 {
-    if (focus_if_open(opt_window))
+    const std::optional<OpenedWindow> opened
+        = open_in_slot(opt_window, this, text("optimization_title"), QStringLiteral("optimization"));
+    if (!opened)
         return;
-    auto* window = new SecondaryWindow(this, text("optimization_title"));
-    window->setObjectName(QStringLiteral("optimization_window"));
-    opt_window = window;
-
-    QFrame* content = add_content_frame(window, QStringLiteral("optimization_content"));
-    QGridLayout* grid = grid_of(content);
+    auto [window, content, grid] = *opened;
     place(grid, make_heading(text("optimization_title")), {0, 0}, Sticky::left);
     place(grid, build_status_card(*this, content), {1, 0}, Sticky::fill_x, {0, 18, 0, 0});
     close_rows(content, 2);

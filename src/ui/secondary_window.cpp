@@ -47,6 +47,18 @@ QFrame* add_content_frame(SecondaryWindow* window, const QString& name)
     return content;
 }
 
+std::optional<OpenedWindow> open_in_slot(QPointer<QWidget>& slot, QWidget* owner, const QString& title,
+                                         const QString& name)
+{
+    if (focus_if_open(slot))
+        return std::nullopt;
+    auto* window = new SecondaryWindow(owner, title);
+    window->setObjectName(name + QStringLiteral("_window"));
+    slot = window;
+    QFrame* content = add_content_frame(window, name + QStringLiteral("_content"));
+    return OpenedWindow {window, content, grid_of(content)};
+}
+
 void close_rows(QFrame* content, int next_row)
 {
     grid_of(content)->setRowStretch(next_row, 1);

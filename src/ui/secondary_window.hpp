@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -35,6 +37,19 @@ bool focus_if_open(const QPointer<QWidget>& slot);
 // The content frame that fills a secondary window: WINDOW_BG, 22 px inside,
 // one stretching column, rows from the top with the spare height below them.
 QFrame* add_content_frame(SecondaryWindow* window, const QString& name);
+
+// A window an opener has just made: in its slot, with its content frame.
+struct OpenedWindow {
+    SecondaryWindow* window;
+    QFrame* content;
+    QGridLayout* grid;
+};
+
+// What every opener does first: focus the slot's window while it is open (and
+// return nothing), otherwise make a fresh one named "<name>_window" with its
+// content frame "<name>_content" and store it in the slot.
+std::optional<OpenedWindow> open_in_slot(QPointer<QWidget>& slot, QWidget* owner, const QString& title,
+                                         const QString& name);
 // Keeps the rows at the top: call after the last row.
 void close_rows(QFrame* content, int next_row);
 

@@ -57,18 +57,15 @@ QComboBox* make_language_list(BoundText& choice)
 
 void SovexApp::open_settings_window()
 {
-    if (focus_if_open(settings_window))
+    const std::optional<OpenedWindow> opened
+        = open_in_slot(settings_window, this, text("settings_title"), QStringLiteral("settings"));
+    if (!opened)
         return;
-    auto* window = new SecondaryWindow(this, text("settings_title"));
-    window->setObjectName(QStringLiteral("settings_window"));
+    auto [window, content, grid] = *opened;
     // Smaller than every other secondary window: the minimum goes first, or
     // the base minimum would hold the size up.
     window->setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     window->resize(SETTINGS_WIDTH, SETTINGS_HEIGHT);
-    settings_window = window;
-
-    QFrame* content = add_content_frame(window, QStringLiteral("settings_content"));
-    QGridLayout* grid = grid_of(content);
     place(grid, make_heading(text("settings"), 20), {0, 0}, Sticky::left);
     place(grid, make_label(text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},
           Sticky::left, {0, 20, 0, 8});

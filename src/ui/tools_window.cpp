@@ -51,14 +51,11 @@ QFrame* build_tools_card(SovexApp& app, QWidget* parent)
 
 void SovexApp::open_tools_window()
 {
-    if (focus_if_open(tools_window))
+    const std::optional<OpenedWindow> opened
+        = open_in_slot(tools_window, this, text("tools_title"), QStringLiteral("tools"));
+    if (!opened)
         return;
-    auto* window = new SecondaryWindow(this, text("tools_title"));
-    window->setObjectName(QStringLiteral("tools_window"));
-    tools_window = window;
-
-    QFrame* content = add_content_frame(window, QStringLiteral("tools_content"));
-    QGridLayout* grid = grid_of(content);
+    auto [window, content, grid] = *opened;
     place(grid, make_heading(text("tools_title")), {0, 0}, Sticky::left);
     place(grid, make_subtitle(text("tools_subtitle")), {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
     place(grid, build_tools_card(*this, content), {2, 0}, Sticky::fill_x);
