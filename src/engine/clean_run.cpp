@@ -70,9 +70,9 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
                     [&](const TargetFile& file) { candidates.add(index, file.folder(), file.name()); });
     }
 
-    const bool recycle = has(active, "recycle_bin");
-    const bool dns = has(active, "dns_cache");
-    const bool clipboard = has(active, "clipboard");
+    bool recycle = has(active, "recycle_bin");
+    bool dns = has(active, "dns_cache");
+    bool clipboard = has(active, "clipboard");
     const std::uint64_t file_count = candidates.size();
     const std::uint64_t total = std::max<std::uint64_t>(file_count + recycle + dns + clipboard, 1);
     const auto progress = [&](std::uint64_t step, const std::string& status, const std::string& detail) {
@@ -91,6 +91,10 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
     PathTexts paths(folders);
     std::uint64_t step = 0;
     for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (stop_request.requested()) {
+            report.stopped = true;
+            break;
+        }
         const engine_detail::CandidateList::Candidate& candidate = candidates[index];
         const platform::Removal removal = remover.remove(candidate.folder, candidates.name(candidate));
         const std::string& path = paths.of(candidate.folder, candidates.name(candidate));
@@ -117,6 +121,8 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
             progress(step, tr("progress_cleaning_file", {{"current", step}, {"total", file_count}}), label + " -> " + path);
     }
 
+    if (report.stopped)
+        recycle = dns = clipboard = false;
     if (recycle) {
         ++step;
         try {

@@ -2,6 +2,7 @@
 
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
+#include "engine/stop_request.hpp"
 #include "i18n/named_values.hpp"
 #include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
@@ -41,6 +42,8 @@ public:
     // File names a folder walk never produces, compared without regard to case.
     const std::vector<std::string> skip_names;
     const SectionLabels section_labels;
+    // Set to end the current run early with a partial report (stopped = true).
+    StopRequest stop_request;
 
     void log(const std::string& message) const;
     std::string tr(std::string_view key, const NamedValues& values = {}) const;

@@ -26,6 +26,7 @@ struct ScanReport {
     std::vector<std::string> sections;          // section labels (or unknown codes as given)
     bool admin = false;
     std::uint64_t free_space = 0;
+    bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 
 // Keys in their fixed order: mode ("clean"), removed_files, skipped_files,
@@ -39,6 +40,7 @@ struct CleanReport {
     std::vector<std::string> sections;
     bool admin = false;
     std::uint64_t free_space = 0;
+    bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 
 // The report of the last completed run; monostate until one completes.
