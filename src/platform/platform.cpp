@@ -14,6 +14,11 @@ std::string_view env_root_name(EnvRoot root)
     return {};
 }
 
+std::vector<std::filesystem::path> Platform::home_dirs() const
+{
+    return {home_dir()};
+}
+
 std::string path_to_utf8(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();

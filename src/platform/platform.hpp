@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sovex::platform {
 
@@ -65,6 +66,10 @@ public:
     virtual std::filesystem::path temp_dir() const = 0;
     // The user's home (profile) folder; empty when none is named.
     virtual std::filesystem::path home_dir() const = 0;
+    // Every folder that is this account's home, none of which a walk may start
+    // on: home_dir() and the account's own, which the environment cannot move
+    // (the password database on POSIX, the shell's profile folder on Windows).
+    virtual std::vector<std::filesystem::path> home_dirs() const;
 };
 
 // The real implementation for this operating system; lives for the whole program.
