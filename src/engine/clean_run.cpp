@@ -55,6 +55,19 @@ private:
     std::string text_;
 };
 
+// Collects a clean's candidates for one target at a time.
+class CandidateSink final : public engine_detail::FileSink {
+public:
+    explicit CandidateSink(engine_detail::CandidateList& candidates) : candidates_(candidates) {}
+    void file(const platform::FoundFile& file) override { candidates_.add(target, file); }
+    void drop_folder(std::uint32_t folder) override { candidates_.drop_folder(folder); }
+
+    std::uint32_t target = 0;
+
+private:
+    engine_detail::CandidateList& candidates_;
+};
+
 }  // namespace
 
 CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const ProgressCallback& progress_callback)
@@ -62,12 +75,12 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
     const std::vector<std::string> active = active_sections(sections);
     const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(active);
 
-    const platform::HomeGuard guard(platform_.home_dir());
-    platform::FolderList folders;
+    engine_detail::RunWalk run(platform_.home_dirs());
     engine_detail::CandidateList candidates;
-    for (std::uint32_t index = 0; index < targets.size(); ++index) {
-        walk_target(targets[index], guard, folders,
-                    [&](const TargetFile& file) { candidates.add(index, file.folder(), file.name()); });
+    CandidateSink sink(candidates);
+    for (std::uint32_t index = 0; index < targets.size() && !stop_request.requested(); ++index) {
+        sink.target = index;
+        walk_target(targets[index], run, sink);
     }
 
     bool recycle = has(active, "recycle_bin");
@@ -87,22 +100,24 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
     log(tr("log_cleanup_started"));
     log(tr("log_cleanup_phase1"));
 
-    platform::FileRemover remover(folders);
-    PathTexts paths(folders);
+    platform::FileRemover remover(run.folders);
+    PathTexts paths(run.folders);
     std::uint64_t step = 0;
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
+    candidates.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
+                            const std::optional<engine_detail::CandidateList::Listed>& listed) {
         if (stop_request.requested()) {
             report.stopped = true;
-            break;
+            return false;
         }
-        const engine_detail::CandidateList::Candidate& candidate = candidates[index];
-        const platform::Removal removal = remover.remove(candidate.folder, candidates.name(candidate));
-        const std::string& path = paths.of(candidate.folder, candidates.name(candidate));
-        const std::string& label = targets[candidate.target].label;
-        if (removal.removed) {
+        const platform::Removal removal = listed ? remover.remove(folder, name, listed->size, listed->file_index)
+                                                 : remover.remove(folder, name);
+        const std::string& path = paths.of(folder, name);
+        const std::string& label = targets[target].label;
+        switch (removal.outcome) {
+        case platform::RemovalOutcome::removed: {
             ++report.removed_files;
             report.freed_bytes += removal.size;
-            std::size_t& slot = breakdown_slot[candidate.target];
+            std::size_t& slot = breakdown_slot[target];
             if (slot == NOT_YET) {
                 const auto known = std::find_if(report.breakdown.begin(), report.breakdown.end(),
                                                 [&](const auto& entry) { return entry.first == label; });
@@ -112,17 +127,29 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
             }
             report.breakdown[slot].second += removal.size;
             log(tr("log_removed", {{"path", path}}));
-        } else {
+            break;
+        }
+        case platform::RemovalOutcome::already_gone:
+            // Another program (or another clean) was first: neither removed nor a failure.
+            log(tr("log_already_gone", {{"path", path}}));
+            break;
+        case platform::RemovalOutcome::failed:
             ++report.skipped_files;
             log(tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+            break;
         }
         ++step;
         if (progress_callback)
             progress(step, tr("progress_cleaning_file", {{"current", step}, {"total", file_count}}), label + " -> " + path);
+        return true;
+    });
+    if (stop_request.requested()) {
+        // A stop ends the run here: the extra steps are part of what the user stopped.
+        report.stopped = true;
+        recycle = dns = clipboard = false;
+        log(tr("log_stopped"));
     }
 
-    if (report.stopped)
-        recycle = dns = clipboard = false;
     if (recycle) {
         ++step;
         try {
@@ -158,7 +185,8 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
     }
 
     report.free_space = platform_.get_disk_usage().free;
-    progress(total, "Pulizia completata", "Operazione conclusa");
+    if (!report.stopped)
+        progress(total, "Pulizia completata", "Operazione conclusa");
     report.sections = section_names(active);
     report.admin = platform_.is_admin();
     last_report = report;

@@ -1,6 +1,7 @@
 #include "engine/cleaner_engine.hpp"
 
 #include "engine/name_match.hpp"
+#include "engine/target_safety.hpp"
 
 #include <algorithm>
 
@@ -48,8 +49,9 @@ std::string CleanerEngine::tr(std::string_view key, const NamedValues& values) c
     return translate_callback ? translate_callback(key, values) : std::string(key);
 }
 
-void CleanerEngine::log_refused(const std::filesystem::path& path, std::string_view reason) const
+void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const
 {
+    const std::string reason = tr(engine_detail::refusal_key(refusal));
     log(tr("log_target_refused", {{"path", platform::path_to_utf8(path)}, {"reason", reason}}));
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
+#include "engine/run_walk.hpp"
+#include "engine/target_safety.hpp"
 #include "engine/stop_request.hpp"
 #include "i18n/named_values.hpp"
 #include "platform/file_tree.hpp"
@@ -66,11 +68,12 @@ public:
     CleanReport clean(const std::vector<std::string>& sections = {}, const ProgressCallback& progress_callback = {});
 
 private:
+    class TargetWalk;
+
     std::vector<std::string> active_sections(const std::vector<std::string>& sections) const;
     std::vector<std::string> section_names(const std::vector<std::string>& active) const;
-    void walk_target(const CleanupTarget& target, const platform::HomeGuard& guard, platform::FolderList& folders,
-                     const TargetFileVisitor& visit) const;
-    void log_refused(const std::filesystem::path& path, std::string_view reason) const;
+    void walk_target(const CleanupTarget& target, engine_detail::RunWalk& run, engine_detail::FileSink& sink) const;
+    void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
 
     const platform::Platform& platform_;
     std::vector<platform::NativeString> folded_skip_names_;

@@ -125,9 +125,9 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     // A target on an empty root would be relative to the working folder.
     const auto add = [&](std::string label, const fs::path& root, std::string_view below, std::string_view mode) {
         const fs::path path = join(root, below);
-        const std::string_view refusal = root.empty() ? engine_detail::REASON_EMPTY_ROOT
-                                                      : engine_detail::spelling_refusal(path);
-        if (!refusal.empty())
+        const engine_detail::Refusal refusal = root.empty() ? engine_detail::Refusal::empty_root
+                                                            : engine_detail::spelling_refusal(path);
+        if (refusal != engine_detail::Refusal::none)
             log_refused(path, refusal);
         else
             targets.push_back({std::move(label), path, std::string(mode)});
@@ -172,9 +172,9 @@ std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& lo
     // The browser's folder, or empty (with its log line) when it may not be used.
     const auto usable_root = [&](const fs::path& base, std::string_view below) {
         const fs::path root = join(base, below);
-        const std::string_view refusal = base.empty() ? engine_detail::REASON_EMPTY_ROOT
-                                                      : engine_detail::spelling_refusal(root);
-        if (!refusal.empty()) {
+        const engine_detail::Refusal refusal = base.empty() ? engine_detail::Refusal::empty_root
+                                                            : engine_detail::spelling_refusal(root);
+        if (refusal != engine_detail::Refusal::none) {
             log_refused(root, refusal);
             return fs::path();
         }

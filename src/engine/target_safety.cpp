@@ -34,18 +34,31 @@ bool holds_unexpanded_variable(std::string_view text)
     return false;
 }
 
-std::string_view spelling_refusal(const std::filesystem::path& path)
+std::string_view refusal_key(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::none: break;
+    case Refusal::empty_root: return "reason_empty_root";
+    case Refusal::relative: return "reason_relative";
+    case Refusal::variable: return "reason_variable";
+    case Refusal::root: return "reason_root";
+    case Refusal::home: return "reason_home";
+    }
+    return {};
+}
+
+Refusal spelling_refusal(const std::filesystem::path& path)
 {
     if (path.empty())
-        return REASON_EMPTY_ROOT;
+        return Refusal::empty_root;
     // Also refuses "C:Temp" and "\Temp" on Windows: relative to a drive's working folder.
     if (!path.is_absolute())
-        return REASON_RELATIVE;
+        return Refusal::relative;
     if (holds_unexpanded_variable(platform::path_to_utf8(path)))
-        return REASON_VARIABLE;
+        return Refusal::variable;
     if (path.lexically_normal().relative_path().empty())
-        return REASON_ROOT;
-    return {};
+        return Refusal::root;
+    return Refusal::none;
 }
 
 }  // namespace sovex::engine_detail

@@ -1,6 +1,7 @@
 // POSIX removal: each folder is re-opened from its parent without following
-// links and checked against the device and inode seen when it was listed;
-// then per file fstatat(AT_SYMLINK_NOFOLLOW) and unlinkat, as GNU rm does.
+// links and checked against the device and inode seen when it was listed
+// (FolderChain); then per file fstatat(AT_SYMLINK_NOFOLLOW) and unlinkat, as
+// GNU rm does.
 #include "platform/posix_files.hpp"
 
 namespace sovex::platform {
@@ -8,88 +9,86 @@ namespace sovex::platform {
 using namespace posix_files;
 
 struct FileRemover::State {
-    struct OpenFolder {
-        std::uint32_t index;
-        Fd fd;
-    };
+    explicit State(const FolderList& list) : folders(list), chain(list) {}
 
     const FolderList& folders;
-    std::vector<OpenFolder> open;      // from a walk's top folder down to the last one used
-    std::vector<std::uint32_t> wanted;  // scratch: the chain of the folder asked for
+    FolderChain chain;
     std::uint32_t failed_folder = FolderList::NO_PARENT;
+    RemovalOutcome failed_outcome = RemovalOutcome::failed;
     std::string failed_error;
     std::string name;  // NUL-terminated copy of the file name
 
-    // The descriptor of `folder`, re-opened from its parent and checked
-    // against the listing; -1 with `failed_error` set when that fails.
+    // The descriptor of `folder`; -1 with failed_outcome and failed_error set
+    // when it cannot be reached as it was listed.
     int reach(std::uint32_t folder)
     {
         if (folder == failed_folder)
             return -1;
-        const std::size_t kept = folders.chain_to(folder, wanted, open);
-        open.resize(kept);
-        for (std::size_t step = kept; step < wanted.size(); ++step) {
-            const std::uint32_t index = wanted[step];
-            const FolderList::Folder& record = folders[index];
-            Fd fd(open.empty() ? ::open(record.name.c_str(), DIR_FLAGS)
-                               : ::openat(open.back().fd.get(), record.name.c_str(), DIR_FLAGS | O_NOFOLLOW));
-            struct stat info {};
-            std::string error;
-            if (fd.get() < 0)
-                error = errno == ELOOP || errno == ENOTDIR ? replaced(index) : failure(folders.path(index), errno);
-            else if (::fstat(fd.get(), &info) != 0)
-                error = failure(folders.path(index), errno);
-            else if (id_of(info) != record.id)
-                error = replaced(index);
-            if (!error.empty()) {
-                failed_folder = folder;
-                failed_error = std::move(error);
-                return -1;
-            }
-            open.push_back({index, std::move(fd)});
+        const int fd = chain.reach(folder);
+        if (fd >= 0)
+            return fd;
+        failed_folder = folder;
+        const std::uint32_t at = chain.failed_folder();
+        switch (chain.failure()) {
+        case FolderChain::Failure::gone:
+            // Removed by someone else since it was listed: its files went with it.
+            failed_outcome = RemovalOutcome::already_gone;
+            failed_error.clear();
+            break;
+        case FolderChain::Failure::replaced:
+            failed_outcome = RemovalOutcome::failed;
+            failed_error = path_to_utf8(folders.path(at))
+                + ": folder replaced since it was listed (a link or another object); not followed";
+            break;
+        default:
+            failed_outcome = RemovalOutcome::failed;
+            failed_error = failure(folders.path(at), chain.failed_errno());
+            break;
         }
-        return open.back().fd.get();
-    }
-
-    std::string replaced(std::uint32_t index) const
-    {
-        return path_to_utf8(folders.path(index)) + ": folder replaced since it was listed (a link or another object); not followed";
+        return -1;
     }
 };
 
-FileRemover::FileRemover(const FolderList& folders) : state_(new State {folders, {}, {}, FolderList::NO_PARENT, {}, {}})
-{
-}
+FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
 
 FileRemover::~FileRemover() = default;
 
-Removal FileRemover::remove(std::uint32_t folder, NativeStringView name)
+Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t>, std::uint64_t)
 {
     Removal result;
     const int dir_fd = state_->reach(folder);
     if (dir_fd < 0) {
+        result.outcome = state_->failed_outcome;
         result.error = state_->failed_error;
         return result;
     }
     std::string& file = state_->name;
     file.assign(name);
     struct stat info {};
-    if (::fstatat(dir_fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            result.error = failure(state_->folders.path(folder) / file, EISDIR);
+    if (::fstatat(dir_fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            result.outcome = RemovalOutcome::already_gone;
             return result;
         }
-        if (S_ISREG(info.st_mode))
-            result.size = std::uint64_t(info.st_size);
-        else if (S_ISLNK(info.st_mode))
-            result.size = regular_size_at(dir_fd, file.c_str()).value_or(0);
+    } else if (S_ISDIR(info.st_mode)) {
+        result.error = failure(state_->folders.path(folder) / file, EISDIR);
+        return result;
+    } else if (S_ISREG(info.st_mode)) {
+        result.size = std::uint64_t(info.st_size);
+    } else if (S_ISLNK(info.st_mode)) {
+        result.size = regular_size_at(dir_fd, file.c_str()).value_or(0);
     }
     // A link is removed as a name; what it leads to is never touched.
     if (::unlinkat(dir_fd, file.c_str(), 0) != 0) {
-        result.error = failure(state_->folders.path(folder) / file, errno);
+        const int error = errno;
+        if (error == ENOENT) {
+            result.outcome = RemovalOutcome::already_gone;
+            return result;
+        }
+        result.error = failure(state_->folders.path(folder) / file, error);
         return result;
     }
-    result.removed = true;
+    result.outcome = RemovalOutcome::removed;
     return result;
 }
 

@@ -5,9 +5,11 @@
 
 namespace sovex::platform {
 
-std::uint32_t FolderList::add(std::uint32_t parent, NativeString name, FileId id)
+std::uint32_t FolderList::add(std::uint32_t parent, NativeStringView name, FileId id)
 {
-    folders_.push_back(Folder {parent, id, std::move(name)});
+    folders_.push_back(Folder {parent, std::uint32_t(name.size()), names_.size(), id});
+    names_.append(name);
+    names_.push_back(NativeChar(0));
     return std::uint32_t(folders_.size() - 1);
 }
 
@@ -18,8 +20,16 @@ std::filesystem::path FolderList::path(std::uint32_t index) const
         chain.push_back(at);
     std::filesystem::path result;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        result /= folders_[*it].name;
+        result /= name_view(*it);
     return result;
+}
+
+HomeGuard::HomeGuard(const std::vector<std::filesystem::path>& homes)
+{
+    for (const std::filesystem::path& home : homes) {
+        if (!home.empty())
+            add_chain(home);
+    }
 }
 
 bool HomeGuard::holds_home(const FileId& folder) const

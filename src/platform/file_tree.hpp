@@ -29,21 +29,33 @@ struct FileId {
 
 // Folders met by walks. A walk's top folder holds its full path, every other
 // folder its parent's index and its own name; files refer to their folder by
-// index, so a path is kept once per folder rather than once per file.
+// index, so a path is kept once per folder rather than once per file. Names
+// share one buffer, each followed by a NUL.
 class FolderList final {
 public:
     static constexpr std::uint32_t NO_PARENT = UINT32_MAX;
 
     struct Folder {
         std::uint32_t parent = NO_PARENT;
+        std::uint32_t name_length = 0;
+        std::size_t name_offset = 0;
         FileId id;  // as seen when it was listed
-        NativeString name;
     };
 
-    std::uint32_t add(std::uint32_t parent, NativeString name, FileId id);
+    std::uint32_t add(std::uint32_t parent, NativeStringView name, FileId id);
     const Folder& operator[](std::uint32_t index) const { return folders_[index]; }
+    // The folder's own name (the full path for a top folder), NUL-terminated.
+    const NativeChar* name(std::uint32_t index) const { return names_.data() + folders_[index].name_offset; }
+    NativeStringView name_view(std::uint32_t index) const
+    {
+        return NativeStringView(name(index), folders_[index].name_length);
+    }
     std::size_t size() const { return folders_.size(); }
-    void clear() { folders_.clear(); }
+    void clear()
+    {
+        folders_.clear();
+        names_.clear();
+    }
     std::filesystem::path path(std::uint32_t index) const;
 
     // Fills `chain` with the folders from the walk's top folder down to
@@ -65,15 +77,25 @@ public:
 
 private:
     std::vector<Folder> folders_;
+    NativeString names_;
 };
+
+// Whether a removal wants each file's size and file index from its listing
+// (Windows, where asking again costs calls per file); POSIX asks unlinkat's
+// folder directly and keeps candidates small.
+#ifdef _WIN32
+inline constexpr bool REMOVAL_USES_LISTING = true;
+#else
+inline constexpr bool REMOVAL_USES_LISTING = false;
+#endif
 
 // One file produced by a walk; valid only while the visitor runs.
 class FoundFile final {
 public:
     FoundFile(const FolderList& folders, std::uint32_t folder, const NativeChar* name, std::size_t name_length,
-              std::intptr_t folder_handle, std::optional<std::uint64_t> known_size)
+              std::intptr_t folder_handle, std::optional<std::uint64_t> known_size, std::uint64_t file_index = 0)
         : folders_(folders), folder_(folder), name_(name, name_length), folder_handle_(folder_handle),
-          known_size_(known_size)
+          known_size_(known_size), file_index_(file_index)
     {
     }
 
@@ -82,6 +104,8 @@ public:
     std::filesystem::path path() const { return folders_.path(folder_) / name_; }
     // Length of the file, or of the file a link leads to; nullopt when it cannot be read.
     std::optional<std::uint64_t> size() const;
+    // The listing's file index of the entry itself (0 where the listing gives none).
+    std::uint64_t file_index() const { return file_index_; }
 
 private:
     const FolderList& folders_;
@@ -89,9 +113,32 @@ private:
     NativeStringView name_;  // followed by a NUL in memory
     std::intptr_t folder_handle_;
     std::optional<std::uint64_t> known_size_;
+    std::uint64_t file_index_;
 };
 
-using FileVisitor = std::function<void(const FoundFile&)>;
+// What a visitor wants done with a folder a walk is about to list.
+enum class FolderEntry {
+    walk,       // list it and go on below it
+    pass_over,  // neither its files nor anything below it
+    stop,       // end the whole walk now (a stop request)
+};
+
+// Receives what a walk finds. Every folder is entered once it is open and its
+// identity known, before its listing; a folder's files come one after the
+// other, before anything of its subfolders.
+class WalkVisitor {
+public:
+    virtual ~WalkVisitor() = default;
+    virtual FolderEntry enter(const FolderList& folders, std::uint32_t folder) = 0;
+    virtual void file(const FoundFile& file) = 0;
+    // A folder below the top folder that lies on another file system (a mount
+    // point): it is not entered.
+    virtual void other_file_system(const std::filesystem::path& folder) = 0;
+    // A folder below the top folder that could not be opened or listed.
+    // `listed` is its index when some of its files were already produced (the
+    // visitor drops them), else FolderList::NO_PARENT.
+    virtual void unreadable(const std::filesystem::path& folder, const std::string& error, std::uint32_t listed) = 0;
+};
 
 enum class WalkStatus {
     walked,        // listed; unreadable subfolders were passed over
@@ -101,6 +148,7 @@ enum class WalkStatus {
     refused_root,  // a drive or file-system root
     refused_home,  // the home folder or a folder above it
     failed,        // the walk ended on an error; `error` says which
+    stopped,       // the visitor asked to stop
 };
 
 struct WalkResult {
@@ -108,39 +156,53 @@ struct WalkResult {
     std::string error;  // the platform's text, naming the path
 };
 
-// The user's home folder and every folder above it, by identity, so that no
-// spelling of a path (links, "..", case, short names) can make a walk start on one.
+// The user's home folders and every folder above them, by identity, so that
+// no spelling of a path (links, "..", case, short names) can make a walk start
+// on one.
 class HomeGuard final {
 public:
     HomeGuard() = default;  // guards nothing
-    explicit HomeGuard(const std::filesystem::path& home);
+    explicit HomeGuard(const std::vector<std::filesystem::path>& homes);
     bool holds_home(const FileId& folder) const;
 
 private:
+    void add_chain(const std::filesystem::path& home);
     std::vector<FileId> chain_;
 };
 
-// Calls `visit` for every regular file (and link to one) at any depth below
-// `root`. The root itself is opened as named; below it nothing is followed.
-WalkResult walk_folder(const std::filesystem::path& root, const HomeGuard& guard, FolderList& folders,
-                       const FileVisitor& visit);
+// Most folder descriptors or handles a walk holds at once, however deep the
+// tree: a folder whose own was closed is re-opened from its parent, by identity.
+inline constexpr std::size_t MAX_OPEN_FOLDERS = 64;
 
-// Calls `visit` once when `file` is a regular file or a link to one.
-WalkResult find_file(const std::filesystem::path& file, FolderList& folders, const FileVisitor& visit);
+// Gives `visitor` every regular file (and link to one) at any depth below
+// `root`, without recursion. The root itself is opened as named; below it
+// nothing is followed and no other file system is entered.
+WalkResult walk_folder(const std::filesystem::path& root, const HomeGuard& guard, FolderList& folders,
+                       WalkVisitor& visitor);
+
+// Gives `visitor` the file itself when `file` is a regular file or a link to
+// one; its folder is entered first like a walk's.
+WalkResult find_file(const std::filesystem::path& file, FolderList& folders, WalkVisitor& visitor);
 
 // Names of the immediate subfolders (not links to folders) in listing order.
 // Throws PlatformError when the folder cannot be listed.
 std::vector<NativeString> list_subfolders(const std::filesystem::path& folder);
 
+enum class RemovalOutcome {
+    removed,       // gone, and confirmed gone
+    already_gone,  // nothing by that name was left to remove
+    failed,        // still there, or not removed for safety; `error` says why
+};
+
 struct Removal {
-    bool removed = false;
-    std::uint64_t size = 0;  // 0 when it could not be read
-    std::string error;       // when not removed: the platform's text, naming the path
+    RemovalOutcome outcome = RemovalOutcome::failed;
+    std::uint64_t size = 0;  // of what was removed; 0 when it could not be read
+    std::string error;       // when failed: the platform's text, naming the path
 };
 
 // Removes files found by walks over `folders`, each only while every folder
 // from its walk's top down to its own is still the object that was listed.
-// Keeps the folders of the last removal open; one remover per run.
+// Holds at most MAX_OPEN_FOLDERS folders open; one remover per run.
 class FileRemover final {
 public:
     explicit FileRemover(const FolderList& folders);
@@ -148,7 +210,9 @@ public:
     FileRemover& operator=(const FileRemover&) = delete;
     ~FileRemover();
 
-    Removal remove(std::uint32_t folder, NativeStringView name);
+    // `size` and `file_index` are what the listing said (file_index 0: unknown).
+    Removal remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size = std::nullopt,
+                   std::uint64_t file_index = 0);
 
 private:
     struct State;

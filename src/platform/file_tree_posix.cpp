@@ -1,7 +1,14 @@
 // POSIX walk: openat(O_NOFOLLOW | O_DIRECTORY) from the parent descriptor and
-// the entry type of readdir, so no path is resolved twice and no folder link
-// is ever entered (the fix of CVE-2022-21658, as GNU rm walks).
+// the entry type of the listing, so no path is resolved twice and no folder
+// link is ever entered (the fix of CVE-2022-21658, as GNU rm walks). The walk
+// keeps its own stack of folders still to enter, never the call stack, and
+// holds a bounded number of descriptors (FolderChain).
 #include "platform/posix_files.hpp"
+
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#endif
 
 namespace sovex::platform {
 
@@ -10,75 +17,227 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef __linux__
+// getdents64 straight into one buffer: no DIR stream (and no descriptor of its
+// own) per folder, and a listing per 64 KiB rather than per 32.
+struct LinuxDirent {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];  // the name runs on to its NUL, within d_reclen
+};
+
+template <typename OnEntry>
+int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry)
+{
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        for (long offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer.data() + offset);
+            offset += entry->d_reclen;
+            if (!is_dot(entry->d_name))
+                on_entry(entry->d_name, entry->d_type);
+        }
+    }
+}
+#else
+template <typename OnEntry>
+int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry)
+{
+    const int copy = ::dup(fd);
+    if (copy < 0)
+        return errno;
+    DirHandle dir(::fdopendir(copy));
+    if (!dir) {
+        const int error = errno;
+        ::close(copy);
+        return error;
+    }
+    ::rewinddir(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            return errno;
+        if (!is_dot(entry->d_name))
+            on_entry(entry->d_name, entry->d_type);
+    }
+}
+#endif
+
+// The identity of the open folder `fd` and whether it is the root of a mount
+// (Linux 5.8 and later tell; a bind mount of the same device shows only so).
+bool folder_facts(int fd, FileId& id, bool& mount_root)
+{
+#if defined(__linux__) && defined(STATX_ATTR_MOUNT_ROOT)
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &info) == 0) {
+        if (!S_ISDIR(info.stx_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
+        id = {std::uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)), std::uint64_t(info.stx_ino)};
+        mount_root = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+        return true;
+    }
+    if (errno != ENOSYS)
+        return false;
+#endif
+    struct stat plain {};
+    if (::fstat(fd, &plain) != 0)
+        return false;
+    id = id_of(plain);
+    mount_root = false;
+    return true;
+}
+
 class Walker final {
 public:
-    Walker(FolderList& folders, const FileVisitor& visit) : folders_(folders), visit_(visit) {}
-
-    // Lists the open folder `fd` (recorded as `index`), then its subfolders.
-    // Returns the error that ends the walk, or an empty text.
-    std::string walk(Fd fd, std::uint32_t index)
+    Walker(FolderList& folders, WalkVisitor& visitor)
+        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024)
     {
-        DirHandle dir(::fdopendir(fd.get()));
-        if (!dir)
-            return failure(folders_.path(index), errno);
-        fd.release();
-        const int dir_fd = ::dirfd(dir.get());
-        std::vector<std::string> subfolders;
-        for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir.get());
-            if (!entry) {
-                if (errno != 0)
-                    return failure(folders_.path(index), errno);
-                break;
-            }
-            const char* name = entry->d_name;
-            if (is_dot(name))
-                continue;
-            unsigned char type = entry->d_type;
-            std::optional<std::uint64_t> size;
-            if (type == DT_UNKNOWN || type == DT_LNK) {
-                struct stat info {};
-                if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                if (S_ISDIR(info.st_mode))
-                    type = DT_DIR;
-                else if (S_ISREG(info.st_mode)) {
-                    type = DT_REG;
-                    size = std::uint64_t(info.st_size);
-                } else if (S_ISLNK(info.st_mode)) {
-                    // Produced only when it leads to a regular file; never followed into a folder.
-                    size = regular_size_at(dir_fd, name);
-                    if (!size)
-                        continue;
-                    type = DT_REG;
-                }
-            }
-            if (type == DT_REG)
-                visit_(FoundFile(folders_, index, name, std::strlen(name), dir_fd, size));
-            else if (type == DT_DIR)
-                subfolders.emplace_back(name);
+    }
+
+    WalkResult walk(Fd top, const struct stat& top_info, const fs::path& root)
+    {
+        top_device_ = id_of(top_info).volume;
+        const std::uint32_t top_index = folders_.add(FolderList::NO_PARENT, root.native(), id_of(top_info));
+        const int top_fd = top.get();
+        chain_.push(top_index, std::move(top));
+        switch (visitor_.enter(folders_, top_index)) {
+        case FolderEntry::pass_over: return {};
+        case FolderEntry::stop: return {WalkStatus::stopped, {}};
+        case FolderEntry::walk: break;
         }
-        for (const std::string& name : subfolders) {
-            Fd child(::openat(dir_fd, name.c_str(), DIR_FLAGS | O_NOFOLLOW));
-            if (child.get() < 0) {
-                if (passable_open_error(errno))
-                    continue;
-                return failure(folders_.path(index) / name, errno);
+        if (const int error = list(top_fd, top_index); error != 0)
+            return {WalkStatus::failed, failure(root, error)};
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
+            if (frame.next == frame.end) {
+                pending_.resize(frame.begin);
+                frames_.pop_back();
+                continue;
             }
-            struct stat info {};
-            if (::fstat(child.get(), &info) != 0)
-                return failure(folders_.path(index) / name, errno);
-            const std::uint32_t child_index = folders_.add(index, name, id_of(info));
-            if (std::string error = walk(std::move(child), child_index); !error.empty())
-                return error;
+            const std::size_t name_at = frame.next;
+            frame.next = pending_.find('\0', name_at) + 1;
+            if (descend(frame.folder, name_at) == FolderEntry::stop)
+                return {WalkStatus::stopped, {}};
         }
         return {};
     }
 
 private:
+    // A folder whose subfolders are still to enter: their names lie in
+    // pending_ from `next` to `end`, each followed by a NUL.
+    struct Frame {
+        std::uint32_t folder;
+        std::size_t begin;
+        std::size_t next;
+        std::size_t end;
+    };
+
+    FolderEntry descend(std::uint32_t parent, std::size_t name_at)
+    {
+        const int parent_fd = chain_.reach(parent);
+        if (parent_fd < 0) {
+            // Moved or replaced since it was listed: the rest of it is not walked.
+            if (chain_.failure() == FolderChain::Failure::error)
+                visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_errno()),
+                                    FolderList::NO_PARENT);
+            drop_frame_of(parent);
+            return FolderEntry::walk;
+        }
+        const char* name = pending_.c_str() + name_at;
+        int fd = -1;
+        for (;;) {
+            fd = ::openat(parent_fd, name, DIR_FLAGS | O_NOFOLLOW);
+            if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || !chain_.release_one())
+                break;
+        }
+        Fd child(fd);
+        FileId id;
+        bool mount_root = false;
+        if (child.get() < 0 || !folder_facts(child.get(), id, mount_root)) {
+            const int error = errno;
+            if (!passable_open_error(error))
+                visitor_.unreadable(folders_.path(parent) / name, failure(folders_.path(parent) / name, error),
+                                    FolderList::NO_PARENT);
+            return FolderEntry::walk;
+        }
+        if (id.volume != top_device_ || mount_root) {
+            visitor_.other_file_system(folders_.path(parent) / name);
+            return FolderEntry::walk;
+        }
+        const std::uint32_t index = folders_.add(parent, name, id);
+        const int child_fd = child.get();
+        chain_.push(index, std::move(child));
+        const FolderEntry entry = visitor_.enter(folders_, index);
+        if (entry != FolderEntry::walk)
+            return entry;
+        if (const int error = list(child_fd, index); error != 0) {
+            drop_frame_of(index);
+            visitor_.unreadable(folders_.path(index), failure(folders_.path(index), error), index);
+        }
+        return FolderEntry::walk;
+    }
+
+    // Lists the open folder `fd`: its files go to the visitor, its subfolders
+    // onto the stack as a new frame. Returns the error that ended the listing.
+    int list(int fd, std::uint32_t index)
+    {
+        const std::size_t begin = pending_.size();
+        const int error = list_entries(fd, buffer_, [&](const char* name, unsigned char type) {
+            std::optional<std::uint64_t> size;
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                struct stat info {};
+                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    return;
+                if (S_ISDIR(info.st_mode)) {
+                    type = DT_DIR;
+                } else if (S_ISREG(info.st_mode)) {
+                    type = DT_REG;
+                    size = std::uint64_t(info.st_size);
+                } else if (S_ISLNK(info.st_mode)) {
+                    // Produced only when it leads to a regular file; never followed into a folder.
+                    size = regular_size_at(fd, name);
+                    if (!size)
+                        return;
+                    type = DT_REG;
+                }
+            }
+            if (type == DT_REG) {
+                visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
+            } else if (type == DT_DIR) {
+                pending_.append(name);
+                pending_.push_back('\0');
+            }
+        });
+        frames_.push_back({index, begin, begin, pending_.size()});
+        return error;
+    }
+
+    // Forgets the subfolders still to enter of `folder` when it is the last frame.
+    void drop_frame_of(std::uint32_t folder)
+    {
+        if (!frames_.empty() && frames_.back().folder == folder)
+            frames_.back().next = frames_.back().end;
+    }
+
     FolderList& folders_;
-    const FileVisitor& visit_;
+    WalkVisitor& visitor_;
+    FolderChain chain_;
+    std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
+    std::vector<Frame> frames_;
+    std::string pending_;
+    std::uint64_t top_device_ = 0;
 };
 
 }  // namespace
@@ -90,22 +249,21 @@ std::optional<std::uint64_t> FoundFile::size() const
     return regular_size_at(int(folder_handle_), name_.data());
 }
 
-HomeGuard::HomeGuard(const fs::path& home)
+void HomeGuard::add_chain(const fs::path& home)
 {
-    if (home.empty())
-        return;
     Fd folder(::open(home.c_str(), DIR_FLAGS));
     struct stat info {};
+    const std::size_t first = chain_.size();
     while (folder.get() >= 0 && ::fstat(folder.get(), &info) == 0) {
         const FileId id = id_of(info);
-        if (!chain_.empty() && chain_.back() == id)
+        if (chain_.size() > first && chain_.back() == id)
             break;  // ".." of "/" is "/" itself
         chain_.push_back(id);
         folder = Fd(::openat(folder.get(), "..", DIR_FLAGS));
     }
 }
 
-WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, const FileVisitor& visit)
+WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, WalkVisitor& visitor)
 {
     Fd fd(::open(root.c_str(), DIR_FLAGS));
     if (fd.get() < 0) {
@@ -128,14 +286,10 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
         return {WalkStatus::refused_root, {}};
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
-    const std::uint32_t index = folders.add(FolderList::NO_PARENT, root.native(), id_of(info));
-    std::string error = Walker(folders, visit).walk(std::move(fd), index);
-    if (!error.empty())
-        return {WalkStatus::failed, std::move(error)};
-    return {};
+    return Walker(folders, visitor).walk(std::move(fd), info, root);
 }
 
-WalkResult find_file(const fs::path& file, FolderList& folders, const FileVisitor& visit)
+WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& visitor)
 {
     const fs::path name = file.filename();
     if (name.empty() || name == "." || name == "..")
@@ -149,7 +303,12 @@ WalkResult find_file(const fs::path& file, FolderList& folders, const FileVisito
     if (!size)
         return {WalkStatus::missing, {}};
     const std::uint32_t index = folders.add(FolderList::NO_PARENT, parent.native(), id_of(info));
-    visit(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), size));
+    switch (visitor.enter(folders, index)) {
+    case FolderEntry::pass_over: return {};
+    case FolderEntry::stop: return {WalkStatus::stopped, {}};
+    case FolderEntry::walk: break;
+    }
+    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), size));
     return {};
 }
 
@@ -158,30 +317,19 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
     Fd fd(::open(folder.c_str(), DIR_FLAGS));
     if (fd.get() < 0)
         throw PlatformError(failure(folder, errno));
-    DirHandle dir(::fdopendir(fd.get()));
-    if (!dir)
-        throw PlatformError(failure(folder, errno));
-    fd.release();
+    std::vector<char> buffer(64 * 1024);
     std::vector<NativeString> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry) {
-            if (errno != 0)
-                throw PlatformError(failure(folder, errno));
-            break;
-        }
-        if (is_dot(entry->d_name))
-            continue;
-        bool is_folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
+    const int error = list_entries(fd.get(), buffer, [&](const char* name, unsigned char type) {
+        bool is_folder = type == DT_DIR;
+        if (type == DT_UNKNOWN) {
             struct stat info {};
-            is_folder = ::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISDIR(info.st_mode);
+            is_folder = ::fstatat(fd.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         }
         if (is_folder)
-            names.emplace_back(entry->d_name);
-    }
+            names.emplace_back(name);
+    });
+    if (error != 0)
+        throw PlatformError(failure(folder, error));
     return names;
 }
 

@@ -168,17 +168,17 @@ std::string drive_root(const Sandbox& sandbox)
 }
 
 const RefusedRoot REFUSED_ROOTS[] = {
-    {"EmptyLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string(); }, 5, "reason=empty root"},
+    {"EmptyLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string(); }, 5, "reason=reason_empty_root"},
     {"RelativeLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string("relative/local"); }, 5,
-     "reason=not an absolute path"},
+     "reason=reason_relative"},
     {"PercentVariable", "APPDATA",
      [](const Sandbox& sandbox) { return text(sandbox.path("%USERNAME%/roaming")); }, 2,
-     "reason=holds an unexpanded variable"},
+     "reason=reason_variable"},
     {"DollarVariable", "APPDATA", [](const Sandbox& sandbox) { return text(sandbox.path("${HOME}/x")); }, 2,
-     "reason=holds an unexpanded variable"},
-    {"RootTemp", "TMPDIR", drive_root, 1, "reason=is a drive or file-system root"},
+     "reason=reason_variable"},
+    {"RootTemp", "TMPDIR", drive_root, 1, "reason=reason_root"},
     {"DotDotToRoot", "TMPDIR",
-     [](const Sandbox& sandbox) { return drive_root(sandbox) + "tmp/../"; }, 1, "reason=is a drive or file-system root"},
+     [](const Sandbox& sandbox) { return drive_root(sandbox) + "tmp/../"; }, 1, "reason=reason_root"},
 };
 
 class RefusedRootTest : public EngineTest, public ::testing::WithParamInterface<RefusedRoot> {};

@@ -47,6 +47,13 @@ fs::path FakePlatform::home_dir() const
     return platform::real_platform().home_dir();
 }
 
+std::vector<fs::path> FakePlatform::home_dirs() const
+{
+    std::vector<fs::path> homes {home_dir()};
+    homes.insert(homes.end(), account_homes.begin(), account_homes.end());
+    return homes;
+}
+
 std::string fake_text(std::string_view key, const NamedValues& values)
 {
     std::string result(key);

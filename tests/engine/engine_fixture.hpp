@@ -27,6 +27,7 @@ public:
     std::uint64_t free_space = 750;
     std::string dns_command = "flush dns";
     std::string clipboard_command = "clear clipboard";
+    std::vector<std::filesystem::path> account_homes;  // besides HOME, as the account database would name them
     std::map<std::string, int> exit_status;       // by command line; 0 when absent
     std::map<std::string, std::string> throws;    // command line -> error text
     mutable std::vector<std::string> commands;    // as run, in order
@@ -42,6 +43,7 @@ public:
     std::filesystem::path env_root(platform::EnvRoot root) const override;
     std::filesystem::path temp_dir() const override;
     std::filesystem::path home_dir() const override;
+    std::vector<std::filesystem::path> home_dirs() const override;
     std::string dns_flush_command() const override { return dns_command; }
     std::string clipboard_clear_command() const override { return clipboard_command; }
 };
@@ -90,8 +92,20 @@ bool make_link(const std::filesystem::path& link, const std::filesystem::path& t
 // Sets the system's read-only mark that stops a removal; false where no such mark exists.
 bool mark_read_only(const std::filesystem::path& file);
 
-// Removes the links make_link made, before the sandbox holding them goes.
+// Removes the links make_link made, and unmounts what mount_scratch mounted,
+// before the sandbox holding them goes.
 void remove_made_links();
+
+// Mounts a new empty file system at the folder `at`, or with `bind_from`
+// that folder's own tree; false where the test may not mount.
+bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path* bind_from = nullptr);
+
+// A chain of `depth` folders named "d" below `top`, with a file of `bytes`
+// bytes in the deepest and in every `every`-th one; returns how many files it
+// made (0 when this system cannot make it). remove_chain takes it down again
+// without needing a descriptor per level.
+std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std::size_t every, std::size_t bytes);
+void remove_chain(const std::filesystem::path& top);
 
 // Lowers this process's limit of open files to `headroom` above those open
 // now, until it goes out of scope; inactive where the system has no such limit.

@@ -1,9 +1,20 @@
 #include "engine_fixture.hpp"
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace sovex::test {
+namespace {
+
+std::vector<std::filesystem::path> mounted;
+
+}  // namespace
 
 bool make_link(const std::filesystem::path& link, const std::filesystem::path& target, bool)
 {
@@ -16,8 +27,69 @@ bool mark_read_only(const std::filesystem::path&)
     return false;
 }
 
-// Links need no help to go: removing a tree never follows them here.
-void remove_made_links() {}
+// Links need no help to go (removing a tree never follows them here); mounts do.
+void remove_made_links()
+{
+    for (auto it = mounted.rbegin(); it != mounted.rend(); ++it)
+        ::umount2(it->c_str(), MNT_DETACH);
+    mounted.clear();
+}
+
+bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path* bind_from)
+{
+    std::filesystem::create_directories(at);
+    const int done = bind_from ? ::mount(bind_from->c_str(), at.c_str(), nullptr, MS_BIND, nullptr)
+                               : ::mount("sovex-test", at.c_str(), "tmpfs", 0, "size=4m");
+    if (done != 0)
+        return false;
+    mounted.push_back(at);
+    return true;
+}
+
+std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std::size_t every, std::size_t bytes)
+{
+    std::filesystem::create_directories(top);
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string content(bytes, 'x');
+    std::size_t files = 0;
+    for (std::size_t level = 1; fd >= 0 && level <= depth; ++level) {
+        ::mkdirat(fd, "d", 0755);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        if (fd >= 0 && (level == depth || level % every == 0)) {
+            const int file = ::openat(fd, "f.tmp", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (file >= 0 && ::write(file, content.data(), content.size()) == ssize_t(content.size()))
+                ++files;
+            if (file >= 0)
+                ::close(file);
+        }
+    }
+    if (fd < 0)
+        return 0;
+    ::close(fd);
+    return files;
+}
+
+// Moves the chain up one level at a time: O(depth) renames, two descriptors.
+void remove_chain(const std::filesystem::path& top)
+{
+    const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    for (;;) {
+        const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0)
+            break;
+        ::unlinkat(child, "f.tmp", 0);
+        const bool more = ::renameat(child, "d", fd, "d.rest") == 0;
+        ::close(child);
+        ::unlinkat(fd, "d", AT_REMOVEDIR);
+        if (!more || ::renameat(fd, "d.rest", fd, "d") != 0)
+            break;
+    }
+    ::close(fd);
+}
 
 OpenFileLimit::OpenFileLimit(int headroom)
 {

@@ -210,7 +210,7 @@ TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
     EXPECT_THROW(engine.scan({"privacy"}), platform::PlatformError);
 }
 
-TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAndItsSizeUnknown)
+TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
 {
     file("tmp/1-first", "1");
     file("tmp/2-second", "22");
@@ -224,9 +224,46 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAndItsSizeUnknown)
         }
     });
     EXPECT_EQ(report.removed_files, 1u);
-    EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_EQ(report.skipped_files, 0u);
+    EXPECT_EQ(report.freed_bytes, vanished.ends_with("1-first") ? 2u : 1u);
     ASSERT_EQ(logged.size(), 4u);
-    EXPECT_TRUE(logged[3].starts_with("log_skipped path=" + vanished + " error=")) << logged[3];
+    EXPECT_EQ(logged[3], "log_already_gone path=" + vanished);
+}
+
+TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
+{
+    for (int i = 0; i < 10; ++i)
+        file("tmp/f" + std::to_string(i), "123");
+    const CleanReport report = engine.clean({"windows_core", "recycle_bin", "dns_cache"}, [&](std::uint64_t current,
+                                                                                          std::uint64_t,
+                                                                                          const std::string&,
+                                                                                          const std::string&) {
+        calls.push_back({current, 0, {}, {}});
+        if (current == 3)
+            engine.stop_request.request();
+    });
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.removed_files, 3u);
+    EXPECT_EQ(report.freed_bytes, 9u);
+    EXPECT_EQ(calls.size(), 3u);  // no extra step and no final call
+    EXPECT_EQ(fake.recycle_calls, 0);
+    EXPECT_TRUE(fake.commands.empty());
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(sandbox.path("tmp")))
+        left += entry.is_regular_file();
+    EXPECT_EQ(left, 7u);
+    EXPECT_EQ(logged.back(), "log_stopped");
+    EXPECT_TRUE(std::holds_alternative<CleanReport>(engine.last_report));
+
+    // A stop before the run deletes nothing at all.
+    logged.clear();
+    const CleanReport none = engine.clean({"windows_core"});
+    EXPECT_TRUE(none.stopped);
+    EXPECT_EQ(none.removed_files, 0u);
+    const ScanReport scan = engine.scan({"windows_core"});
+    EXPECT_TRUE(scan.stopped);
+    engine.stop_request.clear();
+    EXPECT_EQ(engine.scan({"windows_core"}).total_files, 7u);
 }
 
 TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
@@ -241,34 +278,6 @@ TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
 
     const CleanReport clean = engine.clean({"browser_data"});
     EXPECT_THAT(clean.breakdown, ElementsAre(std::pair<std::string, std::uint64_t>("Chrome Cache", 3)));
-}
-
-TEST_F(RunTest, AWalkThatFailsLogsOnceAndOtherTargetsGoOn)
-{
-    std::string deep = "tmp/a";
-    for (int depth = 0; depth < 40; ++depth)
-        deep += "/d";
-    file(deep + "/f");
-    file("local/CrashDumps/c.dmp");
-    {
-        // Fewer descriptors than the walk needs to go 40 folders deep.
-        const OpenFileLimit limit(8);
-        if (!limit.active())
-            GTEST_SKIP() << "this system cannot limit the open files of a test";
-        engine.scan({"windows_core"});
-        engine.clean({"windows_core"});
-    }
-    const std::string read_error = "log_read_error path=" + text(sandbox.path("tmp")) + " error=";
-    ASSERT_EQ(logged.size(), 14u) << ::testing::PrintToString(logged);
-    EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
-    EXPECT_TRUE(logged[2].starts_with(read_error)) << logged[2];
-    EXPECT_EQ(logged[3], "log_scan_target label=target_percent_temp");
-    const std::vector<std::string> clean(logged.begin() + 10, logged.end());
-    ASSERT_EQ(clean.size(), 4u);
-    EXPECT_TRUE(clean[0].starts_with(read_error)) << clean[0];
-    EXPECT_EQ(clean[1], "log_cleanup_started");
-    EXPECT_EQ(clean[3], "log_removed path=" + text(sandbox.path("local/CrashDumps/c.dmp")));
-    EXPECT_TRUE(fs::exists(sandbox.path(deep + "/f")));
 }
 
 TEST_F(RunTest, ALinkToAFileIsRemovedAsALinkAndItsFileStays)

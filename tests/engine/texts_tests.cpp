@@ -45,21 +45,33 @@ TEST(EngineTexts, ASwitchDuringACleanChangesLaterLinesButNotTheRunsLabels)
     EXPECT_NE(logged[4].find("Papierkorb"), std::string::npos);
 }
 
-TEST(EngineTexts, ARefusedTargetIsNamedWithItsReason)
+// The reason is a text of the line's own language, never an English phrase inside it.
+class RefusalLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusalLanguage, ARefusedTargetIsNamedWithItsReasonInTheSameLanguage)
 {
+    const std::string language = GetParam();
     Sandbox sandbox;
     sandbox.set_env("LOCALAPPDATA", "relative");
     FakePlatform fake;
     std::vector<std::string> logged;
     CleanerEngine engine([&](const std::string& line) { logged.push_back(line); },
-                         [](std::string_view key, const NamedValues& values) { return i18n::translate("en", key, values); },
+                         [&](std::string_view key, const NamedValues& values) {
+                             return i18n::translate(language, key, values);
+                         },
                          fake);
     engine.get_cleanup_targets_for_sections({"privacy"});
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0], i18n::translate("en", "log_target_refused",
+    const std::string reason = i18n::translate(language, "reason_relative");
+    EXPECT_EQ(logged[0], i18n::translate(language, "log_target_refused",
                                          {{"path", text(fs::path("relative") / "Microsoft" / "Windows" / "Explorer")},
-                                          {"reason", "not an absolute path"}}));
-    EXPECT_EQ(logged[0].find("log_target_refused"), std::string::npos);
+                                          {"reason", reason}}));
+    EXPECT_NE(reason, "reason_relative");
+    if (language != "en") {
+        EXPECT_EQ(logged[0].find("not an absolute path"), std::string::npos) << logged[0];
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusalLanguage, ::testing::Values("it", "en", "es", "de", "fr"));
 
 }  // namespace

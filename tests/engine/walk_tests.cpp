@@ -104,10 +104,10 @@ struct IdentityCase {
 };
 
 const IdentityCase IDENTITY_CASES[] = {
-    {"Home", [](const Sandbox& sandbox) { return sandbox.home(); }, "reason=is or contains the home folder"},
-    {"AboveHome", [](const Sandbox& sandbox) { return sandbox.root(); }, "reason=is or contains the home folder"},
+    {"Home", [](const Sandbox& sandbox) { return sandbox.home(); }, "reason=reason_home"},
+    {"AboveHome", [](const Sandbox& sandbox) { return sandbox.root(); }, "reason=reason_home"},
     {"DriveRoot", [](const Sandbox& sandbox) { return sandbox.root().root_path(); },
-     "reason=is a drive or file-system root"},
+     "reason=reason_root"},
 };
 
 class IdentityTest : public EngineTest, public ::testing::WithParamInterface<IdentityCase> {};
@@ -136,7 +136,7 @@ TEST_F(EngineTest, ATargetSpelledWithAVariableIsNotWalked)
     file("%TEMP%/a.tmp");
     EXPECT_THAT(files_of({"label", sandbox.path("%TEMP%"), "all"}), IsEmpty());
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(logged[0].ends_with("reason=holds an unexpanded variable"));
+    EXPECT_TRUE(logged[0].ends_with("reason=reason_variable"));
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ const std::set<std::string_view> ENGINE_MESSAGE_KEYS {
 };
 
 // Keys added for the engine's safety refusals and for a failed report export.
-const std::set<std::string_view> ADDED_KEYS {"log_target_refused", "report_error"};
+const std::set<std::string_view> ADDED_KEYS {
+    "log_target_refused", "report_error",      "log_other_file_system", "log_already_gone", "log_stopped",
+    "reason_empty_root",  "reason_relative",   "reason_variable",       "reason_root",      "reason_home",
+};
 
 // Names as the callers supply them; every other key has none.
 const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
@@ -64,6 +67,8 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_skipped", {"error", "path"}},
     {"log_recycle_error", {"error"}},
     {"log_target_refused", {"path", "reason"}},
+    {"log_other_file_system", {"path"}},
+    {"log_already_gone", {"path"}},
     {"progress_cleaning_file", {"current", "total"}},
 };
 
