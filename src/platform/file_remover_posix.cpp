@@ -12,7 +12,7 @@ struct FileRemover::State {
     explicit State(const FolderList& list) : folders(list), chain(list) {}
 
     const FolderList& folders;
-    FolderChain chain;
+    PosixFolderChain chain;
     std::uint32_t failed_folder = FolderList::NO_PARENT;
     RemovalOutcome failed_outcome = RemovalOutcome::failed;
     std::string failed_error;
@@ -24,25 +24,24 @@ struct FileRemover::State {
     {
         if (folder == failed_folder)
             return -1;
-        const int fd = chain.reach(folder);
-        if (fd >= 0)
-            return fd;
+        if (const ChainOs::Handle* handle = chain.reach(folder))
+            return handle->get();
         failed_folder = folder;
         const std::uint32_t at = chain.failed_folder();
         switch (chain.failure()) {
-        case FolderChain::Failure::gone:
+        case ChainFailure::gone:
             // Removed by someone else since it was listed: its files went with it.
             failed_outcome = RemovalOutcome::already_gone;
             failed_error.clear();
             break;
-        case FolderChain::Failure::replaced:
+        case ChainFailure::replaced:
             failed_outcome = RemovalOutcome::failed;
             failed_error = path_to_utf8(folders.path(at))
                 + ": folder replaced since it was listed (a link or another object); not followed";
             break;
         default:
             failed_outcome = RemovalOutcome::failed;
-            failed_error = failure(folders.path(at), chain.failed_errno());
+            failed_error = failure(folders.path(at), chain.failed_error());
             break;
         }
         return -1;

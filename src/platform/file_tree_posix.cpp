@@ -111,7 +111,7 @@ public:
         top_device_ = id_of(top_info).volume;
         const std::uint32_t top_index = folders_.add(FolderList::NO_PARENT, root.native(), id_of(top_info));
         const int top_fd = top.get();
-        chain_.push(top_index, std::move(top));
+        chain_.push(top_index, ChainOs::Handle(std::move(top)));
         switch (visitor_.enter(folders_, top_index)) {
         case FolderEntry::pass_over: return {};
         case FolderEntry::stop: return {WalkStatus::stopped, {}};
@@ -146,15 +146,16 @@ private:
 
     FolderEntry descend(std::uint32_t parent, std::size_t name_at)
     {
-        const int parent_fd = chain_.reach(parent);
-        if (parent_fd < 0) {
+        const ChainOs::Handle* parent_handle = chain_.reach(parent);
+        if (!parent_handle) {
             // Moved or replaced since it was listed: the rest of it is not walked.
-            if (chain_.failure() == FolderChain::Failure::error)
-                visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_errno()),
+            if (chain_.failure() == ChainFailure::error)
+                visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_error()),
                                     FolderList::NO_PARENT);
             drop_frame_of(parent);
             return FolderEntry::walk;
         }
+        const int parent_fd = parent_handle->get();
         const char* name = pending_.c_str() + name_at;
         int fd = -1;
         for (;;) {
@@ -178,7 +179,7 @@ private:
         }
         const std::uint32_t index = folders_.add(parent, name, id);
         const int child_fd = child.get();
-        chain_.push(index, std::move(child));
+        chain_.push(index, ChainOs::Handle(std::move(child)));
         const FolderEntry entry = visitor_.enter(folders_, index);
         if (entry != FolderEntry::walk)
             return entry;
@@ -233,7 +234,7 @@ private:
 
     FolderList& folders_;
     WalkVisitor& visitor_;
-    FolderChain chain_;
+    PosixFolderChain chain_;
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
     std::vector<Frame> frames_;
     std::string pending_;

@@ -3,6 +3,7 @@
 // and the few stat questions both ask.
 
 #include "platform/file_tree.hpp"
+#include "platform/folder_chain.hpp"
 #include "platform/platform.hpp"
 
 #include <cerrno>
@@ -81,54 +82,52 @@ inline std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name
     return std::uint64_t(info.st_size);
 }
 
-// The folders from a walk's top folder down to the one in use, holding at most
-// MAX_OPEN_FOLDERS descriptors however deep the tree. A folder whose
-// descriptor was closed is re-opened from a neighbour (its child's "..", else
-// its parent by name, never following a link) and must still be the object
-// that was listed; so is every folder opened on the way down.
-class FolderChain final {
-public:
-    enum class Failure { none, gone, replaced, error };
+// What FolderChain needs of POSIX: descriptors, openat without following a
+// link, and ".." to climb back up a deep chain.
+struct ChainOs {
+    class Handle final {
+    public:
+        Handle() = default;
+        explicit Handle(Fd fd) : fd_(std::move(fd)) {}
+        bool valid() const { return fd_.get() >= 0; }
+        int get() const { return fd_.get(); }
 
-    explicit FolderChain(const FolderList& folders) : folders_(folders) {}
-
-    // Appends `index`, a subfolder of the chain's last folder (or a top folder
-    // on an empty chain), with its open descriptor.
-    void push(std::uint32_t index, Fd fd);
-    // The descriptor of `folder`, after making the chain end there; -1 when it
-    // cannot be reached, with failure() and failed_errno() saying why.
-    int reach(std::uint32_t folder);
-    // Closes the shallowest descriptor but the last one's, to free one for an
-    // open that met EMFILE; false when there is none to close.
-    bool release_one();
-    void clear();
-
-    Failure failure() const { return failure_; }
-    int failed_errno() const { return errno_; }
-    std::uint32_t failed_folder() const { return failed_index_; }
-
-private:
-    struct Link {
-        std::uint32_t index;
-        Fd fd;
+    private:
+        Fd fd_;
     };
+    using Error = int;
 
-    bool matches(int fd, std::uint32_t index) const;
-    void enforce_limit();
-    bool release_before(std::size_t end);
-    std::size_t shared_prefix(std::uint32_t folder);
-    bool reopen(std::size_t at);
-    bool climb_to(std::size_t kept);
-    int fail(Failure failure, int error, std::uint32_t index);
-
-    const FolderList& folders_;
-    std::vector<Link> links_;
-    std::vector<std::uint32_t> wanted_;
-    std::size_t open_count_ = 0;
-    std::size_t first_open_ = 0;  // no link before this one holds a descriptor
-    Failure failure_ = Failure::none;
-    int errno_ = 0;
-    std::uint32_t failed_index_ = FolderList::NO_PARENT;
+    static Handle opened(int fd, int& error)
+    {
+        error = fd < 0 ? errno : 0;
+        return Handle(Fd(fd));
+    }
+    static Handle open_top(const char* path, int& error) { return opened(::open(path, DIR_FLAGS), error); }
+    static Handle open_child(const Handle& parent, const char* name, int& error)
+    {
+        return opened(::openat(parent.get(), name, DIR_FLAGS | O_NOFOLLOW), error);
+    }
+    static Handle open_parent(const Handle& child, int& error)
+    {
+        return opened(::openat(child.get(), "..", DIR_FLAGS | O_NOFOLLOW), error);
+    }
+    static bool id_of(const Handle& folder, FileId& id)
+    {
+        struct stat info {};
+        if (::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return false;
+        id = posix_files::id_of(info);
+        return true;
+    }
+    static ChainFailure classify(int error)
+    {
+        if (error == ENOENT)
+            return ChainFailure::gone;
+        return error == ELOOP || error == ENOTDIR ? ChainFailure::replaced : ChainFailure::error;
+    }
+    static bool out_of_handles(int error) { return error == EMFILE || error == ENFILE; }
 };
+
+using PosixFolderChain = FolderChain<ChainOs>;
 
 }  // namespace sovex::platform::posix_files
