@@ -1,18 +1,84 @@
 // Windows removal: each folder is re-opened from its parent's handle without
 // following reparse points and checked against the file id seen when it was
-// listed; each file is deleted by handle (FileDispositionInfoEx with POSIX
-// semantics, else FileDispositionInfo).
+// listed (WindowsFolderChain). A file costs four calls: a relative open that
+// shares no delete access (so a second clean running at the same time cannot
+// remove the same file and count it too), the disposition (POSIX semantics,
+// else delete-on-close), the close, and a check that the name no longer opens:
+// Wine carries out delete-on-close later and by path, so a removal counts only
+// once the name is seen gone. The size comes from the listing.
 #include "platform/windows_files.hpp"
 
 namespace sovex::platform {
 
 using namespace windows_files;
+
+struct FileRemover::State {
+    explicit State(const FolderList& list) : folders(list), chain(list) {}
+
+    const FolderList& folders;
+    WindowsFolderChain chain;
+    std::uint32_t failed_folder = FolderList::NO_PARENT;
+    RemovalOutcome failed_outcome = RemovalOutcome::failed;
+    std::string failed_error;
+    std::wstring folder_path;  // of the folder last reached, for the link check
+
+    // The handle of `folder`; null with failed_outcome and failed_error set
+    // when it cannot be reached as it was listed.
+    HANDLE reach(std::uint32_t folder)
+    {
+        if (folder == failed_folder)
+            return nullptr;
+        if (const ChainOs::Handle* handle = chain.reach(folder))
+            return handle->get();
+        failed_folder = folder;
+        const std::uint32_t at = chain.failed_folder();
+        switch (chain.failure()) {
+        case ChainFailure::gone:
+            // Removed by someone else since it was listed: its files went with it.
+            failed_outcome = RemovalOutcome::already_gone;
+            failed_error.clear();
+            break;
+        case ChainFailure::replaced:
+            failed_outcome = RemovalOutcome::failed;
+            failed_error = path_to_utf8(folders.path(at))
+                + ": folder replaced since it was listed (a link or another object); not followed";
+            break;
+        default:
+            failed_outcome = RemovalOutcome::failed;
+            failed_error = failure(folders.path(at), chain.failed_error());
+            break;
+        }
+        return nullptr;
+    }
+};
+
 namespace {
+
+// Marks the open file for deletion: POSIX semantics free the name at once;
+// older systems and Wine refuse them, and then every later file goes straight
+// to the classic delete-on-close.
+DWORD set_delete_disposition(HANDLE file)
+{
+    static std::atomic<bool> posix_semantics {true};
+    if (posix_semantics.load(std::memory_order_relaxed)) {
+        DispositionEx disposition {DISPOSITION_DELETE | DISPOSITION_POSIX_SEMANTICS};
+        if (::SetFileInformationByHandle(file, FILE_DISPOSITION_INFO_EX_CLASS, &disposition, sizeof disposition))
+            return ERROR_SUCCESS;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
+            return error;
+        posix_semantics.store(false, std::memory_order_relaxed);
+    }
+    FILE_DISPOSITION_INFO disposition {TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
+        ? ERROR_SUCCESS
+        : ::GetLastError();
+}
 
 // Whether the open file is the entry `name` of `folder` itself, not what a
 // link there leads to: Wine opens a Unix link to a file as its target even
 // with FILE_OPEN_REPARSE_POINT, and deleting that handle deletes the target.
-// Unknown names pass; Windows itself never opens through the link here.
+// Asked only of entries the listing showed as links (a call more).
 bool is_entry_of(HANDLE file, const std::wstring& folder, std::wstring_view name)
 {
     if (folder.empty())
@@ -30,115 +96,60 @@ bool is_entry_of(HANDLE file, const std::wstring& folder, std::wstring_view name
 
 }  // namespace
 
-struct FileRemover::State {
-    struct OpenFolder {
-        std::uint32_t index;
-        Handle handle;
-        std::wstring volume_path;
-    };
-
-    const FolderList& folders;
-    std::vector<OpenFolder> open;  // from a walk's top folder down to the last one used
-    std::vector<std::uint32_t> wanted;
-    std::uint32_t failed_folder = FolderList::NO_PARENT;
-    std::string failed_error;
-
-    // The handle of `folder`, re-opened from its parent and checked against
-    // the listing; null with `failed_error` set when that fails.
-    HANDLE reach(std::uint32_t folder)
-    {
-        if (folder == failed_folder)
-            return nullptr;
-        const std::size_t kept = folders.chain_to(folder, wanted, open);
-        open.resize(kept);
-        for (std::size_t step = kept; step < wanted.size(); ++step) {
-            const std::uint32_t index = wanted[step];
-            const FolderList::Folder& record = folders[index];
-            DWORD error = 0;
-            Handle handle = open.empty()
-                ? open_folder_by_path(record.name, error)
-                : open_relative(open.back().handle.get(), record.name, LIST_ACCESS, FOLDER_OPTIONS, true, error);
-            BY_HANDLE_FILE_INFORMATION info {};
-            std::string failed;
-            if (!handle)
-                failed = error == ERROR_STOPPED_ON_LINK || error == ERROR_DIRECTORY ? replaced(index)
-                                                                                         : failure(folders.path(index), error);
-            else if (!query(handle.get(), info))
-                failed = failure(folders.path(index), ::GetLastError());
-            // A top folder may be reached through a link, as when it was listed; below it none may be.
-            else if (id_of(info) != record.id
-                     || (!open.empty() && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)))
-                failed = replaced(index);
-            if (!failed.empty()) {
-                failed_folder = folder;
-                failed_error = std::move(failed);
-                return nullptr;
-            }
-            std::wstring own_path = volume_path(handle.get());
-            open.push_back({index, std::move(handle), std::move(own_path)});
-        }
-        return open.back().handle.get();
-    }
-
-    std::string replaced(std::uint32_t index) const
-    {
-        return path_to_utf8(folders.path(index))
-            + ": folder replaced since it was listed (a link or another object); not followed";
-    }
-};
-
-FileRemover::FileRemover(const FolderList& folders) : state_(new State {folders, {}, {}, FolderList::NO_PARENT, {}})
-{
-}
+FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
 
 FileRemover::~FileRemover() = default;
 
-Removal FileRemover::remove(std::uint32_t folder, NativeStringView name)
+Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
+                            std::uint64_t file_index)
 {
     Removal result;
     const HANDLE parent = state_->reach(folder);
     if (!parent) {
+        result.outcome = state_->failed_outcome;
         result.error = state_->failed_error;
         return result;
     }
+    const auto failed = [&](DWORD error) {
+        result.error = failure(state_->folders.path(folder) / name, error);
+        return result;
+    };
+    // No delete sharing: while this handle lives, nobody else can delete the file.
     DWORD error = 0;
-    const Handle file = open_relative(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                      FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
+    Handle file = open_relative(parent, name, DELETE | SYNCHRONIZE,
+                                FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!file) {
-        result.error = failure(state_->folders.path(folder) / name, error);
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DELETE_PENDING) {
+            result.outcome = RemovalOutcome::already_gone;
+            return result;
+        }
+        return failed(error);
+    }
+    // A link, or an entry the listing could not name: make sure the handle is the entry itself.
+    if (file_index == 0 || !size) {
+        const std::wstring folder_path = volume_path(parent);
+        if (!is_entry_of(file.get(), folder_path, name)) {
+            result.error = path_to_utf8(state_->folders.path(folder) / name) + ": leads outside its folder; not removed";
+            return result;
+        }
+        size = size ? size : linked_size(parent, name);
+    }
+    if (error = set_delete_disposition(file.get()); error != ERROR_SUCCESS)
+        return failed(error);
+    file = Handle();
+    // Counted only once the name no longer opens: relative to the folder
+    // handle, whatever happened to the path meanwhile.
+    const Handle still = open_relative(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
+    if (still) {
+        result.error = path_to_utf8(state_->folders.path(folder) / name) + ": still there after its removal";
         return result;
     }
-    if (!is_entry_of(file.get(), state_->open.back().volume_path, name)) {
-        result.error = path_to_utf8(state_->folders.path(folder) / name) + ": leads outside its folder; not removed";
-        return result;
-    }
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (query(file.get(), info)) {
-        result.size = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? linked_size(parent, name).value_or(0)
-                                                                             : size_of(info);
-    }
-    // POSIX semantics free the name at once; older systems and Wine refuse them.
-    static std::atomic<bool> posix_semantics {true};
-    bool deleted = false;
-    if (posix_semantics.load(std::memory_order_relaxed)) {
-        DispositionEx disposition {DISPOSITION_DELETE | DISPOSITION_POSIX_SEMANTICS};
-        deleted = ::SetFileInformationByHandle(file.get(), FILE_DISPOSITION_INFO_EX_CLASS, &disposition,
-                                               sizeof disposition);
-        error = deleted ? ERROR_SUCCESS : ::GetLastError();
-        if (!deleted && (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED
-                         || error == ERROR_INVALID_FUNCTION))
-            posix_semantics.store(false, std::memory_order_relaxed);
-    }
-    if (!deleted && !posix_semantics.load(std::memory_order_relaxed)) {
-        FILE_DISPOSITION_INFO disposition {TRUE};
-        deleted = ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
-        error = deleted ? ERROR_SUCCESS : ::GetLastError();
-    }
-    if (!deleted) {
-        result.error = failure(state_->folders.path(folder) / name, error);
-        return result;
-    }
-    result.removed = true;
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DELETE_PENDING)
+        return failed(error);
+    result.outcome = RemovalOutcome::removed;
+    result.size = size.value_or(0);
     return result;
 }
 

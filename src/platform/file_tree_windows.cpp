@@ -20,7 +20,7 @@ bool is_volume_root(HANDLE folder)
         && name[0] == L'\\';
 }
 
-// Calls `entry(name, attributes, size)` for each entry but "." and "..";
+// Calls `entry(name, attributes, size, file index)` for each entry but "." and "..";
 // returns the error that ended the listing, or ERROR_SUCCESS.
 template <typename OnEntry>
 DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
@@ -36,7 +36,8 @@ DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
             const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + offset);
             const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..")
-                entry(name, info->FileAttributes, std::uint64_t(info->EndOfFile.QuadPart));
+                entry(name, info->FileAttributes, std::uint64_t(info->EndOfFile.QuadPart),
+                      std::uint64_t(info->FileId.QuadPart));
             if (info->NextEntryOffset == 0)
                 break;
             offset += info->NextEntryOffset;
@@ -46,56 +47,142 @@ DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
 
 class Walker final {
 public:
-    Walker(FolderList& folders, const FileVisitor& visit) : folders_(folders), visit_(visit), buffer_(64 * 1024) {}
-
-    std::string walk(Handle folder, std::uint32_t index)
+    Walker(FolderList& folders, WalkVisitor& visitor)
+        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024)
     {
-        std::vector<std::wstring> subfolders;
-        const DWORD error = list(folder.get(), buffer_, [&](std::wstring_view name, DWORD attributes,
-                                                            std::uint64_t size) {
-            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                // Junctions, symbolic links and mount points are never entered.
-                if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                    subfolders.emplace_back(name);
-                return;
+    }
+
+    WalkResult walk(Handle top, const BY_HANDLE_FILE_INFORMATION& top_info, const fs::path& root)
+    {
+        top_volume_ = top_info.dwVolumeSerialNumber;
+        const std::uint32_t top_index = folders_.add(FolderList::NO_PARENT, root.native(), id_of(top_info));
+        const HANDLE top_handle = top.get();
+        chain_.push(top_index, ChainOs::Handle(std::move(top)));
+        switch (visitor_.enter(folders_, top_index)) {
+        case FolderEntry::pass_over: return {};
+        case FolderEntry::stop: return {WalkStatus::stopped, {}};
+        case FolderEntry::walk: break;
+        }
+        if (const DWORD error = list_folder(top_handle, top_index); error != ERROR_SUCCESS)
+            return {WalkStatus::failed, failure(root, error)};
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
+            if (frame.next == frame.end) {
+                pending_.resize(frame.begin);
+                frames_.pop_back();
+                continue;
             }
-            std::optional<std::uint64_t> known = size;
-            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                known = linked_size(folder.get(), name);
-                if (!known)
-                    return;
-            }
-            name_.assign(name);
-            visit_(FoundFile(folders_, index, name_.c_str(), name_.size(),
-                             reinterpret_cast<std::intptr_t>(folder.get()), known));
-        });
-        if (error != ERROR_SUCCESS)
-            return failure(folders_.path(index), error);
-        for (const std::wstring& name : subfolders) {
-            DWORD open_error = 0;
-            Handle child = open_relative(folder.get(), name, LIST_ACCESS, FOLDER_OPTIONS, true, open_error);
-            if (!child) {
-                if (passable_open_error(open_error))
-                    continue;
-                return failure(folders_.path(index) / name, open_error);
-            }
-            BY_HANDLE_FILE_INFORMATION info {};
-            if (!query(child.get(), info))
-                return failure(folders_.path(index) / name, ::GetLastError());
-            if (!is_plain_folder(info.dwFileAttributes))
-                continue;  // became a link since it was listed
-            const std::uint32_t child_index = folders_.add(index, name, id_of(info));
-            if (std::string failed = walk(std::move(child), child_index); !failed.empty())
-                return failed;
+            const std::size_t name_at = frame.next;
+            frame.next = pending_.find(L'\0', name_at) + 1;
+            if (descend(frame.folder, name_at) == FolderEntry::stop)
+                return {WalkStatus::stopped, {}};
         }
         return {};
     }
 
 private:
+    // A folder whose subfolders are still to enter: their names lie in
+    // pending_ from `next` to `end`, each followed by a NUL.
+    struct Frame {
+        std::uint32_t folder;
+        std::size_t begin;
+        std::size_t next;
+        std::size_t end;
+    };
+
+    FolderEntry descend(std::uint32_t parent, std::size_t name_at)
+    {
+        const ChainOs::Handle* parent_handle = chain_.reach(parent);
+        if (!parent_handle) {
+            // Moved or replaced since it was listed: the rest of it is not walked.
+            if (chain_.failure() == ChainFailure::error)
+                visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_error()),
+                                    FolderList::NO_PARENT);
+            drop_frame_of(parent);
+            return FolderEntry::walk;
+        }
+        const std::wstring_view name(pending_.c_str() + name_at);
+        DWORD error = 0;
+        Handle child;
+        for (;;) {
+            child = open_relative(parent_handle->get(), name, LIST_ACCESS, FOLDER_OPTIONS, true, error);
+            if (child || !ChainOs::out_of_handles(error) || !chain_.release_one())
+                break;
+        }
+        BY_HANDLE_FILE_INFORMATION info {};
+        if (child && !query(child.get(), info))
+            error = ::GetLastError();
+        if (!child || error != ERROR_SUCCESS) {
+            if (!passable_open_error(error))
+                visitor_.unreadable(folders_.path(parent) / name, failure(folders_.path(parent) / name, error),
+                                    FolderList::NO_PARENT);
+            return FolderEntry::walk;
+        }
+        if (!is_plain_folder(info.dwFileAttributes))
+            return FolderEntry::walk;  // became a link since it was listed
+        if (info.dwVolumeSerialNumber != top_volume_) {
+            visitor_.other_file_system(folders_.path(parent) / name);
+            return FolderEntry::walk;
+        }
+        const std::uint32_t index = folders_.add(parent, name, id_of(info));
+        const HANDLE child_handle = child.get();
+        chain_.push(index, ChainOs::Handle(std::move(child)));
+        const FolderEntry entry = visitor_.enter(folders_, index);
+        if (entry != FolderEntry::walk)
+            return entry;
+        if (const DWORD failed = list_folder(child_handle, index); failed != ERROR_SUCCESS) {
+            drop_frame_of(index);
+            visitor_.unreadable(folders_.path(index), failure(folders_.path(index), failed), index);
+        }
+        return FolderEntry::walk;
+    }
+
+    // Lists the open folder: its files go to the visitor, its subfolders onto
+    // the stack as a new frame. Returns the error that ended the listing.
+    DWORD list_folder(HANDLE folder, std::uint32_t index)
+    {
+        const std::size_t begin = pending_.size();
+        const DWORD error = list(folder, buffer_, [&](std::wstring_view name, DWORD attributes, std::uint64_t size,
+                                                      std::uint64_t file_index) {
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                // Junctions, symbolic links and mount points are never entered.
+                if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                    pending_.append(name);
+                    pending_.push_back(L'\0');
+                }
+                return;
+            }
+            std::optional<std::uint64_t> known = size;
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                known = linked_size(folder, name);
+                if (!known)
+                    return;
+            }
+            name_.assign(name);
+            // A link's own index means nothing to its removal, which checks it apart.
+            const std::uint64_t own_index = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? 0 : file_index;
+            visitor_.file(FoundFile(folders_, index, name_.c_str(), name_.size(), reinterpret_cast<std::intptr_t>(folder),
+                                    known, own_index));
+        });
+        frames_.push_back({index, begin, begin, pending_.size()});
+        return error;
+    }
+
+    // Forgets the subfolders still to enter of `folder` when it is the last frame.
+    void drop_frame_of(std::uint32_t folder)
+    {
+        if (!frames_.empty() && frames_.back().folder == folder)
+            frames_.back().next = frames_.back().end;
+    }
+
     FolderList& folders_;
-    const FileVisitor& visit_;
-    std::vector<char> buffer_;  // each folder is listed whole before its subfolders
+    WalkVisitor& visitor_;
+    WindowsFolderChain chain_;
+    std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
+    std::vector<Frame> frames_;
+    std::wstring pending_;
     std::wstring name_;
+    DWORD top_volume_ = 0;
 };
 
 }  // namespace
@@ -107,10 +194,8 @@ std::optional<std::uint64_t> FoundFile::size() const
     return linked_size(reinterpret_cast<HANDLE>(folder_handle_), name_);
 }
 
-HomeGuard::HomeGuard(const fs::path& home)
+void HomeGuard::add_chain(const fs::path& home)
 {
-    if (home.empty())
-        return;
     DWORD error = 0;
     const Handle folder = open_folder_by_path(home, error);
     if (!folder)
@@ -136,7 +221,7 @@ HomeGuard::HomeGuard(const fs::path& home)
     }
 }
 
-WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, const FileVisitor& visit)
+WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, WalkVisitor& visitor)
 {
     DWORD error = 0;
     Handle folder = open_folder_by_path(root, error);
@@ -157,14 +242,10 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
         return {WalkStatus::refused_root, {}};
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
-    const std::uint32_t index = folders.add(FolderList::NO_PARENT, root.native(), id_of(info));
-    std::string failed = Walker(folders, visit).walk(std::move(folder), index);
-    if (!failed.empty())
-        return {WalkStatus::failed, std::move(failed)};
-    return {};
+    return Walker(folders, visitor).walk(std::move(folder), info, root);
 }
 
-WalkResult find_file(const fs::path& file, FolderList& folders, const FileVisitor& visit)
+WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& visitor)
 {
     const fs::path name = file.filename();
     if (name.empty() || name == L"." || name == L"..")
@@ -178,8 +259,13 @@ WalkResult find_file(const fs::path& file, FolderList& folders, const FileVisito
     if (!size)
         return {WalkStatus::missing, {}};
     const std::uint32_t index = folders.add(FolderList::NO_PARENT, file.parent_path().native(), id_of(info));
-    visit(FoundFile(folders, index, name.c_str(), name.native().size(), reinterpret_cast<std::intptr_t>(folder.get()),
-                    size));
+    switch (visitor.enter(folders, index)) {
+    case FolderEntry::pass_over: return {};
+    case FolderEntry::stop: return {WalkStatus::stopped, {}};
+    case FolderEntry::walk: break;
+    }
+    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(),
+                           reinterpret_cast<std::intptr_t>(folder.get()), size));
     return {};
 }
 
@@ -191,7 +277,7 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
         throw PlatformError(failure(folder, error));
     std::vector<NativeString> names;
     std::vector<char> buffer(64 * 1024);
-    error = list(handle.get(), buffer, [&](std::wstring_view name, DWORD attributes, std::uint64_t) {
+    error = list(handle.get(), buffer, [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t) {
         if (is_plain_folder(attributes))
             names.emplace_back(name);
     });

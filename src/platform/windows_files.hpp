@@ -3,6 +3,7 @@
 // relative NtCreateFile opens and the questions both ask of an open object.
 
 #include "platform/file_tree.hpp"
+#include "platform/folder_chain.hpp"
 #include "platform/platform.hpp"
 
 #include <windows.h>
@@ -95,7 +96,7 @@ inline bool passable_open_error(DWORD code)
 // `name` relative to the folder `parent`. With `no_reparse` no reparse point is
 // followed, the last name included; without it, only its own links are.
 inline Handle open_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG options, bool no_reparse,
-                     DWORD& error)
+                            DWORD& error, ULONG share = SHARE_ALL)
 {
     // Systems before Windows 10 1709 refuse OBJ_DONT_REPARSE; FILE_OPEN_REPARSE_POINT still guards the last name.
     static std::atomic<ULONG> dont_reparse {OBJ_DONT_REPARSE};
@@ -108,7 +109,7 @@ inline Handle open_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK a
     InitializeObjectAttributes(&object, &text, attributes, parent, nullptr);
     IO_STATUS_BLOCK io {};
     HANDLE handle = nullptr;
-    const NTSTATUS status = ::NtCreateFile(&handle, access, &object, &io, nullptr, 0, SHARE_ALL, FILE_OPEN,
+    const NTSTATUS status = ::NtCreateFile(&handle, access, &object, &io, nullptr, 0, share, FILE_OPEN,
                                            options | (no_reparse ? FILE_OPEN_REPARSE_POINT : 0), nullptr, 0);
     if (status >= 0) {
         error = ERROR_SUCCESS;
@@ -116,7 +117,7 @@ inline Handle open_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK a
     }
     if (status == NTSTATUS(0xC000000D) && attributes == OBJ_DONT_REPARSE) {
         dont_reparse.store(0, std::memory_order_relaxed);
-        return open_relative(parent, name, access, options, no_reparse, error);
+        return open_relative(parent, name, access, options, no_reparse, error, share);
     }
     error = status == NTSTATUS(0xC0000056) ? ERROR_DELETE_PENDING : ::RtlNtStatusToDosError(status);
     return Handle();
@@ -171,5 +172,49 @@ inline bool is_plain_folder(DWORD attributes)
 {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+
+// What FolderChain needs of Windows: handles, relative opens that follow no
+// reparse point, and no way up (a handle has no ".." to open).
+struct ChainOs {
+    class Handle final {
+    public:
+        Handle() = default;
+        explicit Handle(windows_files::Handle handle) : handle_(std::move(handle)) {}
+        bool valid() const { return bool(handle_); }
+        HANDLE get() const { return handle_.get(); }
+
+    private:
+        windows_files::Handle handle_;
+    };
+    using Error = DWORD;
+
+    static Handle open_top(const wchar_t* path, DWORD& error) { return Handle(open_folder_by_path(path, error)); }
+    static Handle open_child(const Handle& parent, const wchar_t* name, DWORD& error)
+    {
+        return Handle(open_relative(parent.get(), name, LIST_ACCESS, FOLDER_OPTIONS, true, error));
+    }
+    static Handle open_parent(const Handle&, DWORD& error)
+    {
+        error = ERROR_NOT_SUPPORTED;
+        return Handle();
+    }
+    static bool id_of(const Handle& folder, FileId& id)
+    {
+        BY_HANDLE_FILE_INFORMATION info {};
+        if (!query(folder.get(), info) || !is_plain_folder(info.dwFileAttributes))
+            return false;
+        id = windows_files::id_of(info);
+        return true;
+    }
+    static ChainFailure classify(DWORD error)
+    {
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DELETE_PENDING)
+            return ChainFailure::gone;
+        return error == ERROR_STOPPED_ON_LINK || error == ERROR_DIRECTORY ? ChainFailure::replaced : ChainFailure::error;
+    }
+    static bool out_of_handles(DWORD error) { return error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NO_SYSTEM_RESOURCES; }
+};
+
+using WindowsFolderChain = FolderChain<ChainOs>;
 
 }  // namespace sovex::platform::windows_files
