@@ -20,7 +20,8 @@ struct FileRemover::State {
     std::uint32_t failed_folder = FolderList::NO_PARENT;
     RemovalOutcome failed_outcome = RemovalOutcome::failed;
     std::string failed_error;
-    std::wstring folder_path;  // of the folder last reached, for the link check
+    std::uint32_t named_folder = FolderList::NO_PARENT;
+    std::wstring folder_path;  // the volume path of named_folder, for the link check
 
     // The handle of `folder`; null with failed_outcome and failed_error set
     // when it cannot be reached as it was listed.
@@ -76,16 +77,16 @@ DWORD set_delete_disposition(HANDLE file)
 }
 
 // Whether the open file is the entry `name` of `folder` itself, not what a
-// link there leads to: Wine opens a Unix link to a file as its target even
-// with FILE_OPEN_REPARSE_POINT, and deleting that handle deletes the target.
-// Asked only of entries the listing showed as links (a call more).
+// link there leads to. Wine opens a Unix link to a file as its target even
+// with FILE_OPEN_REPARSE_POINT, lists it as a plain file with the target's
+// index, and deleting that handle deletes the target: only the name the
+// handle reports tells them apart. So under Wine every file is asked (a call
+// more); Windows opens the entry itself, and asks only of links it listed.
 bool is_entry_of(HANDLE file, const std::wstring& folder, std::wstring_view name)
 {
-    if (folder.empty())
-        return true;
     const std::wstring own = volume_path(file);
-    if (own.empty())
-        return true;
+    if (folder.empty() || own.empty())
+        return false;
     std::wstring expected = folder;
     if (expected.back() != L'\\')
         expected += L'\\';
@@ -116,7 +117,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
     };
     // No delete sharing: while this handle lives, nobody else can delete the file.
     DWORD error = 0;
-    Handle file = open_relative(parent, name, DELETE | SYNCHRONIZE,
+    Handle file = open_relative(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                 FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!file) {
@@ -126,10 +127,13 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
         }
         return failed(error);
     }
-    // A link, or an entry the listing could not name: make sure the handle is the entry itself.
-    if (file_index == 0 || !size) {
-        const std::wstring folder_path = volume_path(parent);
-        if (!is_entry_of(file.get(), folder_path, name)) {
+    static const bool under_wine = is_wine();
+    if (under_wine || file_index == 0 || !size) {
+        if (state_->named_folder != folder) {
+            state_->named_folder = folder;
+            state_->folder_path = volume_path(parent);
+        }
+        if (!is_entry_of(file.get(), state_->folder_path, name)) {
             result.error = path_to_utf8(state_->folders.path(folder) / name) + ": leads outside its folder; not removed";
             return result;
         }

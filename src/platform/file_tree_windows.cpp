@@ -69,12 +69,14 @@ public:
             Frame& frame = frames_.back();
             if (frame.next == frame.end) {
                 pending_.resize(frame.begin);
+                pending_ids_.resize(frame.ids_begin);
                 frames_.pop_back();
                 continue;
             }
             const std::size_t name_at = frame.next;
+            const std::uint64_t listed_id = pending_ids_[frame.next_id++];
             frame.next = pending_.find(L'\0', name_at) + 1;
-            if (descend(frame.folder, name_at) == FolderEntry::stop)
+            if (descend(frame.folder, name_at, listed_id) == FolderEntry::stop)
                 return {WalkStatus::stopped, {}};
         }
         return {};
@@ -88,9 +90,11 @@ private:
         std::size_t begin;
         std::size_t next;
         std::size_t end;
+        std::size_t ids_begin;  // in pending_ids_, one per name
+        std::size_t next_id;
     };
 
-    FolderEntry descend(std::uint32_t parent, std::size_t name_at)
+    FolderEntry descend(std::uint32_t parent, std::size_t name_at, std::uint64_t listed_id)
     {
         const ChainOs::Handle* parent_handle = chain_.reach(parent);
         if (!parent_handle) {
@@ -118,8 +122,10 @@ private:
                                     FolderList::NO_PARENT);
             return FolderEntry::walk;
         }
-        if (!is_plain_folder(info.dwFileAttributes))
-            return FolderEntry::walk;  // became a link since it was listed
+        // Became a link since it was listed; Wine opens a Unix link as its
+        // target and shows a plain folder, but not the listed index.
+        if (!is_plain_folder(info.dwFileAttributes) || (listed_id != 0 && id_of(info).index != listed_id))
+            return FolderEntry::walk;
         if (info.dwVolumeSerialNumber != top_volume_) {
             visitor_.other_file_system(folders_.path(parent) / name);
             return FolderEntry::walk;
@@ -142,6 +148,7 @@ private:
     DWORD list_folder(HANDLE folder, std::uint32_t index)
     {
         const std::size_t begin = pending_.size();
+        const std::size_t ids_begin = pending_ids_.size();
         const DWORD error = list(folder, buffer_, [&](std::wstring_view name, DWORD attributes, std::uint64_t size,
                                                       std::uint64_t file_index) {
             if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -149,6 +156,7 @@ private:
                 if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                     pending_.append(name);
                     pending_.push_back(L'\0');
+                    pending_ids_.push_back(file_index);
                 }
                 return;
             }
@@ -164,7 +172,7 @@ private:
             visitor_.file(FoundFile(folders_, index, name_.c_str(), name_.size(), reinterpret_cast<std::intptr_t>(folder),
                                     known, own_index));
         });
-        frames_.push_back({index, begin, begin, pending_.size()});
+        frames_.push_back({index, begin, begin, pending_.size(), ids_begin, ids_begin});
         return error;
     }
 
@@ -181,6 +189,7 @@ private:
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
     std::vector<Frame> frames_;
     std::wstring pending_;
+    std::vector<std::uint64_t> pending_ids_;
     std::wstring name_;
     DWORD top_volume_ = 0;
 };

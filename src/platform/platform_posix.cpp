@@ -3,6 +3,7 @@
 // Recycle Bin is the freedesktop.org Trash, cmd.exe is /bin/sh.
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +128,23 @@ void reap_in_background(pid_t pid)
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+}
+
+// The home folder of the account this process acts for, as the password
+// database names it; no variable can move it.
+fs::path account_home()
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
+    passwd entry {};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
 }
 
 class PosixPlatform final : public Platform {
@@ -270,13 +288,17 @@ public:
     {
         if (const char* home = std::getenv("HOME"))
             return home;
-        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-        std::string buffer(size > 0 ? std::size_t(size) : 16384, '\0');
-        passwd entry {};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-            return found->pw_dir;
-        return {};
+        return account_home();
+    }
+
+    std::vector<fs::path> home_dirs() const override
+    {
+        std::vector<fs::path> homes;
+        for (fs::path home : {home_dir(), account_home()}) {
+            if (!home.empty() && std::find(homes.begin(), homes.end(), home) == homes.end())
+                homes.push_back(std::move(home));
+        }
+        return homes;
     }
 };
 

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 #include <shellapi.h>  // hidden by WIN32_LEAN_AND_MEAN
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <array>
@@ -126,6 +129,18 @@ Function shell32_function(const char* name)
     if (!shell32)
         return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(shell32, name)));
+}
+
+// The account's profile folder as the shell keeps it (from the profile list
+// in the registry, not from USERPROFILE); empty when it cannot be told.
+fs::path profile_folder()
+{
+    wchar_t* folder = nullptr;
+    fs::path result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DONT_VERIFY, nullptr, &folder)) && folder)
+        result = fs::path(folder);
+    ::CoTaskMemFree(folder);
+    return result;
 }
 
 class WindowsPlatform final : public Platform {
@@ -252,6 +267,23 @@ public:
         if (drive && path && !path->empty())
             return fs::path(*drive + *path);
         return {};
+    }
+
+    std::vector<fs::path> home_dirs() const override
+    {
+        std::vector<fs::path> homes;
+        for (fs::path home : {home_dir(), profile_folder()}) {
+            if (home.empty())
+                continue;
+            const std::wstring& text = home.native();
+            const bool known = std::any_of(homes.begin(), homes.end(), [&](const fs::path& other) {
+                return ::CompareStringOrdinal(text.c_str(), int(text.size()), other.c_str(), int(other.native().size()),
+                                              TRUE) == CSTR_EQUAL;
+            });
+            if (!known)
+                homes.push_back(std::move(home));
+        }
+        return homes;
     }
 };
 

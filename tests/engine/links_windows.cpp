@@ -5,6 +5,7 @@
 // link is removed again before the sandbox goes: std::filesystem::remove_all
 // of MinGW follows links to folders, and under Wine never ends on one.
 #include "engine_fixture.hpp"
+#include "wine_unix.hpp"
 
 #include <windows.h>
 
@@ -13,22 +14,10 @@
 #include <thread>
 
 namespace sovex::test {
-namespace {
 
 namespace fs = std::filesystem;
 
-struct MadeLink {
-    fs::path path;
-    bool unix_side;
-};
-std::vector<MadeLink> made_links;
-
-bool present(const fs::path& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string unix_path(const fs::path& path)
+std::string wine_unix_path(const fs::path& path)
 {
     using Convert = char*(CDECL*)(const wchar_t*);
     const auto convert = reinterpret_cast<Convert>(
@@ -43,15 +32,7 @@ std::string unix_path(const fs::path& path)
     return result;
 }
 
-std::wstring quoted(const std::string& text)
-{
-    return L"\"" + platform::path_from_utf8(text).wstring() + L"\"";
-}
-
-// Runs a Unix program under Wine, then waits until `done` holds: Wine may
-// signal the end of a Unix process before its work is visible.
-template <typename Done>
-bool run_unix(const wchar_t* program, std::wstring line, Done done)
+bool run_unix(const wchar_t* program, std::wstring line, const std::function<bool()>& done)
 {
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
@@ -66,14 +47,33 @@ bool run_unix(const wchar_t* program, std::wstring line, Done done)
     return done();
 }
 
+std::wstring unix_argument(const std::string& text)
+{
+    return L"\"" + platform::path_from_utf8(text).wstring() + L"\"";
+}
+
+namespace {
+
+struct MadeLink {
+    fs::path path;
+    bool unix_side;
+};
+std::vector<MadeLink> made_links;
+
+bool present(const fs::path& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool make_unix_link(const fs::path& link, const fs::path& target)
 {
-    const std::string folder = unix_path(link.parent_path());
-    const std::string to = unix_path(target);
+    const std::string folder = wine_unix_path(link.parent_path());
+    const std::string to = wine_unix_path(target);
     if (folder.empty() || to.empty())
         return false;
     const std::string from = folder + "/" + platform::path_to_utf8(link.filename());
-    return run_unix(L"Z:\\bin\\ln", L"ln -s " + quoted(to) + L" " + quoted(from), [&] { return present(link); });
+    return run_unix(L"Z:\\bin\\ln", L"ln -s " + unix_argument(to) + L" " + unix_argument(from),
+                    [&] { return present(link); });
 }
 
 }  // namespace
@@ -104,9 +104,9 @@ void remove_made_links()
                 ::DeleteFileW(it->path.c_str());
             continue;
         }
-        const std::string name = unix_path(it->path);
+        const std::string name = wine_unix_path(it->path);
         if (!name.empty())
-            run_unix(L"Z:\\bin\\rm", L"rm -f " + quoted(name), [&] { return !present(it->path); });
+            run_unix(L"Z:\\bin\\rm", L"rm -f " + unix_argument(name), [&] { return !present(it->path); });
     }
     made_links.clear();
 }

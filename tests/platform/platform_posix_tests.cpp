@@ -1,8 +1,10 @@
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -10,6 +12,7 @@ using sovex::platform::EnvRoot;
 using sovex::platform::PlatformError;
 using sovex::platform::real_platform;
 using sovex::test::Sandbox;
+using ::testing::ElementsAre;
 
 TEST(PosixPlatform, AdministratorIsTheSuperUser)
 {
@@ -28,6 +31,22 @@ TEST(PosixPlatform, AbsentVariablesGiveNoRootAndNoWindowsDefault)
     EXPECT_EQ(real_platform().temp_dir(), fs::path("/tmp"));
     sandbox.set_env("HOME", std::nullopt);
     EXPECT_TRUE(real_platform().home_dir().is_absolute());  // from the user database
+}
+
+TEST(PosixPlatform, HomeDirsHoldTheAccountsHomeWhereverHomePoints)
+{
+    Sandbox sandbox;  // HOME now names a folder of the sandbox
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_TRUE(account && account->pw_dir && *account->pw_dir);
+    const fs::path own = account->pw_dir;
+    ASSERT_NE(own, sandbox.home());
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(sandbox.home(), own));
+    sandbox.set_env("HOME", own.string());
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(own));
+    sandbox.set_env("HOME", "");
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(own));
+    sandbox.set_env("HOME", std::nullopt);
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(own));
 }
 
 TEST(PosixPlatform, EmptyingTheTrashRemovesItsContentButNeverFollowsLinks)

@@ -1,9 +1,16 @@
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -11,6 +18,7 @@ using sovex::platform::EnvRoot;
 using sovex::platform::PlatformError;
 using sovex::platform::real_platform;
 using sovex::test::Sandbox;
+using ::testing::ElementsAre;
 
 TEST(WindowsPlatform, AbsentVariablesTakeTheWindowsDefaults)
 {
@@ -23,6 +31,29 @@ TEST(WindowsPlatform, AbsentVariablesTakeTheWindowsDefaults)
     EXPECT_EQ(real_platform().env_root(EnvRoot::windir), fs::path(L"C:\\Windows"));
     EXPECT_EQ(real_platform().env_root(EnvRoot::system_drive), fs::path(L"C:"));
     EXPECT_EQ(real_platform().temp_dir(), fs::path());  // never the profile or the Windows folder
+}
+
+TEST(WindowsPlatform, HomeDirsHoldTheShellsProfileWhereverUserProfilePoints)
+{
+    Sandbox sandbox;  // USERPROFILE now names a folder of the sandbox
+    sandbox.set_env("HOMEDRIVE", std::nullopt);
+    sandbox.set_env("HOMEPATH", std::nullopt);
+    wchar_t* folder = nullptr;
+    ASSERT_TRUE(SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DONT_VERIFY, nullptr, &folder)));
+    const fs::path own(folder);
+    ::CoTaskMemFree(folder);
+    ASSERT_FALSE(own.empty());
+    ASSERT_NE(own, sandbox.home());
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(sandbox.home(), own));
+
+    // The same folder spelled in other letter case is one folder.
+    std::wstring shouted = own.native();
+    for (wchar_t& c : shouted)
+        c = wchar_t(std::towupper(c));
+    sandbox.set_env("USERPROFILE", sovex::platform::path_to_utf8(shouted));
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(fs::path(shouted)));
+    sandbox.set_env("USERPROFILE", "");
+    EXPECT_THAT(real_platform().home_dirs(), ElementsAre(own));
 }
 
 TEST(WindowsPlatform, DiskUsageMeasuresTheDriveNamedBySystemDrive)
