@@ -9,6 +9,12 @@ applications. A few links lead to an "outside" folder, whose files a clean must
 never reach, and a few decoy files lie next to the targets but outside them.
 
     make_profile.py ROOT [--files 100000] [--seed 1] [--sizes log|uniform]
+                         [--layout profile|folders|flat|chain]
+
+Besides that profile, three layouts put everything in the user's temporary
+folder to stress one shape each: "folders" (ten small files per folder),
+"flat" (every file in one folder) and "chain" (folders nested --files deep,
+with a file every thousand levels and at the bottom).
 
 ROOT must not exist or be empty; it is the only place written to. Prints the
 environment to point at the tree, and writes ROOT/manifest.json.
@@ -190,6 +196,61 @@ def build(root, total, seed, sizes):
     return manifest
 
 
+def build_shape(root, total, seed, layout):
+    """One of the single-shape layouts in ROOT/tmp, plus the files outside it."""
+    rng = random.Random(seed)
+    for folder in ["home", "tmp", "data", "local", "roaming", "programdata", "windows", "outside"]:
+        os.makedirs(os.path.join(root, folder), exist_ok=True)
+    zeros = bytes(256)
+    files = size = 0
+
+    def put(dir_fd, name):
+        nonlocal files, size
+        length = rng.randint(0, 255)
+        fd = os.open(name, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=dir_fd)
+        os.write(fd, zeros[:length])
+        os.close(fd)
+        files += 1
+        size += length
+
+    top = os.open(os.path.join(root, "tmp"), os.O_RDONLY | os.O_DIRECTORY)
+    if layout == "flat":
+        for n in range(total):
+            put(top, f"f{n:07d}.tmp")
+    elif layout == "folders":
+        for n in range((total + 9) // 10):
+            name = f"d{n:06d}"
+            os.mkdir(name, dir_fd=top)
+            fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=top)
+            for i in range(min(10, total - n * 10)):
+                put(fd, f"f{i}.tmp")
+            os.close(fd)
+    else:  # chain: no path is ever spelled out, so any depth works
+        fd = os.dup(top)
+        for level in range(1, total + 1):
+            os.mkdir("d", dir_fd=fd)
+            child = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = child
+            if level % 1000 == 0 or level == total:
+                put(fd, "f.tmp")
+        os.close(fd)
+    os.close(top)
+
+    os.makedirs(os.path.join(root, "home", "Documents"), exist_ok=True)
+    with open(os.path.join(root, "home", "Documents", "thesis.docx"), "wb") as out:
+        out.write(b"precious")
+    os.makedirs(os.path.join(root, "outside", "precious"), exist_ok=True)
+    for i in range(OUTSIDE_FILES):
+        with open(os.path.join(root, "outside", "precious", f"file{i}.dat"), "wb") as out:
+            out.write(b"precious")
+    manifest = {"target_files": files, "target_bytes": size, "file_links": 0, "decoys": 1,
+                "outside_files": OUTSIDE_FILES}
+    with open(os.path.join(root, "manifest.json"), "w") as out:
+        json.dump(manifest, out, indent=2)
+    return manifest
+
+
 def environment(root):
     j = lambda folder: os.path.join(root, folder)
     return {
@@ -206,13 +267,17 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--sizes", choices=["log", "uniform"], default="log",
                         help="file sizes 0 to 64 KiB: log-uniform (mostly small, default) or uniform")
+    parser.add_argument("--layout", choices=["profile", "folders", "flat", "chain"], default="profile")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
     if os.path.exists(root) and (not os.path.isdir(root) or os.listdir(root)):
         sys.exit(f"make_profile.py: {root} exists and is not an empty folder")
     os.makedirs(root, exist_ok=True)
-    manifest = build(root, args.files, args.seed, args.sizes)
+    if args.layout == "profile":
+        manifest = build(root, args.files, args.seed, args.sizes)
+    else:
+        manifest = build_shape(root, args.files, args.seed, args.layout)
     print(f"# {manifest['target_files']} files, {manifest['target_bytes']} bytes in the targets", file=sys.stderr)
     for name, value in environment(root).items():
         print(f"export {name}='{value}'")

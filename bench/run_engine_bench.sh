@@ -6,7 +6,12 @@
 # turns run by run; prints min, median and max, the ratios and peak memory.
 #
 #   bench/run_engine_bench.sh [--root DIR] [--files N] [--runs N] [--cli PATH] [--keep]
+#                             [--layout profile|folders|flat|chain]
 #
+# --layout picks the tree (bench/make_profile.py): the user profile, or one
+# shape in the temporary folder (ten files per folder, one flat folder, or a
+# chain --files folders deep, which is made afresh for each run as no copy
+# tool follows it that deep).
 # Everything happens below DIR (default: a new folder under /dev/shm, where the
 # ratio shows the programs' own work rather than the disk's). Every variable
 # that names a user or system folder points into the copy being worked on.
@@ -20,6 +25,7 @@ files=100000
 runs=7
 cli="$repo/build/cli-release/bin/sovex-cli"
 keep=0
+layout=profile
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -27,7 +33,8 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --cli) cli=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --layout) layout=$2; shift 2 ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run_engine_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -62,8 +69,8 @@ cleanup() {
 trap cleanup EXIT
 
 sections=windows_core,browser_data,third_party,privacy  # the file sections: no Recycle Bin, DNS or clipboard step
-echo "Profile: $files files under $root ($(uname -sr), $(nproc) cores)"
-python3 "$here/make_profile.py" "$root/pristine" --files "$files" >/dev/null
+echo "Layout $layout: $files files under $root ($(uname -sr), $(nproc) cores)"
+python3 "$here/make_profile.py" "$root/pristine" --files "$files" --layout "$layout" >/dev/null
 
 # Runs a command with the profile's environment pointed at copy $1 (a path).
 in_profile() {
@@ -75,7 +82,11 @@ in_profile() {
 
 fresh_copy() {
   rm -rf -- "${root:?}/$1"
-  cp -a "$root/pristine" "$root/$1"
+  if [ "$layout" = chain ]; then
+    python3 "$here/make_profile.py" "$root/$1" --files "$files" --layout chain >/dev/null
+  else
+    cp -a "$root/pristine" "$root/$1"
+  fi
 }
 
 # find's roots: the existing target paths as sovex-cli lists them, each once,
@@ -185,12 +196,13 @@ for key, label in labels.items():
     peak = max(k for _, k in data[key]) / 1024
     print(f"{label:28} {fmt(seconds)} s   {peak:6.1f} MiB")
 print()
-for kind, target in (("scan", 1.0), ("clean", 1.15)):
+for kind, target in (("scan", 0.85), ("clean", 1.05)):
     finds = [s for s, _ in data[(kind, "find")]]
     sovex = [s for s, _ in data[(kind, "sovex")]]
     paired = [b / a for a, b in zip(finds, sovex)]
     print(f"{kind} ratio sovex-cli / find: per run {fmt(paired)}; of medians "
           f"{statistics.median(sovex) / statistics.median(finds):.3f} (target <= {target})")
-peak = max(k for _, k in data[("clean", "sovex")]) / 1024
-print(f"peak memory of sovex-cli clean: {peak:.1f} MiB (target <= 64)")
+for kind in ("scan", "clean"):
+    peak = max(k for _, k in data[(kind, "sovex")]) / 1024
+    print(f"peak memory of sovex-cli {kind}: {peak:.1f} MiB")
 PY
