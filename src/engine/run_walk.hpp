@@ -7,7 +7,6 @@
 #include "platform/file_tree.hpp"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace sovex::engine_detail {
@@ -18,30 +17,40 @@ inline constexpr std::uint8_t WALKED_ALL = 1;
 inline constexpr std::uint8_t WALKED_THUMBCACHE = 2;
 inline constexpr std::uint8_t WALKED_ICONCACHE = 4;
 
-class WalkedFolders final {
+// The target folders a run has walked, with the files each produced. A later
+// target inside one of them (found by climbing from it), or one of them
+// inside a later target (met by its walk), is a folder whose files are partly
+// or wholly produced already; everything below it inherits that.
+class WalkedRoots final {
 public:
-    // What was produced from the folder so far, then adds `now`.
-    std::uint8_t mark(const platform::FileId& folder, std::uint8_t now)
-    {
-        std::uint8_t& bits = seen_[folder];
-        const std::uint8_t before = bits;
-        bits = std::uint8_t(bits | now);
-        return before;
-    }
+    void add(const platform::FileId& folder, std::uint8_t walked) { roots_.push_back({folder, walked}); }
+    bool empty() const { return roots_.empty(); }
+
+    // What was produced from the folder itself as a walked root.
     std::uint8_t of(const platform::FileId& folder) const
     {
-        const auto found = seen_.find(folder);
-        return found == seen_.end() ? WALKED_NONE : found->second;
+        std::uint8_t bits = WALKED_NONE;
+        for (const Root& root : roots_) {
+            if (root.id == folder)
+                bits = std::uint8_t(bits | root.walked);
+        }
+        return bits;
+    }
+    // What was produced below any of `ancestry` (a folder and those above it).
+    std::uint8_t covering(const std::vector<platform::FileId>& ancestry) const
+    {
+        std::uint8_t bits = WALKED_NONE;
+        for (const platform::FileId& folder : ancestry)
+            bits = std::uint8_t(bits | of(folder));
+        return bits;
     }
 
 private:
-    struct Hash {
-        std::size_t operator()(const platform::FileId& id) const noexcept
-        {
-            return std::size_t(id.index * 0x9E3779B97F4A7C15ull ^ id.volume);
-        }
+    struct Root {
+        platform::FileId id;
+        std::uint8_t walked;
     };
-    std::unordered_map<platform::FileId, std::uint8_t, Hash> seen_;
+    std::vector<Root> roots_;
 };
 
 struct RunWalk {
@@ -49,7 +58,7 @@ struct RunWalk {
 
     platform::HomeGuard guard;
     platform::FolderList folders;
-    WalkedFolders walked;
+    WalkedRoots walked;
     std::vector<std::filesystem::path> mounts_reported;
 };
 

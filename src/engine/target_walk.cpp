@@ -49,8 +49,11 @@ private:
 // the skip names and the mode's prefix, and logs mounts and unreadable folders.
 class CleanerEngine::TargetWalk final : public platform::WalkVisitor {
 public:
-    TargetWalk(const CleanerEngine& engine, RunWalk& run, std::string_view mode, engine_detail::FileSink& sink)
-        : engine_(engine), run_(run), sink_(sink), single_(mode == MODE_SINGLE), bit_(walked_bit(mode))
+    // `covered`: what earlier targets produced from the folders above this one's.
+    TargetWalk(const CleanerEngine& engine, RunWalk& run, std::string_view mode, engine_detail::FileSink& sink,
+               std::uint8_t covered)
+        : engine_(engine), run_(run), sink_(sink), single_(mode == MODE_SINGLE), bit_(walked_bit(mode)),
+          covered_(covered), first_folder_(std::uint32_t(run.folders.size()))
     {
         if (mode == MODE_THUMBCACHE)
             prefix_ = THUMBCACHE_PREFIX;
@@ -62,8 +65,17 @@ public:
     {
         if (engine_.stop_request.requested())
             return FolderEntry::stop;
-        // A single file does not mark its folder: the folder's other files are still to walk.
-        earlier_ = single_ ? run_.walked.of(folders[folder].id) : run_.walked.mark(folders[folder].id, bit_);
+        // A folder inherits what was produced below its parent, and adds what
+        // was produced below itself as an earlier target's folder.
+        const std::uint32_t parent = folders[folder].parent;
+        std::uint8_t inherited = covered_;
+        if (parent != platform::FolderList::NO_PARENT && parent >= first_folder_)
+            inherited = walked_below_[parent - first_folder_];
+        if (!run_.walked.empty())
+            inherited = std::uint8_t(inherited | run_.walked.of(folders[folder].id));
+        walked_below_.resize(folder - first_folder_ + 1, engine_detail::WALKED_NONE);
+        walked_below_[folder - first_folder_] = inherited;
+        earlier_ = inherited;
         return (earlier_ & engine_detail::WALKED_ALL) ? FolderEntry::pass_over : FolderEntry::walk;
     }
 
@@ -107,6 +119,9 @@ private:
     engine_detail::FileSink& sink_;
     const bool single_;
     const std::uint8_t bit_;
+    const std::uint8_t covered_;
+    const std::uint32_t first_folder_;        // the index of this walk's first folder in the run's list
+    std::vector<std::uint8_t> walked_below_;  // per folder of this walk: what earlier targets produced there
     NativeStringView prefix_;
     std::uint8_t earlier_ = engine_detail::WALKED_NONE;  // of the folder whose files come now
 };
@@ -127,12 +142,20 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
     }
     if (target.mode != MODE_SINGLE && walked_bit(target.mode) == engine_detail::WALKED_NONE)
         return;
-    TargetWalk walk(*this, run, target.mode, sink);
-    if (target.mode == MODE_SINGLE) {
+    const bool single = target.mode == MODE_SINGLE;
+    // Climbing from the target finds an earlier target above it (or the same folder).
+    const std::uint8_t covered = run.walked.empty()
+        ? engine_detail::WALKED_NONE
+        : run.walked.covering(platform::walk_ancestry(single ? target.path.parent_path() : target.path));
+    TargetWalk walk(*this, run, target.mode, sink, covered);
+    const std::uint32_t top = std::uint32_t(run.folders.size());
+    if (single) {
         platform::find_file(target.path, run.folders, walk);
         return;
     }
     const platform::WalkResult result = platform::walk_folder(target.path, run.guard, run.folders, walk);
+    if (result.status == platform::WalkStatus::walked && run.folders.size() > top)
+        run.walked.add(run.folders[top].id, walked_bit(target.mode));
     switch (result.status) {
     case platform::WalkStatus::refused_root: log_refused(target.path, engine_detail::Refusal::root); break;
     case platform::WalkStatus::refused_home: log_refused(target.path, engine_detail::Refusal::home); break;

@@ -37,19 +37,15 @@ public:
 
     struct Folder {
         std::uint32_t parent = NO_PARENT;
-        std::uint32_t name_length = 0;
-        std::size_t name_offset = 0;
-        FileId id;  // as seen when it was listed
+        std::uint32_t name_offset = 0;  // in the shared buffer; the name ends at a NUL
+        FileId id;                      // as seen when it was listed
     };
 
     std::uint32_t add(std::uint32_t parent, NativeStringView name, FileId id);
     const Folder& operator[](std::uint32_t index) const { return folders_[index]; }
     // The folder's own name (the full path for a top folder), NUL-terminated.
     const NativeChar* name(std::uint32_t index) const { return names_.data() + folders_[index].name_offset; }
-    NativeStringView name_view(std::uint32_t index) const
-    {
-        return NativeStringView(name(index), folders_[index].name_length);
-    }
+    NativeStringView name_view(std::uint32_t index) const { return NativeStringView(name(index)); }
     std::size_t size() const { return folders_.size(); }
     void clear()
     {
@@ -183,6 +179,12 @@ WalkResult walk_folder(const std::filesystem::path& root, const HomeGuard& guard
 // Gives `visitor` the file itself when `file` is a regular file or a link to
 // one; its folder is entered first like a walk's.
 WalkResult find_file(const std::filesystem::path& file, FolderList& folders, WalkVisitor& visitor);
+
+// `folder` and the folders above it from which a walk would reach it: up to
+// the root of its file system, stopping below a folder that cannot be listed
+// or that lies on another file system. Identities, `folder` first; empty
+// when it cannot be opened.
+std::vector<FileId> walk_ancestry(const std::filesystem::path& folder);
 
 // Names of the immediate subfolders (not links to folders) in listing order.
 // Throws PlatformError when the folder cannot be listed.

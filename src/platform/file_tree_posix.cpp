@@ -126,9 +126,15 @@ public:
                 frames_.pop_back();
                 continue;
             }
-            const std::size_t name_at = frame.next;
-            frame.next = pending_.find('\0', name_at) + 1;
-            if (descend(frame.folder, name_at) == FolderEntry::stop)
+            const std::uint32_t parent = frame.folder;
+            child_name_.assign(pending_.c_str() + frame.next);
+            frame.next += child_name_.size() + 1;
+            if (frame.next == frame.end) {
+                // Its last subfolder: the frame goes now, so a chain of single folders keeps one frame.
+                pending_.resize(frame.begin);
+                frames_.pop_back();
+            }
+            if (descend(parent, child_name_) == FolderEntry::stop)
                 return {WalkStatus::stopped, {}};
         }
         return {};
@@ -144,7 +150,7 @@ private:
         std::size_t end;
     };
 
-    FolderEntry descend(std::uint32_t parent, std::size_t name_at)
+    FolderEntry descend(std::uint32_t parent, const std::string& child_name)
     {
         const ChainOs::Handle* parent_handle = chain_.reach(parent);
         if (!parent_handle) {
@@ -156,7 +162,7 @@ private:
             return FolderEntry::walk;
         }
         const int parent_fd = parent_handle->get();
-        const char* name = pending_.c_str() + name_at;
+        const char* name = child_name.c_str();
         int fd = -1;
         for (;;) {
             fd = ::openat(parent_fd, name, DIR_FLAGS | O_NOFOLLOW);
@@ -238,6 +244,7 @@ private:
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
     std::vector<Frame> frames_;
     std::string pending_;
+    std::string child_name_;
     std::uint64_t top_device_ = 0;
 };
 
@@ -311,6 +318,29 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     }
     visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), size));
     return {};
+}
+
+std::vector<FileId> walk_ancestry(const fs::path& folder)
+{
+    std::vector<FileId> chain;
+    Fd fd(::open(folder.c_str(), DIR_FLAGS));
+    FileId id;
+    bool mount_root = false;
+    if (fd.get() < 0 || !folder_facts(fd.get(), id, mount_root))
+        return chain;
+    chain.push_back(id);
+    // A walk from above would not have entered a mount, nor listed a folder it cannot open.
+    while (!mount_root) {
+        Fd parent(::openat(fd.get(), "..", DIR_FLAGS));
+        FileId parent_id;
+        if (parent.get() < 0 || !folder_facts(parent.get(), parent_id, mount_root) || parent_id == id
+            || parent_id.volume != id.volume)
+            break;
+        chain.push_back(parent_id);
+        id = parent_id;
+        fd = std::move(parent);
+    }
+    return chain;
 }
 
 std::vector<NativeString> list_subfolders(const fs::path& folder)

@@ -73,10 +73,17 @@ public:
                 frames_.pop_back();
                 continue;
             }
-            const std::size_t name_at = frame.next;
+            const std::uint32_t parent = frame.folder;
             const std::uint64_t listed_id = pending_ids_[frame.next_id++];
-            frame.next = pending_.find(L'\0', name_at) + 1;
-            if (descend(frame.folder, name_at, listed_id) == FolderEntry::stop)
+            child_name_.assign(pending_.c_str() + frame.next);
+            frame.next += child_name_.size() + 1;
+            if (frame.next == frame.end) {
+                // Its last subfolder: the frame goes now, so a chain of single folders keeps one frame.
+                pending_.resize(frame.begin);
+                pending_ids_.resize(frame.ids_begin);
+                frames_.pop_back();
+            }
+            if (descend(parent, child_name_, listed_id) == FolderEntry::stop)
                 return {WalkStatus::stopped, {}};
         }
         return {};
@@ -94,7 +101,7 @@ private:
         std::size_t next_id;
     };
 
-    FolderEntry descend(std::uint32_t parent, std::size_t name_at, std::uint64_t listed_id)
+    FolderEntry descend(std::uint32_t parent, const std::wstring& child_name, std::uint64_t listed_id)
     {
         const ChainOs::Handle* parent_handle = chain_.reach(parent);
         if (!parent_handle) {
@@ -105,7 +112,7 @@ private:
             drop_frame_of(parent);
             return FolderEntry::walk;
         }
-        const std::wstring_view name(pending_.c_str() + name_at);
+        const std::wstring_view name(child_name);
         DWORD error = 0;
         Handle child;
         for (;;) {
@@ -190,6 +197,7 @@ private:
     std::vector<Frame> frames_;
     std::wstring pending_;
     std::vector<std::uint64_t> pending_ids_;
+    std::wstring child_name_;
     std::wstring name_;
     DWORD top_volume_ = 0;
 };
@@ -203,23 +211,30 @@ std::optional<std::uint64_t> FoundFile::size() const
     return linked_size(reinterpret_cast<HANDLE>(folder_handle_), name_);
 }
 
+// The open folder's own path as plain "C:\..." or "\\server\share\...", so
+// that parent_path climbs it; empty when it cannot be told.
+static fs::path final_dos_path(HANDLE folder)
+{
+    std::wstring final_path(32768, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(folder, final_path.data(), DWORD(final_path.size()),
+                                                     VOLUME_NAME_DOS | FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= final_path.size())
+        return {};
+    final_path.resize(length);
+    if (final_path.starts_with(L"\\\\?\\UNC\\"))
+        return fs::path(L"\\\\" + final_path.substr(8));
+    if (final_path.starts_with(L"\\\\?\\"))
+        return fs::path(final_path.substr(4));
+    return fs::path(final_path);
+}
+
 void HomeGuard::add_chain(const fs::path& home)
 {
     DWORD error = 0;
     const Handle folder = open_folder_by_path(home, error);
-    if (!folder)
+    const fs::path final_path = folder ? final_dos_path(folder.get()) : fs::path();
+    if (final_path.empty())
         return;
-    std::wstring final_path(32768, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(folder.get(), final_path.data(), DWORD(final_path.size()),
-                                                     VOLUME_NAME_DOS | FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= final_path.size())
-        return;
-    final_path.resize(length);
-    // Plain "C:\..." or "\\server\share\..." so that parent_path climbs it.
-    if (final_path.starts_with(L"\\\\?\\UNC\\"))
-        final_path = L"\\\\" + final_path.substr(8);
-    else if (final_path.starts_with(L"\\\\?\\"))
-        final_path = final_path.substr(4);
     for (fs::path at(final_path);; at = at.parent_path()) {
         BY_HANDLE_FILE_INFORMATION info {};
         const Handle step = open_folder_by_path(at, error);
@@ -276,6 +291,32 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(),
                            reinterpret_cast<std::intptr_t>(folder.get()), size));
     return {};
+}
+
+std::vector<FileId> walk_ancestry(const fs::path& folder)
+{
+    std::vector<FileId> chain;
+    DWORD error = 0;
+    const Handle start = open_folder_by_path(folder, error);
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!start || !query(start.get(), info))
+        return chain;
+    chain.push_back(id_of(info));
+    const fs::path final_path = final_dos_path(start.get());
+    if (final_path.empty())
+        return chain;
+    // The final path leads through no link: its parents are those a walk would come down from,
+    // until another volume (a mount point) or a folder that cannot be listed.
+    const DWORD volume = info.dwVolumeSerialNumber;
+    for (fs::path at = final_path.parent_path(); at.has_relative_path(); at = at.parent_path()) {
+        const Handle step = open_folder_by_path(at, error);
+        if (!step || !query(step.get(), info) || info.dwVolumeSerialNumber != volume || !is_plain_folder(info.dwFileAttributes))
+            break;
+        chain.push_back(id_of(info));
+        if (at.parent_path() == at)
+            break;
+    }
+    return chain;
 }
 
 std::vector<NativeString> list_subfolders(const fs::path& folder)
