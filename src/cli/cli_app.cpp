@@ -30,9 +30,10 @@ void write_stderr(std::string_view bytes)
     std::fflush(stderr);
 }
 
+// Messages quote arguments and paths, so they are escaped like log lines.
 int usage_error(const std::string& message)
 {
-    write_stderr("sovex-cli: " + message + "\nTry 'sovex-cli --help'.\n");
+    write_stderr("sovex-cli: " + escape_controls(message) + "\nTry 'sovex-cli --help'.\n");
     return EXIT_USAGE;
 }
 
@@ -92,9 +93,16 @@ std::string report_output(const Report& report, OutputFormat format)
 
 std::string targets_output(const std::vector<CleanupTarget>& targets)
 {
+    // A TAB or line break inside a field (a profile folder's name) is escaped, so fields and lines stay apart.
     std::string text;
-    for (const CleanupTarget& target : targets)
-        text += target.label + "\t" + target.mode + "\t" + platform::path_to_utf8(target.path) + "\n";
+    for (const CleanupTarget& target : targets) {
+        append_escaping_controls(text, target.label);
+        text += '\t';
+        append_escaping_controls(text, target.mode);
+        text += '\t';
+        append_escaping_controls(text, platform::path_to_utf8(target.path));
+        text += '\n';
+    }
     return text;
 }
 
@@ -195,7 +203,7 @@ int run_cli(std::span<const std::string> arguments)
         return EXIT_COMPLETED;
     } catch (const std::exception& error) {
         log_sink.finish();
-        write_stderr(std::string("sovex-cli: ") + error.what() + "\n");
+        write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
         return EXIT_FAILED;
     }
 }
