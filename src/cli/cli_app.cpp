@@ -4,6 +4,7 @@
 #include "cli/log_sink.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/report_json.hpp"
+#include "cli/stop_on_signal.hpp"
 #include "engine/cleaner_engine.hpp"
 #include "engine/report_text.hpp"
 #include "i18n/texts.hpp"
@@ -130,11 +131,20 @@ ProgressCallback progress_display(const CliOptions& options, bool status_line, L
     };
 }
 
+int stopped_status(platform::StopSignal signal)
+{
+    const bool interrupt = signal == platform::StopSignal::interrupt;
+    write_stderr(interrupt ? "sovex-cli: interrupted; the report shows what was done before the stop.\n"
+                           : "sovex-cli: terminated; the report shows what was done before the stop.\n");
+    return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
+}
+
 }  // namespace
 
 int run_cli(std::span<const std::string> arguments)
 {
     platform::use_utf8_console_output();
+    platform::prepare_standard_streams();
 
     std::string language(i18n::DEFAULT_LANGUAGE);
     LogSink* sink = nullptr;
@@ -174,6 +184,8 @@ int run_cli(std::span<const std::string> arguments)
         }
     }
 
+    // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
+    const StopOnSignal stop_on_signal(engine.stop_request);
     const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
     LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
     sink = &log_sink;
@@ -200,6 +212,9 @@ int run_cli(std::span<const std::string> arguments)
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
         }
+        // Asked after the report is out: a signal while it was being written counts too.
+        if (const auto signal = stop_on_signal.received())
+            return stopped_status(*signal);
         return EXIT_COMPLETED;
     } catch (const std::exception& error) {
         log_sink.finish();

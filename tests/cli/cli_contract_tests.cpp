@@ -118,7 +118,7 @@ TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
     const test::ChildResult result = run({"--help"});
     EXPECT_EQ(result.exit_code, 0);
     for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
-                             "Exit status"})
+                             "Exit status", "130", "143"})
         EXPECT_THAT(result.out, HasSubstr(part));
 }
 
