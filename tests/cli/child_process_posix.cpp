@@ -126,7 +126,8 @@ bool StreamReader::read_until(const std::function<bool()>& done, std::chrono::mi
         std::vector<pollfd> polls;
         for (const Fd& fd : fds_)
             polls.push_back({fd.get(), POLLIN, 0});  // ended streams are -1, which poll skips
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || std::all_of(fds_.begin(), fds_.end(), [](const Fd& fd) { return fd.get() < 0; }))
             return done();
         if (::poll(polls.data(), polls.size(), int(left.count())) < 0 && errno != EINTR)

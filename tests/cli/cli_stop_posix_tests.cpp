@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> CLEAN_TEMP = {"clean", "--yes", "--sections", "windows_core", "--lang", "en"};
+const std::vector<std::string> SCAN_TEMP = {"scan", "--sections", "windows_core", "--lang", "en"};
 
 // Small files in the sandbox's TMPDIR, the "user temp" target: enough of them
 // that a clean is still removing files when the test reacts to its first lines.
@@ -72,9 +73,10 @@ struct Stopped {
 };
 
 // Runs the child with both outputs on pipes, waits until its log shows
-// `cue`, sends the signal and collects everything. The report (text 1) is
-// read only after the signal, so the child cannot end before it.
-Stopped run_and_signal(const std::vector<std::string>& arguments, const char* cue, int signal)
+// `cue`, sends the signals and collects everything. The report (text 1) is
+// read only after the signals, so the child cannot end before them.
+Stopped run_and_signal(const std::vector<std::string>& arguments, const char* cue,
+                       const std::vector<int>& signals)
 {
     test::Pipe out;
     test::Pipe err;
@@ -88,7 +90,8 @@ Stopped run_and_signal(const std::vector<std::string>& arguments, const char* cu
     test::StreamReader reader(std::move(outputs));
     const bool cued = reader.read_until([&] { return reader.text(0).find(cue) != std::string::npos; }, 60s);
     EXPECT_TRUE(cued) << "no '" << cue << "' in the log:\n" << reader.text(0);
-    child.signal(signal);
+    for (const int signal : signals)
+        child.signal(signal);
     reader.add(std::move(out.read));
     reader.read_to_end();
     return {std::move(reader), child.wait(), filler};
@@ -116,11 +119,12 @@ TEST_P(CliStop, CleanEndsWithAReportOfExactlyWhatWasRemoved)
     constexpr int FILE_COUNT = 20000;
     const fs::path folder = fill_temp(sandbox, FILE_COUNT);
 
-    const Stopped run = run_and_signal(CLEAN_TEMP, "] Removed: ", GetParam().signal);
+    const Stopped run = run_and_signal(CLEAN_TEMP, "] Removed: ", {GetParam().signal});
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), GetParam().exit_status);
     const std::string& log = run.reader.text(0);
-    EXPECT_NE(log.find(GetParam().message), std::string::npos) << log.substr(log.size() - std::min<std::size_t>(log.size(), 500));
+    EXPECT_NE(log.find(GetParam().message), std::string::npos)
+        << log.substr(log.size() - std::min<std::size_t>(log.size(), 500));
 
     const auto report = nlohmann::ordered_json::parse(run.reader.text(1).substr(run.filler));
     EXPECT_EQ(report["mode"], "clean");
@@ -136,7 +140,7 @@ TEST_P(CliStop, CleanEndsWithAReportOfExactlyWhatWasRemoved)
 TEST_P(CliStop, ScanEndsWithItsReport)
 {
     const fs::path folder = fill_temp(sandbox, 100);
-    const Stopped run = run_and_signal({"scan", "--sections", "windows_core", "--lang", "en"}, "] ", GetParam().signal);
+    const Stopped run = run_and_signal(SCAN_TEMP, "] ", {GetParam().signal});
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), GetParam().exit_status);
     EXPECT_NE(run.reader.text(0).find(GetParam().message), std::string::npos) << run.reader.text(0);
@@ -149,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliStop,
                          ::testing::Values(SignalCase {"Interrupt", SIGINT, 130, "sovex-cli: interrupted;"},
                                            SignalCase {"Terminate", SIGTERM, 143, "sovex-cli: terminated;"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The way out of a run that does not stop. Two different signals, so they
+// cannot merge into one while pending; the child is held at its report.
+TEST(CliStopAgain, SecondSignalEndsTheProgramAtOnce)
+{
+    test::Sandbox sandbox;
+    const Stopped run = run_and_signal(SCAN_TEMP, "] ", {SIGINT, SIGTERM});
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "exited with " << WEXITSTATUS(run.status);
+    EXPECT_TRUE(WTERMSIG(run.status) == SIGINT || WTERMSIG(run.status) == SIGTERM) << WTERMSIG(run.status);
+}
 
 struct LogStreamCase {
     const char* name;
@@ -191,7 +205,8 @@ TEST_P(CliUnwritableLog, CleanStillRemovesEverythingAndSucceeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, CliUnwritableLog,
-                         ::testing::Values(LogStreamCase {"BrokenPipe", false}, LogStreamCase {"ClosedDescriptor", true}),
+                         ::testing::Values(LogStreamCase {"BrokenPipe", false},
+                                           LogStreamCase {"ClosedDescriptor", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_P(CliQuestion, DeletesOnlyAfterAYes)
     const fs::path file = sandbox.write_file("tmp/a.tmp", "data");
     Terminal terminal;
     test::Pipe out;
-    test::RunningChild child(test::cli_program(), {"clean", "--sections", "windows_core", "--lang", GetParam().language},
+    test::RunningChild child(test::cli_program(),
+                             {"clean", "--sections", "windows_core", "--lang", GetParam().language},
                              {terminal.slave.get(), out.write.get(), terminal.slave.get()});
     terminal.slave.reset();
     out.write.reset();
