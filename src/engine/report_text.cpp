@@ -47,10 +47,17 @@ std::string number_text(std::uint64_t value)
 
 void append_escaping_controls(std::string& out, std::string_view text)
 {
-    for (const char c : text) {
-        if (!append_control_escape(out, c))
-            out += c;
+    // Runs of plain bytes are copied whole: a clean writes one line per file.
+    std::size_t plain_from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != 0x7f)
+            continue;
+        out.append(text.substr(plain_from, i - plain_from));
+        append_control_escape(out, text[i]);
+        plain_from = i + 1;
     }
+    out.append(text.substr(plain_from));
 }
 
 std::string escape_controls(std::string_view text)
