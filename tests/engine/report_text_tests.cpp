@@ -61,7 +61,10 @@ TEST_P(EscapeControls, LeavesNoControlCharacter)
     EXPECT_EQ(escape_controls(GetParam().text), GetParam().escaped);
     std::string appended = "x";
     append_escaping_controls(appended, GetParam().text);
-    EXPECT_EQ(appended, "x" + std::string(GetParam().escaped));
+    // Built by appends: GCC 12 warns falsely (-Wrestrict) on "x" + text.
+    std::string expected = "x";
+    expected += GetParam().escaped;
+    EXPECT_EQ(appended, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
