@@ -4,6 +4,7 @@
 #include "cli/log_sink.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/report_json.hpp"
+#include "cli/stop_on_signal.hpp"
 #include "engine/cleaner_engine.hpp"
 #include "engine/report_text.hpp"
 #include "i18n/texts.hpp"
@@ -30,9 +31,10 @@ void write_stderr(std::string_view bytes)
     std::fflush(stderr);
 }
 
+// Messages quote arguments and paths, so they are escaped like log lines.
 int usage_error(const std::string& message)
 {
-    write_stderr("sovex-cli: " + message + "\nTry 'sovex-cli --help'.\n");
+    write_stderr("sovex-cli: " + escape_controls(message) + "\nTry 'sovex-cli --help'.\n");
     return EXIT_USAGE;
 }
 
@@ -92,9 +94,16 @@ std::string report_output(const Report& report, OutputFormat format)
 
 std::string targets_output(const std::vector<CleanupTarget>& targets)
 {
+    // A TAB or line break inside a field (a profile folder's name) is escaped, so fields and lines stay apart.
     std::string text;
-    for (const CleanupTarget& target : targets)
-        text += target.label + "\t" + target.mode + "\t" + platform::path_to_utf8(target.path) + "\n";
+    for (const CleanupTarget& target : targets) {
+        append_escaping_controls(text, target.label);
+        text += '\t';
+        append_escaping_controls(text, target.mode);
+        text += '\t';
+        append_escaping_controls(text, platform::path_to_utf8(target.path));
+        text += '\n';
+    }
     return text;
 }
 
@@ -122,11 +131,20 @@ ProgressCallback progress_display(const CliOptions& options, bool status_line, L
     };
 }
 
+int stopped_status(platform::StopSignal signal)
+{
+    const bool interrupt = signal == platform::StopSignal::interrupt;
+    write_stderr(interrupt ? "sovex-cli: interrupted; the report shows what was done before the stop.\n"
+                           : "sovex-cli: terminated; the report shows what was done before the stop.\n");
+    return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
+}
+
 }  // namespace
 
 int run_cli(std::span<const std::string> arguments)
 {
     platform::use_utf8_console_output();
+    platform::prepare_standard_streams();
 
     std::string language(i18n::DEFAULT_LANGUAGE);
     LogSink* sink = nullptr;
@@ -166,6 +184,8 @@ int run_cli(std::span<const std::string> arguments)
         }
     }
 
+    // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
+    const StopOnSignal stop_on_signal(engine.stop_request);
     const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
     LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
     sink = &log_sink;
@@ -192,10 +212,13 @@ int run_cli(std::span<const std::string> arguments)
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
         }
+        // Asked after the report is out: a signal while it was being written counts too.
+        if (const auto signal = stop_on_signal.received())
+            return stopped_status(*signal);
         return EXIT_COMPLETED;
     } catch (const std::exception& error) {
         log_sink.finish();
-        write_stderr(std::string("sovex-cli: ") + error.what() + "\n");
+        write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
         return EXIT_FAILED;
     }
 }

@@ -8,6 +8,9 @@ namespace sovex::cli {
 inline constexpr int EXIT_COMPLETED = 0;
 inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
+// A run stopped by a signal: 128 plus its number, as a shell reports a program the signal ended.
+inline constexpr int EXIT_INTERRUPTED = 130;  // SIGINT, Ctrl-C
+inline constexpr int EXIT_TERMINATED = 143;   // SIGTERM
 
 // The whole of sovex-cli: the arguments after the program's name in, the exit
 // status out. The report goes to standard output, the activity log to standard error.

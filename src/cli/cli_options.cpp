@@ -223,11 +223,17 @@ std::string usage_text(std::span<const std::string> section_codes, std::span<con
              "  shows one self-updating progress line there.\n"
              "\n"
              "Exit status:\n"
-             "  0  the run completed (files that could not be removed are counted in the\n"
-             "     report, not errors)\n"
-             "  1  the run ended with an error (message on standard error), or the\n"
-             "     clean was declined at the question\n"
-             "  2  usage error, or clean without --yes when standard input is not a terminal\n";
+             "  0    the run completed (files that could not be removed are counted in the\n"
+             "       report, not errors)\n"
+             "  1    the run ended with an error (message on standard error), or the\n"
+             "       clean was declined at the question\n"
+             "  2    usage error, or clean without --yes when standard input is not a\n"
+             "       terminal\n"
+             "  130  stopped by an interrupt: Ctrl-C (SIGINT; Ctrl-Break on Windows)\n"
+             "  143  stopped by SIGTERM (on Windows: console closed, log-off, shutdown)\n"
+             "       On a stop, a clean ends after the file at hand; the rest of the\n"
+             "       log and the report of what was done are still written. A second\n"
+             "       signal ends the program at once.\n";
 }
 
 }  // namespace sovex::cli

@@ -1,6 +1,7 @@
 #include "cli/log_sink.hpp"
 
 #include "cli/progress_line.hpp"
+#include "engine/report_text.hpp"
 
 #include <chrono>
 
@@ -36,10 +37,10 @@ void LogSink::add_line(std::string_view line)
     std::unique_lock lock(mutex_);
     if (finished_) {
         lock.unlock();
-        writer_(std::string(line) + '\n');
+        writer_(escape_controls(line) + '\n');
         return;
     }
-    pending_.append(line);
+    append_escaping_controls(pending_, line);
     pending_ += '\n';
 }
 
@@ -47,6 +48,7 @@ void LogSink::set_status(std::string status)
 {
     if (!show_status_)
         return;
+    status = escape_controls(status);
     std::lock_guard lock(mutex_);
     if (!finished_ && status != status_) {
         status_ = std::move(status);

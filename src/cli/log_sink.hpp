@@ -26,6 +26,8 @@ private:
 // least every `interval` so a watcher sees them live, and finish() writes the
 // rest. Writing each line at once made a large clean markedly slower.
 // With show_status, one self-updating status line stays below the lines.
+// Control characters in lines and status are escaped (\n, \x1b): a file name
+// can neither split a line nor drive the terminal.
 class LogSink final {
 public:
     using Writer = std::function<void(std::string_view bytes)>;
@@ -37,7 +39,7 @@ public:
     ~LogSink();
 
     void add_line(std::string_view line);
-    // Ignored unless the sink shows a status line; the caller fits it to the terminal.
+    // Ignored unless the sink shows a status line; the caller fits it, escaped, to the terminal.
     void set_status(std::string status);
     // Writes everything still buffered, removes the status line and stops the
     // background flush; later lines are written at once.

@@ -1,5 +1,7 @@
 #include "cli/progress_line.hpp"
 
+#include "engine/report_text.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,8 +72,10 @@ std::string progress_event_line(std::uint64_t current, std::uint64_t total, std:
 }
 
 std::string progress_status_line(std::uint64_t current, std::uint64_t total, double elapsed_seconds,
-                                 std::string_view detail, std::size_t columns)
+                                 std::string_view raw_detail, std::size_t columns)
 {
+    // Escaped before it is fitted, so the escapes count towards the width.
+    const std::string detail = escape_controls(raw_detail);
     const std::uint64_t shown = total > 0 ? std::min(current, total) : 0;
     std::string line = std::to_string(progress_percent(current, total)) + "%  " + std::to_string(shown) + " / "
                        + std::to_string(total) + "  " + eta_text(elapsed_seconds, current, total);

@@ -18,7 +18,8 @@ std::string progress_event_line(std::uint64_t current, std::uint64_t total, std:
                                 std::string_view detail);
 
 // The self-updating terminal line: "42%  420 / 1000  ETA 00:12  detail", cut to
-// at most `columns` characters by shortening the detail from its start.
+// at most `columns` characters by shortening the detail from its start; the
+// detail's control characters are escaped.
 std::string progress_status_line(std::uint64_t current, std::uint64_t total, double elapsed_seconds,
                                  std::string_view detail, std::size_t columns);
 

@@ -6,23 +6,33 @@ namespace sovex {
 
 namespace {
 
-void append_escaped(std::string& out, char c, char quote)
+// Control characters as \n, \r, \t or \xNN; false for any other byte.
+bool append_control_escape(std::string& out, char c)
 {
     switch (c) {
-    case '\\': out += "\\\\"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return true;
+    case '\r': out += "\\r"; return true;
+    case '\t': out += "\\t"; return true;
     default: break;
     }
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-        constexpr char digits[] = "0123456789abcdef";
-        out += "\\x";
-        out += digits[byte >> 4];
-        out += digits[byte & 0xf];
+    if (byte >= 0x20 && byte != 0x7f)
+        return false;
+    constexpr char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0xf];
+    return true;
+}
+
+void append_escaped(std::string& out, char c, char quote)
+{
+    if (c == '\\') {
+        out += "\\\\";
         return;
     }
+    if (append_control_escape(out, c))
+        return;
     if (c == quote)
         out += '\\';
     out += c;
@@ -34,6 +44,29 @@ std::string number_text(std::uint64_t value)
 }
 
 }  // namespace
+
+void append_escaping_controls(std::string& out, std::string_view text)
+{
+    // Runs of plain bytes are copied whole: a clean writes one line per file.
+    std::size_t plain_from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != 0x7f)
+            continue;
+        out.append(text.substr(plain_from, i - plain_from));
+        append_control_escape(out, text[i]);
+        plain_from = i + 1;
+    }
+    out.append(text.substr(plain_from));
+}
+
+std::string escape_controls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    append_escaping_controls(out, text);
+    return out;
+}
 
 std::string quote_text_item(std::string_view text)
 {

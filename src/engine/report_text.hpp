@@ -11,6 +11,12 @@
 
 namespace sovex {
 
+// The text with its control characters (DEL included) escaped as in a quoted
+// item (\n, \r, \t, \x1b), so it stays on one line and cannot drive a
+// terminal. Backslashes stay single: Windows paths are full of them.
+std::string escape_controls(std::string_view text);
+void append_escaping_controls(std::string& out, std::string_view text);
+
 // A text as an item of a list or triple: 'text'; "it's" when it holds a single
 // quote and no double quote; 'it\'s "x"' when it holds both. Backslashes are
 // doubled, and control characters escaped so an item never spans lines.

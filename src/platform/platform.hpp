@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -88,6 +89,11 @@ std::string_view native_line_end();
 // same folder renamed over it, so a failure leaves the old file whole.
 // Returns an empty text on success, else the platform's description.
 std::string replace_file_contents(const std::filesystem::path& target, std::string_view bytes);
+
+// The bytes of `path` when it is (or links to) a regular file of at most
+// `max_bytes`; nothing for anything else: missing, a folder, a FIFO, a device,
+// larger, unreadable. The open never waits for a FIFO's writer.
+std::optional<std::string> read_small_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);

@@ -336,6 +336,32 @@ bool is_wine()
     return false;
 }
 
+std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
+{
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || std::uint64_t(info.st_size) > max_bytes)
+        return std::nullopt;
+    // The file may grow after fstat: read one byte past the limit to notice.
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= max_bytes) {
+        const ssize_t got = ::read(file.get(), chunk, std::min(sizeof chunk, max_bytes + 1 - bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, std::size_t(got));
+    }
+    if (bytes.size() > max_bytes)
+        return std::nullopt;
+    return bytes;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())

@@ -329,6 +329,31 @@ bool is_wine()
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
+std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
+{
+    const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A console, a pipe or a device is not a disk file; reading it could wait forever.
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!file || ::GetFileType(file.get()) != FILE_TYPE_DISK || !windows_files::query(file.get(), info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || windows_files::size_of(info) > max_bytes)
+        return std::nullopt;
+    // The file may grow after the query: read one byte past the limit to notice.
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= max_bytes) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), chunk, DWORD(std::min(sizeof chunk, max_bytes + 1 - bytes.size())), &got, nullptr))
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    if (bytes.size() > max_bytes)
+        return std::nullopt;
+    return bytes;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())

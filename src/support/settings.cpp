@@ -2,8 +2,6 @@
 
 #include "platform/platform.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace sovex {
@@ -19,21 +17,9 @@ const fs::path CONFIG_PATH = config_path_in(platform::real_platform().home_dir()
 
 namespace {
 
-// The whole file, or nothing when it cannot be read (missing, a folder, an I/O error).
-std::optional<std::string> read_whole_file(const fs::path& path)
-{
-    try {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return std::nullopt;
-        std::string text {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (file.bad())
-            return std::nullopt;
-        return text;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
+// Far more than any settings file holds; a link to an endless device or a huge
+// file must not be read into memory.
+constexpr std::size_t MAX_SETTINGS_BYTES = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -41,7 +27,8 @@ Settings load_config(const fs::path& path)
 {
     if (path.empty())
         return Settings::object();
-    const std::optional<std::string> text = read_whole_file(path);
+    // Only a regular file: a FIFO or a device there would hang every start.
+    const std::optional<std::string> text = platform::read_small_regular_file(path, MAX_SETTINGS_BYTES);
     // The JSON reader would skip a byte-order mark silently; the file format has none.
     if (!text || text->starts_with("\xEF\xBB\xBF"))
         return Settings::object();

@@ -15,8 +15,8 @@ extern const std::filesystem::path CONFIG_PATH;
 
 std::filesystem::path config_path_in(const std::filesystem::path& home);
 
-// Any problem (missing, unreadable, not a JSON object, a byte-order mark) gives
-// an empty object; nothing is reported.
+// Any problem (missing, unreadable, not a regular file of at most 1 MiB, not a
+// JSON object, a byte-order mark) gives an empty object; nothing is reported.
 Settings load_config(const std::filesystem::path& path = CONFIG_PATH);
 
 // The exact text save_config writes, line ends included.

@@ -1,6 +1,7 @@
 // The command-line contract, checked on the built sovex-cli run as a child
 // process inside the test's sandbox (it inherits the sandboxed environment).
 #include "child_process.hpp"
+#include "cli_output.hpp"
 
 #include "i18n/texts.hpp"
 #include "platform/platform.hpp"
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
-#include <sstream>
 
 namespace sovex {
 namespace {
@@ -24,33 +24,8 @@ using ::testing::StartsWith;
 
 const char* const FILE_SECTIONS = "windows_core,browser_data,third_party,privacy";
 
-// Lines without their ends; Windows writes CR LF to standard output and error.
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The log messages of standard error, each checked for its "[HH:MM:SS] " stamp.
-std::vector<std::string> log_messages(const std::string& err)
-{
-    static const std::regex stamped(R"(\[\d\d:\d\d:\d\d\] (.*))");
-    std::vector<std::string> messages;
-    for (const std::string& line : lines_of(err)) {
-        std::smatch match;
-        if (std::regex_match(line, match, stamped))
-            messages.push_back(match[1]);
-        else
-            ADD_FAILURE() << "not a log line: " << line;
-    }
-    return messages;
-}
+using test::lines_of;
+using test::log_messages;
 
 // gtest's own regular expressions are too simple on Windows.
 auto matches(const char* pattern)
@@ -118,7 +93,7 @@ TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
     const test::ChildResult result = run({"--help"});
     EXPECT_EQ(result.exit_code, 0);
     for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
-                             "Exit status"})
+                             "Exit status", "130", "143"})
         EXPECT_THAT(result.out, HasSubstr(part));
 }
 

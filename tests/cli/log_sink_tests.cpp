@@ -122,6 +122,23 @@ TEST(LogSink, WithoutStatusLineIgnoresStatus)
     EXPECT_EQ(recorder.text(), "");
 }
 
+TEST(LogSink, EscapesControlCharactersSoEveryLineStaysOneLine)
+{
+    Recorder recorder;
+    LogSink sink(recorder.writer(), 20ms, true);
+    sink.add_line("Removed: /t/a\nb\x1b[31mc\rd\te");
+    sink.set_status("50%  /t/\x1b]0;x\x07");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (recorder.text().find("50%") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_THAT(screen(recorder.text()),
+                ::testing::ElementsAre("Removed: /t/a\\nb\\x1b[31mc\\rd\\te", "50%  /t/\\x1b]0;x\\x07"));
+    sink.finish();
+    sink.add_line("after\nfinish");
+    EXPECT_THAT(recorder.text(), ::testing::EndsWith("after\\nfinish\n"));
+    EXPECT_EQ(recorder.text().find_first_of("\x1b\x07\t"), std::string::npos);
+}
+
 TEST(ActivityStamp, IsALocalClockTimeInBrackets)
 {
     ActivityStamp stamp;

@@ -75,5 +75,13 @@ TEST(ProgressStatusLine, ShortensTheDetailFromItsStartToFitTheWidth)
     EXPECT_EQ(progress_status_line(1, 2, 1.0, "detail", 10).size(), 10u);
 }
 
+TEST(ProgressStatusLine, EscapesControlCharactersBeforeFittingTheWidth)
+{
+    EXPECT_EQ(progress_status_line(1, 2, 1.0, "T -> /t/a\nb\x1b[2J", 80),
+              "50%  1 / 2  ETA 00:01  T -> /t/a\\nb\\x1b[2J");
+    // The escapes count towards the width: the cut keeps the line within it.
+    EXPECT_EQ(progress_status_line(1, 2, 1.0, "/t/\x1b\x1b\x1b", 30), "50%  1 / 2  ETA 00:01  ...\\x1b");
+}
+
 }  // namespace
 }  // namespace sovex::cli

@@ -42,6 +42,16 @@ TEST(ReportJson, QuotesAndBadBytesInLabelsStayValidJson)
     EXPECT_NE(report_json_text(scan).find(R"(["it's \"x\" \\ )" "\xef\xbf\xbd" R"(",0,0])"), std::string::npos);
 }
 
+TEST(ReportJson, ControlCharactersAreEscapedByTheJsonWriter)
+{
+    CleanReport clean;
+    clean.breakdown = {{"a\nb\x1b[31m\r\t", 1}};
+    const std::string text = report_json_text(clean);
+    EXPECT_NE(text.find(R"({"a\nb\u001b[31m\r\t":1})"), std::string::npos) << text;
+    for (const unsigned char c : text)
+        EXPECT_GE(c, 0x20);
+}
+
 TEST(ReportJson, NoReportIsNull)
 {
     EXPECT_EQ(report_json_text(Report {}), "null");

@@ -2,9 +2,15 @@
 
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
+#include "special_files.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -61,12 +67,64 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase {"crlf", "{\r\n  \"language\": \"es\"\r\n}", "{\"language\":\"es\"}"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
-TEST(LoadConfig, FolderInsteadOfFileGivesEmptySettings)
+// load_config on a thread of its own, so a read that hangs fails the test instead of stalling the run.
+Settings load_within_seconds(const fs::path& path)
+{
+    auto loading = std::async(std::launch::async, [path] { return sovex::load_config(path); });
+    if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        ADD_FAILURE() << "load_config did not return within 3 s";
+        // A hung read cannot be cancelled, and one from an endless device fills the memory.
+        std::fflush(stdout);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return loading.get();
+}
+
+constexpr std::size_t MIB = std::size_t(1) << 20;
+
+// A valid settings object padded with spaces to exactly `size` bytes.
+bool write_padded_settings(const fs::path& path, std::size_t size)
+{
+    std::string text = R"({"language": "de"})";
+    text.resize(size, ' ');
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+struct OddFileCase {
+    const char* name;
+    bool (*make)(const fs::path& path);  // false: this system has no such thing
+    const char* expected_dump;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoadConfigOddFile : public testing::TestWithParam<OddFileCase> {};
+
+TEST_P(LoadConfigOddFile, ReturnsPromptlyAndReadsOnlyASmallRegularFile)
 {
     Sandbox sandbox;
-    fs::create_directories(sandbox.path("home/.sovex_settings.json"));
-    EXPECT_TRUE(sovex::load_config(sovex::config_path_in(sandbox.home())).empty());
+    const fs::path path = sovex::config_path_in(sandbox.home());
+    if (!GetParam().make(path))
+        GTEST_SKIP() << "no " << GetParam().name << " on this system";
+    EXPECT_EQ(load_within_seconds(path).dump(), GetParam().expected_dump);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadConfigOddFile,
+    testing::Values(OddFileCase {"fifo", sovex::test::make_fifo, "{}"},
+                    OddFileCase {"link_to_zero_device", sovex::test::make_link_to_zero_device, "{}"},
+                    OddFileCase {"folder", [](const fs::path& p) { return fs::create_directory(p); }, "{}"},
+                    OddFileCase {"two_mib", [](const fs::path& p) { return write_padded_settings(p, 2 * MIB); }, "{}"},
+                    OddFileCase {"one_byte_over_one_mib",
+                                 [](const fs::path& p) { return write_padded_settings(p, MIB + 1); }, "{}"},
+                    OddFileCase {"exactly_one_mib", [](const fs::path& p) { return write_padded_settings(p, MIB); },
+                                 "{\"language\":\"de\"}"}),
+    [](const testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
 
 TEST(SaveConfig, WritesTheExactTextWithoutFinalLineEnd)
 {

@@ -42,6 +42,41 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase {"NonAsciiUnchanged", "Caf\xc3\xa9", "'Caf\xc3\xa9'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct EscapeCase {
+    const char* name;
+    std::string_view text;
+    std::string_view escaped;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EscapeControls : public ::testing::TestWithParam<EscapeCase> {};
+
+// The rule of quoted items, without the quoting: a log line with a file name in it stays one line.
+TEST_P(EscapeControls, LeavesNoControlCharacter)
+{
+    EXPECT_EQ(escape_controls(GetParam().text), GetParam().escaped);
+    std::string appended = "x";
+    append_escaping_controls(appended, GetParam().text);
+    // Built by appends: GCC 12 warns falsely (-Wrestrict) on "x" + text.
+    std::string expected = "x";
+    expected += GetParam().escaped;
+    EXPECT_EQ(appended, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeControls,
+    ::testing::Values(EscapeCase {"Plain", "Removed: /tmp/a b.tmp", "Removed: /tmp/a b.tmp"},
+                      EscapeCase {"LineBreaksAndTab", "a\nb\rc\td", "a\\nb\\rc\\td"},
+                      EscapeCase {"TerminalSequence", "\x1b[31mred\x1b]0;title\x07", "\\x1b[31mred\\x1b]0;title\\x07"},
+                      EscapeCase {"NulAndDelete", std::string_view("a\0b\x7f", 4), "a\\x00b\\x7f"},
+                      EscapeCase {"BackslashesStaySingle", "C:\\Temp\\n.tmp", "C:\\Temp\\n.tmp"},
+                      EscapeCase {"QuotesAndNonAsciiUnchanged", "it's \"Caf\xc3\xa9\"", "it's \"Caf\xc3\xa9\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
 {
     ScanReport scan;
