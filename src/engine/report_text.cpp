@@ -1,5 +1,9 @@
 #include "engine/report_text.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include <type_traits>
 
 namespace sovex {
@@ -45,17 +49,45 @@ std::string number_text(std::uint64_t value)
 
 }  // namespace
 
+// Whether any of eight bytes is below 0x20 or is 0x7f (bytes of UTF-8
+// sequences, 0x80 and up, never are): a clean writes one line per file, and
+// looking at eight bytes at a time keeps that cheap.
+static bool has_control(std::uint64_t word)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    const std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
+    const std::uint64_t del = word ^ (ONES * 0x7f);
+    const std::uint64_t is_del = (del - ONES) & ~del & HIGHS;
+    return (below_space | is_del) != 0;
+}
+
 void append_escaping_controls(std::string& out, std::string_view text)
 {
-    // Runs of plain bytes are copied whole: a clean writes one line per file.
+    // Runs of plain bytes are copied whole.
     std::size_t plain_from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != 0x7f)
-            continue;
-        out.append(text.substr(plain_from, i - plain_from));
-        append_control_escape(out, text[i]);
-        plain_from = i + 1;
+    std::size_t i = 0;
+    for (;;) {
+        while (i + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            if (has_control(word))
+                break;
+            i += 8;
+        }
+        if (i == text.size())
+            break;
+        const std::size_t end = std::min(text.size(), i + 8);
+        for (; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 0x20 && byte != 0x7f)
+                continue;
+            out.append(text.substr(plain_from, i - plain_from));
+            append_control_escape(out, text[i]);
+            plain_from = i + 1;
+        }
+        if (i == text.size())
+            break;
     }
     out.append(text.substr(plain_from));
 }

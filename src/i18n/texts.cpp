@@ -34,11 +34,20 @@ const LanguageTexts* find_language(std::string_view code)
 
 std::optional<std::string_view> find_text(const LanguageTexts& language, std::string_view key)
 {
+    // A clean asks for the same key once per file, always from the same literal.
+    thread_local const LanguageTexts* last_language = nullptr;
+    thread_local std::string_view last_key;
+    thread_local std::string_view last_text;
+    if (&language == last_language && key.data() == last_key.data() && key.size() == last_key.size())
+        return last_text;
     const auto by_key = [](const TextEntry& entry, std::string_view wanted) { return entry.key < wanted; };
     const auto found = std::lower_bound(language.texts.begin(), language.texts.end(), key, by_key);
     if (found == language.texts.end() || found->key != key) {
         return std::nullopt;
     }
+    last_language = &language;
+    last_key = key;
+    last_text = found->text;
     return found->text;
 }
 

@@ -77,6 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase {"QuotesAndNonAsciiUnchanged", "it's \"Caf\xc3\xa9\"", "it's \"Caf\xc3\xa9\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long lines are looked at eight bytes at a time: a control character is
+// found at every offset, next to bytes of UTF-8 sequences and the highest ASCII.
+TEST(EscapeControls, FindsAControlCharacterAtEveryOffsetOfALongLine)
+{
+    const std::string filler = "ab~\xc3\xa9/ \x7e\x80\xffzzzzzzzzzzzz";
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+        for (const char control : {'\x1b', '\x1f', '\x7f', '\n', '\0'}) {
+            std::string text = filler;
+            text.insert(at, 1, control);
+            const std::string escaped = escape_controls(text);
+            EXPECT_EQ(escaped.find(control), std::string::npos) << "offset " << at << " byte " << int(control);
+            EXPECT_EQ(escaped.size(), filler.size() + (control == '\n' ? 2 : 4)) << "offset " << at;
+        }
+    }
+    EXPECT_EQ(escape_controls(filler), filler);
+}
+
 TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
 {
     ScanReport scan;
