@@ -130,14 +130,15 @@ check_clean() {  # copy, who cleaned it
   fi
 }
 
-fresh_copy scan
-roots_of "$root/scan" | sed "s|^$root/scan|$root/pristine|" > "$root/roots.txt"
+# Scans change nothing: they read the pristine tree, so a million-file layout
+# needs only one copy besides it (tmpfs has a limit of files, too).
+roots_of "$root/pristine" > "$root/roots.txt"
 echo "find roots: $(wc -l < "$root/roots.txt") folders and files, from 'sovex-cli targets'"
-mapfile -t scan_roots < <(copy_roots scan)
+mapfile -t scan_roots < <(copy_roots pristine)
 
 scan_find() { timed "$root/scan-find.out" /dev/null find "${scan_roots[@]}" -type f -printf '%s\n'; }
 scan_sovex() {
-  timed "$root/scan-sovex.json" "$root/scan-sovex.log" in_profile "$root/scan" "$cli" scan --sections "$sections"
+  timed "$root/scan-sovex.json" "$root/scan-sovex.log" in_profile "$root/pristine" "$cli" scan --sections "$sections"
 }
 clean_find() {
   fresh_copy work

@@ -152,7 +152,7 @@ int run_cli(std::span<const std::string> arguments)
     CleanerEngine engine(
         [&sink, &stamp](const std::string& message) {
             if (sink)
-                sink->add_line(stamp.now() + message);
+                sink->add_line(stamp.now(), message);
         },
         [&language](std::string_view key, const NamedValues& values) {
             return i18n::translate(language, key, values);

@@ -44,6 +44,19 @@ void LogSink::add_line(std::string_view line)
     pending_ += '\n';
 }
 
+void LogSink::add_line(std::string_view first, std::string_view rest)
+{
+    std::unique_lock lock(mutex_);
+    if (finished_) {
+        lock.unlock();
+        writer_(escape_controls(first) + escape_controls(rest) + '\n');
+        return;
+    }
+    append_escaping_controls(pending_, first);
+    append_escaping_controls(pending_, rest);
+    pending_ += '\n';
+}
+
 void LogSink::set_status(std::string status)
 {
     if (!show_status_)

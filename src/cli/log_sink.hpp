@@ -39,6 +39,8 @@ public:
     ~LogSink();
 
     void add_line(std::string_view line);
+    // The same for a line in two parts (a time stamp and a message), without joining them first.
+    void add_line(std::string_view first, std::string_view rest);
     // Ignored unless the sink shows a status line; the caller fits it, escaped, to the terminal.
     void set_status(std::string status);
     // Writes everything still buffered, removes the status line and stops the

@@ -55,6 +55,42 @@ private:
     std::string text_;
 };
 
+// A message with one path in it, translated once per run rather than once per
+// file: the text around a marker value is kept, and each line is the two
+// around the path, in one reused buffer.
+class PathMessage final {
+public:
+    PathMessage(const CleanerEngine& engine, std::string_view key) : engine_(engine), key_(key)
+    {
+        const std::string text = engine.tr(key, {{"path", std::string(MARKER)}});
+        const std::size_t at = text.find(MARKER);
+        if (at != std::string::npos && text.find(MARKER, at + 1) == std::string::npos) {
+            before_ = text.substr(0, at);
+            after_ = text.substr(at + MARKER.size());
+            split_ = true;
+        }
+    }
+
+    const std::string& with(const std::string& path)
+    {
+        if (!split_)
+            return line_ = engine_.tr(key_, {{"path", path}});
+        line_.assign(before_);
+        line_ += path;
+        line_ += after_;
+        return line_;
+    }
+
+private:
+    static constexpr std::string_view MARKER = "\x01path\x01";
+    const CleanerEngine& engine_;
+    std::string_view key_;
+    std::string before_;
+    std::string after_;
+    bool split_ = false;
+    std::string line_;
+};
+
 // Collects a clean's candidates for one target at a time.
 class CandidateSink final : public engine_detail::FileSink {
 public:
@@ -102,6 +138,8 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
 
     platform::FileRemover remover(run.folders);
     PathTexts paths(run.folders);
+    PathMessage removed_line(*this, "log_removed");
+    PathMessage gone_line(*this, "log_already_gone");
     std::uint64_t step = 0;
     candidates.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                             const std::optional<engine_detail::CandidateList::Listed>& listed) {
@@ -126,12 +164,12 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
                     report.breakdown.emplace_back(label, 0);
             }
             report.breakdown[slot].second += removal.size;
-            log(tr("log_removed", {{"path", path}}));
+            log(removed_line.with(path));
             break;
         }
         case platform::RemovalOutcome::already_gone:
             // Another program (or another clean) was first: neither removed nor a failure.
-            log(tr("log_already_gone", {{"path", path}}));
+            log(gone_line.with(path));
             break;
         case platform::RemovalOutcome::failed:
             ++report.skipped_files;
