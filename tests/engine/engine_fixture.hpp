@@ -107,6 +107,10 @@ bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path*
 std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std::size_t every, std::size_t bytes);
 void remove_chain(const std::filesystem::path& top);
 
+// `wanted`, or the deepest chain below `top` that this system can make and a
+// test can walk in reasonable time, when that is less.
+std::size_t deepest_chain_allowed(const std::filesystem::path& top, std::size_t wanted);
+
 // Lowers this process's limit of open files to `headroom` above those open
 // now, until it goes out of scope; inactive where the system has no such limit.
 class OpenFileLimit final {

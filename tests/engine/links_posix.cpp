@@ -71,6 +71,11 @@ std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std:
     return files;
 }
 
+std::size_t deepest_chain_allowed(const std::filesystem::path&, std::size_t wanted)
+{
+    return wanted;  // every level is opened relative to the one above: no path limit
+}
+
 // Moves the chain up one level at a time: O(depth) renames, two descriptors.
 void remove_chain(const std::filesystem::path& top)
 {

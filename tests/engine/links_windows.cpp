@@ -122,13 +122,6 @@ bool mount_scratch(const fs::path&, const fs::path*)
     return false;
 }
 
-std::size_t make_chain(const fs::path&, std::size_t, std::size_t, std::size_t)
-{
-    return 0;
-}
-
-void remove_chain(const fs::path&) {}
-
 // Windows has no per-process limit of open handles that a test could lower.
 OpenFileLimit::OpenFileLimit(int) {}
 OpenFileLimit::~OpenFileLimit() = default;
