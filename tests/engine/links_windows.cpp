@@ -122,8 +122,4 @@ bool mount_scratch(const fs::path&, const fs::path*)
     return false;
 }
 
-// Windows has no per-process limit of open handles that a test could lower.
-OpenFileLimit::OpenFileLimit(int) {}
-OpenFileLimit::~OpenFileLimit() = default;
-
 }  // namespace sovex::test
