@@ -100,6 +100,11 @@ void remove_made_links();
 // that folder's own tree; false where the test may not mount.
 bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path* bind_from = nullptr);
 
+// Moves `folder` to `moved_to` and puts a link to `target` in its place, as
+// close to one step as the system allows; false when it cannot.
+bool swap_for_link(const std::filesystem::path& folder, const std::filesystem::path& moved_to,
+                   const std::filesystem::path& target);
+
 // A chain of `depth` folders named "d" below `top`, with a file of `bytes`
 // bytes in the deepest and in every `every`-th one; returns how many files it
 // made (0 when this system cannot make it). remove_chain takes it down again

@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -49,7 +51,48 @@ bool run_unix(const wchar_t* program, std::wstring line, const std::function<boo
 
 std::wstring unix_argument(const std::string& text)
 {
-    return L"\"" + platform::path_from_utf8(text).wstring() + L"\"";
+    // Wine splits the line as CommandLineToArgvW does: backslashes are plain
+    // unless a quote follows them.
+    const std::wstring wide = platform::path_from_utf8(text).wstring();
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : wide) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+bool run_unix_shell(const std::string& script, const std::vector<std::string>& arguments)
+{
+    if (!platform::is_wine())
+        return false;
+    // Wine gives no exit status of a Unix program: the script leaves it in a
+    // file of the prefix's drive C, which lies in the build tree.
+    static std::atomic<unsigned> count {0};
+    const fs::path status = L"C:\\sovex-shell-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
+        + std::to_wstring(count++) + L".status";
+    const std::string status_unix = wine_unix_path(status);
+    if (status_unix.empty())
+        return false;
+    std::wstring line = L"sh -c " + unix_argument("( " + script + " ); echo $? > \"$0\"") + L" "
+        + unix_argument(status_unix);
+    for (const std::string& argument : arguments)
+        line += L" " + unix_argument(argument);
+    const bool ended = run_unix(L"Z:\\bin\\sh", line, [&] {
+        return ::GetFileAttributesW(status.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    int code = -1;
+    if (ended)
+        std::ifstream(status) >> code;
+    ::DeleteFileW(status.c_str());
+    return code == 0;
 }
 
 namespace {
@@ -120,6 +163,19 @@ bool mark_read_only(const fs::path& file)
 bool mount_scratch(const fs::path&, const fs::path*)
 {
     return false;
+}
+
+bool swap_for_link(const fs::path& folder, const fs::path& moved_to, const fs::path& target)
+{
+    if (platform::is_wine()) {
+        // One Unix process does both, so the gap between them is as short as natively.
+        if (!run_unix_shell("mv \"$1\" \"$2\" && ln -s \"$3\" \"$1\"",
+                            {wine_unix_path(folder), wine_unix_path(moved_to), wine_unix_path(target)}))
+            return false;
+        made_links.push_back({folder, true});
+        return true;
+    }
+    return ::MoveFileExW(folder.c_str(), moved_to.c_str(), 0) && make_link(folder, target, true);
 }
 
 }  // namespace sovex::test
