@@ -3,7 +3,8 @@
 // the result is checked, and under Wine the link is made on the Unix side
 // (Wine shows a Unix link to a folder as a directory reparse point). Every
 // link is removed again before the sandbox goes: std::filesystem::remove_all
-// of MinGW follows links to folders, and under Wine never ends on one.
+// of MinGW follows links to folders, and under Wine never ends on one. Mounts
+// too are made on the Unix side, and only under Wine.
 #include "engine_fixture.hpp"
 #include "wine_unix.hpp"
 
@@ -102,6 +103,7 @@ struct MadeLink {
     bool unix_side;
 };
 std::vector<MadeLink> made_links;
+std::vector<fs::path> mounted;
 
 bool present(const fs::path& path)
 {
@@ -139,6 +141,9 @@ bool make_link(const fs::path& link, const fs::path& target, bool to_folder)
 
 void remove_made_links()
 {
+    for (auto it = mounted.rbegin(); it != mounted.rend(); ++it)
+        run_unix_shell("umount -l \"$1\"", {wine_unix_path(*it)});
+    mounted.clear();
     for (auto it = made_links.rbegin(); it != made_links.rend(); ++it) {
         if (!present(it->path))
             continue;
@@ -159,10 +164,19 @@ bool mark_read_only(const fs::path& file)
     return ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
 }
 
-// Mounting a volume into a folder needs a volume to spare; Wine has none to give.
-bool mount_scratch(const fs::path&, const fs::path*)
+// Windows mounts only a spare volume into a folder; under Wine, running as
+// root, a tmpfs is mounted on the Unix side. A bind mount of a folder of the
+// same file system is refused: Wine gives it the device of its parent, so no
+// Windows call can tell it from a plain folder.
+bool mount_scratch(const fs::path& at, const fs::path* bind_from)
 {
-    return false;
+    if (bind_from || !platform::is_wine())
+        return false;
+    fs::create_directories(at);
+    if (!run_unix_shell("mount -t tmpfs -o size=4m sovex-test \"$1\"", {wine_unix_path(at)}))
+        return false;
+    mounted.push_back(at);
+    return true;
 }
 
 bool swap_for_link(const fs::path& folder, const fs::path& moved_to, const fs::path& target)

@@ -87,7 +87,7 @@ TEST_F(TreeTest, AMountInsideATargetIsNotEnteredAndSaidOnce)
     file("outside/precious.txt", "precious");
     const fs::path bind_from = sandbox.path("outside");
     if (!mount_scratch(sandbox.path("tmp/scratch")) || !mount_scratch(sandbox.path("tmp/sub/bound"), &bind_from))
-        GTEST_SKIP() << "this test may not mount file systems here";
+        GTEST_SKIP() << "this test may not mount both a new file system and a folder here";
     file("tmp/scratch/on-tmpfs.txt", "precious");
 
     const ScanReport scan = engine.scan({"windows_core"});

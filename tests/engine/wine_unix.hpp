@@ -1,6 +1,6 @@
 #pragma once
 // The Unix side of Wine, for tests that need what no Windows call makes there:
-// symbolic links, drive letters and whatever a shell script does.
+// symbolic links, drive letters, mounts and names Windows forbids.
 
 #include <filesystem>
 #include <functional>
