@@ -51,6 +51,19 @@ struct FileRemover::State {
         }
         return nullptr;
     }
+
+    // `name` in the folder `parent`, no reparse point followed; when the
+    // system is out of handles, the chain gives back one of those above the
+    // folder, as a descriptor limit never stops unlinkat on POSIX.
+    Handle open_in(HANDLE parent, NativeStringView name, ACCESS_MASK access, DWORD& error, ULONG share = SHARE_ALL)
+    {
+        for (;;) {
+            Handle opened = open_relative(parent, name, access, FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT,
+                                          true, error, share);
+            if (opened || !ChainOs::out_of_handles(error) || !chain.release_one())
+                return opened;
+        }
+    }
 };
 
 namespace {
@@ -117,9 +130,8 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
     };
     // No delete sharing: while this handle lives, nobody else can delete the file.
     DWORD error = 0;
-    Handle file = open_relative(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE);
+    Handle file = state_->open_in(parent, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, error,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!file) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DELETE_PENDING) {
             result.outcome = RemovalOutcome::already_gone;
@@ -144,8 +156,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
     file = Handle();
     // Counted only once the name no longer opens: relative to the folder
     // handle, whatever happened to the path meanwhile.
-    const Handle still = open_relative(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
+    const Handle still = state_->open_in(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, error);
     if (still) {
         result.error = path_to_utf8(state_->folders.path(folder) / name) + ": still there after its removal";
         return result;

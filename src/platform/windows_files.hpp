@@ -100,6 +100,12 @@ inline Handle open_relative(HANDLE parent, std::wstring_view name, ACCESS_MASK a
 {
     // Systems before Windows 10 1709 refuse OBJ_DONT_REPARSE; FILE_OPEN_REPARSE_POINT still guards the last name.
     static std::atomic<ULONG> dont_reparse {OBJ_DONT_REPARSE};
+    // Wine lists Unix names as they are, backslashes included; opened, such a
+    // name would be a path (and not found would pass for gone).
+    if (name.find(L'\\') != std::wstring_view::npos) {
+        error = ERROR_INVALID_NAME;
+        return Handle();
+    }
     UNICODE_STRING text {};
     text.Buffer = const_cast<wchar_t*>(name.data());
     text.Length = USHORT(name.size() * sizeof(wchar_t));

@@ -100,12 +100,21 @@ void remove_made_links();
 // that folder's own tree; false where the test may not mount.
 bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path* bind_from = nullptr);
 
+// Moves `folder` to `moved_to` and puts a link to `target` in its place, as
+// close to one step as the system allows; false when it cannot.
+bool swap_for_link(const std::filesystem::path& folder, const std::filesystem::path& moved_to,
+                   const std::filesystem::path& target);
+
 // A chain of `depth` folders named "d" below `top`, with a file of `bytes`
 // bytes in the deepest and in every `every`-th one; returns how many files it
 // made (0 when this system cannot make it). remove_chain takes it down again
 // without needing a descriptor per level.
 std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std::size_t every, std::size_t bytes);
 void remove_chain(const std::filesystem::path& top);
+
+// `wanted`, or the deepest chain below `top` that this system can make and a
+// test can walk in reasonable time, when that is less.
+std::size_t deepest_chain_allowed(const std::filesystem::path& top, std::size_t wanted);
 
 // Lowers this process's limit of open files to `headroom` above those open
 // now, until it goes out of scope; inactive where the system has no such limit.

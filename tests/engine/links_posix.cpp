@@ -1,6 +1,7 @@
 #include "engine_fixture.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +72,11 @@ std::size_t make_chain(const std::filesystem::path& top, std::size_t depth, std:
     return files;
 }
 
+std::size_t deepest_chain_allowed(const std::filesystem::path&, std::size_t wanted)
+{
+    return wanted;  // every level is opened relative to the one above: no path limit
+}
+
 // Moves the chain up one level at a time: O(depth) renames, two descriptors.
 void remove_chain(const std::filesystem::path& top)
 {
@@ -89,6 +95,12 @@ void remove_chain(const std::filesystem::path& top)
             break;
     }
     ::close(fd);
+}
+
+bool swap_for_link(const std::filesystem::path& folder, const std::filesystem::path& moved_to,
+                   const std::filesystem::path& target)
+{
+    return ::rename(folder.c_str(), moved_to.c_str()) == 0 && ::symlink(target.c_str(), folder.c_str()) == 0;
 }
 
 OpenFileLimit::OpenFileLimit(int headroom)

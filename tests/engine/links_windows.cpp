@@ -3,13 +3,16 @@
 // the result is checked, and under Wine the link is made on the Unix side
 // (Wine shows a Unix link to a folder as a directory reparse point). Every
 // link is removed again before the sandbox goes: std::filesystem::remove_all
-// of MinGW follows links to folders, and under Wine never ends on one.
+// of MinGW follows links to folders, and under Wine never ends on one. Mounts
+// too are made on the Unix side, and only under Wine.
 #include "engine_fixture.hpp"
 #include "wine_unix.hpp"
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -49,7 +52,48 @@ bool run_unix(const wchar_t* program, std::wstring line, const std::function<boo
 
 std::wstring unix_argument(const std::string& text)
 {
-    return L"\"" + platform::path_from_utf8(text).wstring() + L"\"";
+    // Wine splits the line as CommandLineToArgvW does: backslashes are plain
+    // unless a quote follows them.
+    const std::wstring wide = platform::path_from_utf8(text).wstring();
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : wide) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+bool run_unix_shell(const std::string& script, const std::vector<std::string>& arguments)
+{
+    if (!platform::is_wine())
+        return false;
+    // Wine gives no exit status of a Unix program: the script leaves it in a
+    // file of the prefix's drive C, which lies in the build tree.
+    static std::atomic<unsigned> count {0};
+    const fs::path status = L"C:\\sovex-shell-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
+        + std::to_wstring(count++) + L".status";
+    const std::string status_unix = wine_unix_path(status);
+    if (status_unix.empty())
+        return false;
+    std::wstring line = L"sh -c " + unix_argument("( " + script + " ); echo $? > \"$0\"") + L" "
+        + unix_argument(status_unix);
+    for (const std::string& argument : arguments)
+        line += L" " + unix_argument(argument);
+    const bool ended = run_unix(L"Z:\\bin\\sh", line, [&] {
+        return ::GetFileAttributesW(status.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    int code = -1;
+    if (ended)
+        std::ifstream(status) >> code;
+    ::DeleteFileW(status.c_str());
+    return code == 0;
 }
 
 namespace {
@@ -59,6 +103,7 @@ struct MadeLink {
     bool unix_side;
 };
 std::vector<MadeLink> made_links;
+std::vector<fs::path> mounted;
 
 bool present(const fs::path& path)
 {
@@ -96,6 +141,9 @@ bool make_link(const fs::path& link, const fs::path& target, bool to_folder)
 
 void remove_made_links()
 {
+    for (auto it = mounted.rbegin(); it != mounted.rend(); ++it)
+        run_unix_shell("umount -l \"$1\"", {wine_unix_path(*it)});
+    mounted.clear();
     for (auto it = made_links.rbegin(); it != made_links.rend(); ++it) {
         if (!present(it->path))
             continue;
@@ -116,21 +164,32 @@ bool mark_read_only(const fs::path& file)
     return ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
 }
 
-// Mounting a volume into a folder needs a volume to spare; Wine has none to give.
-bool mount_scratch(const fs::path&, const fs::path*)
+// Windows mounts only a spare volume into a folder; under Wine, running as
+// root, a tmpfs is mounted on the Unix side. A bind mount of a folder of the
+// same file system is refused: Wine gives it the device of its parent, so no
+// Windows call can tell it from a plain folder.
+bool mount_scratch(const fs::path& at, const fs::path* bind_from)
 {
-    return false;
+    if (bind_from || !platform::is_wine())
+        return false;
+    fs::create_directories(at);
+    if (!run_unix_shell("mount -t tmpfs -o size=4m sovex-test \"$1\"", {wine_unix_path(at)}))
+        return false;
+    mounted.push_back(at);
+    return true;
 }
 
-std::size_t make_chain(const fs::path&, std::size_t, std::size_t, std::size_t)
+bool swap_for_link(const fs::path& folder, const fs::path& moved_to, const fs::path& target)
 {
-    return 0;
+    if (platform::is_wine()) {
+        // One Unix process does both, so the gap between them is as short as natively.
+        if (!run_unix_shell("mv \"$1\" \"$2\" && ln -s \"$3\" \"$1\"",
+                            {wine_unix_path(folder), wine_unix_path(moved_to), wine_unix_path(target)}))
+            return false;
+        made_links.push_back({folder, true});
+        return true;
+    }
+    return ::MoveFileExW(folder.c_str(), moved_to.c_str(), 0) && make_link(folder, target, true);
 }
-
-void remove_chain(const fs::path&) {}
-
-// Windows has no per-process limit of open handles that a test could lower.
-OpenFileLimit::OpenFileLimit(int) {}
-OpenFileLimit::~OpenFileLimit() = default;
 
 }  // namespace sovex::test

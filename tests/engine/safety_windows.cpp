@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(SystemDrive, RootSpellingSafetyTest,
 // mapping is removed again when this goes.
 class WineDrive final {
 public:
-    explicit WineDrive(const fs::path& folder)
+    explicit WineDrive(const fs::path& folder) : folder_(folder)
     {
         // Wine names C:\ as <prefix>/dosdevices/c:/.
         const fs::path drive_c = platform::path_from_utf8(wine_unix_path(L"C:\\"));
@@ -85,6 +85,11 @@ public:
         const std::wstring root = std::wstring(1, letter_) + L":\\";
         run_unix(L"Z:\\bin\\rm", L"rm -f " + unix_argument(link_),
                  [&] { return ::GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+        // Wine's own list of drives lags up to a second behind; until it
+        // forgets the letter, a new folder that gets this folder's inode
+        // number would be named as that drive's root, in later tests too.
+        for (int attempt = 0; attempt < 60 && mapped_ && names_folder_as_root(folder_); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     bool mapped() const { return mapped_; }
@@ -103,6 +108,7 @@ private:
         return length == 7 && std::wstring_view(name, 7) == L"\\\\?\\" + std::wstring(1, letter_) + L":\\";
     }
 
+    fs::path folder_;
     wchar_t letter_ = 0;
     std::string link_;
     bool mapped_ = false;

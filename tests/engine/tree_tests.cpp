@@ -87,7 +87,7 @@ TEST_F(TreeTest, AMountInsideATargetIsNotEnteredAndSaidOnce)
     file("outside/precious.txt", "precious");
     const fs::path bind_from = sandbox.path("outside");
     if (!mount_scratch(sandbox.path("tmp/scratch")) || !mount_scratch(sandbox.path("tmp/sub/bound"), &bind_from))
-        GTEST_SKIP() << "this test may not mount file systems here";
+        GTEST_SKIP() << "this test may not mount both a new file system and a folder here";
     file("tmp/scratch/on-tmpfs.txt", "precious");
 
     const ScanReport scan = engine.scan({"windows_core"});
@@ -106,7 +106,8 @@ TEST_F(TreeTest, AMountInsideATargetIsNotEnteredAndSaidOnce)
 TEST_F(TreeTest, AChainDeeperThanAnyStackIsWalkedAndCleanedWhole)
 {
     const fs::path top = sandbox.path("tmp/chain");
-    const std::size_t made = make_chain(top, 15'000, 1000, 7);
+    const std::size_t depth = deepest_chain_allowed(top, 15'000);
+    const std::size_t made = make_chain(top, depth, std::max<std::size_t>(depth / 15, 1), 7);
     if (made == 0)
         GTEST_SKIP() << "this system cannot make a chain this deep for the test";
     const std::shared_ptr<void> take_down(nullptr, [&](void*) { remove_chain(top); });
@@ -121,7 +122,8 @@ TEST_F(TreeTest, AChainDeeperThanAnyStackIsWalkedAndCleanedWhole)
 TEST_F(TreeTest, AFewFreeDescriptorsStillWalkEveryFolder)
 {
     const fs::path top = sandbox.path("tmp/chain");
-    const std::size_t made = make_chain(top, 2000, 100, 3);
+    const std::size_t depth = deepest_chain_allowed(top, 2000);
+    const std::size_t made = make_chain(top, depth, std::max<std::size_t>(depth / 20, 1), 3);
     if (made == 0)
         GTEST_SKIP() << "this system cannot make a chain this deep for the test";
     const std::shared_ptr<void> take_down(nullptr, [&](void*) { remove_chain(top); });

@@ -1,10 +1,11 @@
 #pragma once
 // The Unix side of Wine, for tests that need what no Windows call makes there:
-// symbolic links and drive letters.
+// symbolic links, drive letters, mounts and names Windows forbids.
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sovex::test {
 
@@ -17,5 +18,9 @@ bool run_unix(const wchar_t* program, std::wstring line, const std::function<boo
 
 // A UTF-8 text in double quotes, as one argument of a command line.
 std::wstring unix_argument(const std::string& text);
+
+// Runs `script` with sh on the Unix side, `arguments` as $1, $2...; true when
+// it ended with status 0 (false at once outside Wine).
+bool run_unix_shell(const std::string& script, const std::vector<std::string>& arguments);
 
 }  // namespace sovex::test
