@@ -69,6 +69,8 @@ public:
     virtual ~FileSink() = default;
     virtual void file(const platform::FoundFile& file) = 0;
     virtual void drop_folder(std::uint32_t folder) = 0;
+    // True when it reads every file's size.
+    virtual bool wants_sizes() const { return false; }
 };
 
 }  // namespace sovex::engine_detail

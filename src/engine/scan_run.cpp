@@ -29,6 +29,8 @@ public:
             folder_files_ = folder_bytes_ = 0;
     }
 
+    bool wants_sizes() const override { return true; }
+
     ScanBreakdownEntry entry(std::string label)
     {
         settle();

@@ -106,6 +106,8 @@ public:
         engine_.log(engine_.tr("log_other_file_system", {{"path", platform::path_to_utf8(folder)}}));
     }
 
+    bool wants_sizes() const override { return sink_.wants_sizes(); }
+
     void unreadable(const std::filesystem::path& folder, const std::string& error, std::uint32_t listed) override
     {
         if (listed != platform::FolderList::NO_PARENT)

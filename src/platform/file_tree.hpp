@@ -134,6 +134,10 @@ public:
     // `listed` is its index when some of its files were already produced (the
     // visitor drops them), else FolderList::NO_PARENT.
     virtual void unreadable(const std::filesystem::path& folder, const std::string& error, std::uint32_t listed) = 0;
+    // True when it will ask every file's size: the walk may then read them
+    // ahead, several at once, and give files whose size is already known
+    // (a file whose size cannot be read is then not given at all).
+    virtual bool wants_sizes() const { return false; }
 };
 
 enum class WalkStatus {

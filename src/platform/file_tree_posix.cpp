@@ -5,6 +5,8 @@
 // holds a bounded number of descriptors (FolderChain).
 #include "platform/posix_files.hpp"
 
+#include <thread>
+
 #ifdef __linux__
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -28,8 +30,8 @@ struct LinuxDirent {
     char d_name[1];  // the name runs on to its NUL, within d_reclen
 };
 
-template <typename OnEntry>
-int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry)
+template <typename OnEntry, typename OnChunkEnd>
+int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry, OnChunkEnd&& on_chunk_end)
 {
     for (;;) {
         const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
@@ -46,11 +48,12 @@ int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry)
             if (!is_dot(entry->d_name))
                 on_entry(entry->d_name, entry->d_type);
         }
+        on_chunk_end();  // the names given so far lie in `buffer` until the next listing call
     }
 }
 #else
-template <typename OnEntry>
-int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry)
+template <typename OnEntry, typename OnChunkEnd>
+int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry, OnChunkEnd&& on_chunk_end)
 {
     const int copy = ::dup(fd);
     if (copy < 0)
@@ -67,11 +70,41 @@ int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry)
         const dirent* entry = ::readdir(dir.get());
         if (!entry)
             return errno;
-        if (!is_dot(entry->d_name))
+        if (!is_dot(entry->d_name)) {
             on_entry(entry->d_name, entry->d_type);
+            on_chunk_end();  // the name lasts only until the next readdir
+        }
     }
 }
 #endif
+
+// Sizes of the regular files in `files` whose size is not known yet, read
+// relative to the folder `fd`. A big folder is split with a second thread:
+// a scan of a million files in one folder is one fstatat each, and the
+// system does two of them at once as readily as one.
+struct ListedName {
+    const char* name;
+    std::optional<std::uint64_t> size;
+};
+
+void read_sizes(int fd, std::vector<ListedName>& files)
+{
+    const auto read_range = [&](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            if (!files[at].size)
+                files[at].size = regular_size_at(fd, files[at].name);
+        }
+    };
+    constexpr std::size_t WORTH_A_THREAD = 512;
+    if (files.size() < WORTH_A_THREAD) {
+        read_range(0, files.size());
+        return;
+    }
+    const std::size_t half = files.size() / 2;
+    std::thread other(read_range, half, files.size());
+    read_range(0, half);
+    other.join();
+}
 
 // The identity of the open folder `fd` and whether it is the root of a mount
 // (Linux 5.8 and later tell; a bind mount of the same device shows only so).
@@ -201,32 +234,51 @@ private:
     int list(int fd, std::uint32_t index)
     {
         const std::size_t begin = pending_.size();
-        const int error = list_entries(fd, buffer_, [&](const char* name, unsigned char type) {
-            std::optional<std::uint64_t> size;
-            if (type == DT_UNKNOWN || type == DT_LNK) {
-                struct stat info {};
-                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-                    return;
-                if (S_ISDIR(info.st_mode)) {
-                    type = DT_DIR;
-                } else if (S_ISREG(info.st_mode)) {
-                    type = DT_REG;
-                    size = std::uint64_t(info.st_size);
-                } else if (S_ISLNK(info.st_mode)) {
-                    // Produced only when it leads to a regular file; never followed into a folder.
-                    size = regular_size_at(fd, name);
-                    if (!size)
+        const bool batch = visitor_.wants_sizes();
+        const auto produce = [&](const char* name, std::optional<std::uint64_t> size) {
+            visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
+        };
+        const int error = list_entries(
+            fd, buffer_,
+            [&](const char* name, unsigned char type) {
+                std::optional<std::uint64_t> size;
+                if (type == DT_UNKNOWN || type == DT_LNK) {
+                    struct stat info {};
+                    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                         return;
-                    type = DT_REG;
+                    if (S_ISDIR(info.st_mode)) {
+                        type = DT_DIR;
+                    } else if (S_ISREG(info.st_mode)) {
+                        type = DT_REG;
+                        size = std::uint64_t(info.st_size);
+                    } else if (S_ISLNK(info.st_mode)) {
+                        // Produced only when it leads to a regular file; never followed into a folder.
+                        size = regular_size_at(fd, name);
+                        if (!size)
+                            return;
+                        type = DT_REG;
+                    }
                 }
-            }
-            if (type == DT_REG) {
-                visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
-            } else if (type == DT_DIR) {
-                pending_.append(name);
-                pending_.push_back('\0');
-            }
-        });
+                if (type == DT_REG) {
+                    if (batch)
+                        sized_.push_back({name, size});
+                    else
+                        produce(name, size);
+                } else if (type == DT_DIR) {
+                    pending_.append(name);
+                    pending_.push_back('\0');
+                }
+            },
+            [&] {
+                if (sized_.empty())
+                    return;
+                read_sizes(fd, sized_);
+                for (const ListedName& file : sized_) {
+                    if (file.size)
+                        produce(file.name, file.size);
+                }
+                sized_.clear();
+            });
         frames_.push_back({index, begin, begin, pending_.size()});
         return error;
     }
@@ -242,6 +294,7 @@ private:
     WalkVisitor& visitor_;
     PosixFolderChain chain_;
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
+    std::vector<ListedName> sized_;  // regular files of the listing call at hand, for a visitor that wants sizes
     std::vector<Frame> frames_;
     std::string pending_;
     std::string child_name_;
@@ -350,15 +403,18 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
         throw PlatformError(failure(folder, errno));
     std::vector<char> buffer(64 * 1024);
     std::vector<NativeString> names;
-    const int error = list_entries(fd.get(), buffer, [&](const char* name, unsigned char type) {
-        bool is_folder = type == DT_DIR;
-        if (type == DT_UNKNOWN) {
-            struct stat info {};
-            is_folder = ::fstatat(fd.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (is_folder)
-            names.emplace_back(name);
-    });
+    const int error = list_entries(
+        fd.get(), buffer,
+        [&](const char* name, unsigned char type) {
+            bool is_folder = type == DT_DIR;
+            if (type == DT_UNKNOWN) {
+                struct stat info {};
+                is_folder = ::fstatat(fd.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (is_folder)
+                names.emplace_back(name);
+        },
+        [] {});
     if (error != 0)
         throw PlatformError(failure(folder, error));
     return names;

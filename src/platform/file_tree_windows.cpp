@@ -232,7 +232,12 @@ void HomeGuard::add_chain(const fs::path& home)
 {
     DWORD error = 0;
     const Handle folder = open_folder_by_path(home, error);
-    const fs::path final_path = folder ? final_dos_path(folder.get()) : fs::path();
+    BY_HANDLE_FILE_INFORMATION own {};
+    if (!folder || !query(folder.get(), own))
+        return;
+    // The home itself by the handle already open, whatever its final path gives.
+    chain_.push_back(id_of(own));
+    const fs::path final_path = final_dos_path(folder.get());
     if (final_path.empty())
         return;
     for (fs::path at(final_path);; at = at.parent_path()) {

@@ -266,6 +266,20 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
     EXPECT_EQ(engine.scan({"windows_core"}).total_files, 7u);
 }
 
+// Big folders have their sizes read ahead, several at once: every file is
+// still counted once with its own size, and so are those of a small folder.
+TEST_F(RunTest, AFolderOfThousandsOfFilesIsMeasuredExactly)
+{
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 3000; ++i) {
+        file("tmp/big/f" + std::to_string(i), std::string(std::size_t(i % 97), 'x'));
+        bytes += std::uint64_t(i % 97);
+    }
+    file("tmp/small/a", "123");
+    const ScanReport report = engine.scan({"windows_core"});
+    EXPECT_EQ(report.breakdown[0], (ScanBreakdownEntry {"target_user_temp", 3001, bytes + 3}));
+}
+
 TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
 {
     file("local/Google/Chrome/User Data/Default/Cache/a", "1");
