@@ -158,7 +158,8 @@ public:
             throw PlatformError(errno_text("/", errno));
         DiskUsage usage;
         usage.total = std::uint64_t(info.f_blocks) * info.f_frsize;
-        usage.free = std::uint64_t(info.f_bfree) * info.f_frsize;
+        // What the user may still write, as df shows it; the blocks kept for root count as used.
+        usage.free = std::uint64_t(info.f_bavail) * info.f_frsize;
         usage.used = usage.total - usage.free;
         return usage;
     }
