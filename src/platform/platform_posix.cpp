@@ -301,6 +301,28 @@ public:
         }
         return homes;
     }
+
+    CatalogueKind catalogue_kind() const override { return CatalogueKind::linux_desktop; }
+
+    fs::path system_folder(SystemFolder folder) const override
+    {
+        switch (folder) {
+        case SystemFolder::shared_temp: return "/tmp";
+        case SystemFolder::shared_var_temp: return "/var/tmp";
+        case SystemFolder::crash_reports: return "/var/crash";
+        case SystemFolder::package_cache: return "/var/cache/apt/archives";
+        }
+        return {};
+    }
+
+    std::uint32_t user_id() const override { return std::uint32_t(::geteuid()); }
+
+    bool is_private_folder(const fs::path& folder) const override
+    {
+        struct stat info {};
+        return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+            && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    }
 };
 
 }  // namespace
