@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -224,6 +225,46 @@ TEST_F(LinuxCatalogueTest, AnotherAccountsFilesInASharedTempOrCrashFolderStay)
     fake.uid += 1;
     EXPECT_THAT(found_by(shared_temp()), IsEmpty());
     EXPECT_THAT(found_by({"target_crash_reports", sandbox.path("sys/crash"), "owned"}), IsEmpty());
+}
+
+// The same as an ordinary account: a child that has become "nobody" cleans a
+// shared folder holding its own old file and root's; only its own goes.
+TEST_F(LinuxCatalogueTest, AnOrdinaryAccountCleansOnlyItsOwnFilesOfASharedTemp)
+{
+    constexpr uid_t NOBODY = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand files to another account and become it";
+    const fs::path own = file("sys/tmp/nobody.txt");
+    const fs::path roots = file("sys/tmp/root.txt");
+    ASSERT_EQ(::chown(own.c_str(), NOBODY, NOBODY), 0);
+    age_by(own, TWO_DAYS);
+    age_by(roots, TWO_DAYS);
+    fs::permissions(sandbox.path("sys/tmp"), fs::perms::all | fs::perms::sticky_bit);
+    // Every folder above must let the child through.
+    for (fs::path folder = sandbox.path("sys/tmp"); folder != folder.root_path(); folder = folder.parent_path()) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0)
+            GTEST_SKIP() << folder << " cannot be entered by another account";
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(NOBODY, NOBODY, NOBODY) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+            ::_exit(2);
+        FakePlatform as_nobody;
+        as_nobody.catalogue = platform::CatalogueKind::linux_desktop;
+        as_nobody.system_folders = {{SystemFolder::shared_temp, sandbox.path("sys/tmp")}};
+        CleanerEngine nobody_engine {{}, fake_text, as_nobody};
+        ::unsetenv("TMPDIR");
+        const CleanReport report = nobody_engine.clean({"windows_core"});
+        ::_exit(report.removed_files == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(roots));
 }
 
 TEST_F(LinuxCatalogueTest, ThePackageCacheOnlyForTheAdministratorAndOnlyPackages)
