@@ -44,19 +44,16 @@ struct BrowserInstall {
     Base profiles_base;
     std::string_view profiles;  // the user data folder (Chromium) or the profiles' folder (Firefox)
     Base caches_base;
-    std::string_view caches;
+    std::string_view caches;  // empty: no cache folder of its own is known
 };
 
 // Native installs follow XDG_CONFIG_HOME and XDG_CACHE_HOME; a Flatpak app
-// has its own base folders below ~/.var/app/ID, a Snap its own below ~/snap/NAME/common.
-constexpr std::array<BrowserInstall, 5> CHROMIUM_INSTALLS {{
+// keeps its own below ~/.var/app/ID, a Snap below ~/snap/NAME/common. Only
+// the installs whose folders their makers or packagers name are listed.
+constexpr std::array<BrowserInstall, 3> CHROMIUM_INSTALLS {{
     {"Chrome", Base::config, "google-chrome", Base::cache, "google-chrome"},
     {"Chromium", Base::config, "chromium", Base::cache, "chromium"},
-    {"Chrome", Base::home, ".var/app/com.google.Chrome/config/google-chrome", Base::home,
-     ".var/app/com.google.Chrome/cache/google-chrome"},
-    {"Chromium", Base::home, ".var/app/org.chromium.Chromium/config/chromium", Base::home,
-     ".var/app/org.chromium.Chromium/cache/chromium"},
-    {"Chromium", Base::home, "snap/chromium/common/chromium", Base::home, "snap/chromium/common/.cache/chromium"},
+    {"Chromium", Base::home, "snap/chromium/common/chromium", Base::home, ""},
 }};
 
 constexpr std::array<BrowserInstall, 3> FIREFOX_INSTALLS {{
@@ -158,7 +155,8 @@ std::vector<CleanupTarget> CleanerEngine::get_linux_targets(const std::vector<st
             if (root.empty() || !path_exists(root))
                 return;
             const fs::path& caches_base = base_of(install.caches_base);
-            const fs::path caches = caches_base.empty() ? fs::path() : join(caches_base, install.caches);
+            const fs::path caches
+                = caches_base.empty() || install.caches.empty() ? fs::path() : join(caches_base, install.caches);
             for (const platform::NativeString& name : platform::list_subfolders(root)) {
                 if (is_profile(name))
                     add_profile(install.name, root / name, folders, files, caches);

@@ -300,8 +300,9 @@ TEST_F(LinuxCatalogueTest, AScanOfTheFakeHomeCountsWhatFindLists)
          {"tmp/a.tmp", "tmp/sub/b.tmp", "cache/thumbnails/normal/a.png", "cache/thumbnails/fail/b.png",
           "home/.xsession-errors", "home/.xsession-errors.old", "data/xorg/Xorg.0.log", "data/recently-used.xbel",
           "config/chromium/Default/History", "config/chromium/Default/Cache/c1", "cache/chromium/Default/Cache/c2",
-          "home/.var/app/com.google.Chrome/config/google-chrome/Default/Cookies",
-          "home/.var/app/com.google.Chrome/cache/google-chrome/Default/Code Cache/js/c3",
+          "config/google-chrome/Profile 2/Cookies", "cache/google-chrome/Profile 2/Code Cache/js/c3",
+          "home/.var/app/org.mozilla.firefox/.mozilla/firefox/f1.default-release/formhistory.sqlite",
+          "home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/f1.default-release/cache2/c5",
           "home/snap/firefox/common/.mozilla/firefox/x1.default/places.sqlite",
           "home/snap/firefox/common/.cache/mozilla/firefox/x1.default/cache2/c4"})
         file(relative, std::string(std::strlen(relative), 'x'));
