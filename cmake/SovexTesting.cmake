@@ -17,7 +17,7 @@ endif()
 # Every test runs with its user and system folders inside the build tree, never
 # the real ones; each test then makes its own Sandbox on top of this.
 set(SOVEX_TEST_ROOT ${CMAKE_BINARY_DIR}/test-sandbox)
-foreach(folder home tmp data local roaming programdata windows)
+foreach(folder home tmp data cache config local roaming programdata windows)
   file(MAKE_DIRECTORY ${SOVEX_TEST_ROOT}/${folder})
 endforeach()
 if(CMAKE_CROSSCOMPILING)
@@ -27,6 +27,8 @@ if(CMAKE_CROSSCOMPILING)
   set(SOVEX_TEST_ENVIRONMENT
     HOME=${SOVEX_TEST_ROOT}/home
     XDG_DATA_HOME=${SOVEX_TEST_ROOT}/data
+    XDG_CACHE_HOME=${SOVEX_TEST_ROOT}/cache
+    XDG_CONFIG_HOME=${SOVEX_TEST_ROOT}/config
     WINEPREFIX=${SOVEX_TEST_ROOT}/wineprefix
     WINEDEBUG=-all
   )
@@ -37,6 +39,8 @@ else()
     TMP=${SOVEX_TEST_ROOT}/tmp
     TEMP=${SOVEX_TEST_ROOT}/tmp
     XDG_DATA_HOME=${SOVEX_TEST_ROOT}/data
+    XDG_CACHE_HOME=${SOVEX_TEST_ROOT}/cache
+    XDG_CONFIG_HOME=${SOVEX_TEST_ROOT}/config
     LOCALAPPDATA=${SOVEX_TEST_ROOT}/local
     APPDATA=${SOVEX_TEST_ROOT}/roaming
     PROGRAMDATA=${SOVEX_TEST_ROOT}/programdata

@@ -9,10 +9,10 @@ namespace sovex {
 
 namespace {
 
-SectionLabels make_section_labels()
+SectionLabels make_section_labels(platform::CatalogueKind kind)
 {
     return {
-        {"windows_core", "Pulizia Windows"},
+        {"windows_core", kind == platform::CatalogueKind::windows ? "Pulizia Windows" : "Pulizia sistema"},
         {"browser_data", "Pulizia browser"},
         {"third_party", "Pulizia applicazioni"},
         {"privacy", "Tracce privacy"},
@@ -27,7 +27,7 @@ SectionLabels make_section_labels()
 CleanerEngine::CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
                              const platform::Platform& platform)
     : log_callback(std::move(log_callback)), translate_callback(std::move(translate_callback)),
-      skip_names {"desktop.ini", "Thumbs.db"}, section_labels(make_section_labels()), platform_(platform)
+      skip_names {"desktop.ini", "Thumbs.db"}, section_labels(make_section_labels(platform.catalogue_kind())), platform_(platform)
 {
     // Folded once, in the walk's own character type, so each file costs two short compares.
     for (const std::string& name : skip_names) {

@@ -70,6 +70,10 @@ public:
 private:
     class TargetWalk;
 
+    // The Linux catalogue: only places that exist, on the user's own folders
+    // and, in the shared system folders, on the user's own files.
+    std::vector<CleanupTarget> get_linux_targets(const std::vector<std::string>& sections) const;
+
     std::vector<std::string> active_sections(const std::vector<std::string>& sections) const;
     std::vector<std::string> section_names(const std::vector<std::string>& active) const;
     void walk_target(const CleanupTarget& target, engine_detail::RunWalk& run, engine_detail::FileSink& sink) const;

@@ -27,6 +27,12 @@ constexpr bool starts_with_folded(std::basic_string_view<Char> name, std::basic_
 }
 
 template <typename Char>
+constexpr bool ends_with_folded(std::basic_string_view<Char> name, std::basic_string_view<Char> folded)
+{
+    return name.size() >= folded.size() && starts_with_folded(name.substr(name.size() - folded.size()), folded);
+}
+
+template <typename Char>
 constexpr bool equals_folded(std::basic_string_view<Char> name, std::basic_string_view<Char> folded)
 {
     return name.size() == folded.size() && starts_with_folded(name, folded);

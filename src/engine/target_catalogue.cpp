@@ -1,5 +1,6 @@
 // The fixed catalogue of cleanup targets and the discovery of browser profiles.
 #include "engine/cleaner_engine.hpp"
+#include "engine/catalogue_parts.hpp"
 #include "engine/target_safety.hpp"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace sovex {
 
 namespace fs = std::filesystem;
 using platform::EnvRoot;
+using namespace engine_detail;
 
 namespace {
 
@@ -55,14 +57,6 @@ constexpr std::array<CatalogueRow, 11> THIRD_PARTY_ROWS {{
     {"Java cache", false, EnvRoot::local_app_data, "Sun/Java/Deployment/cache", MODE_ALL},
 }};
 
-constexpr std::array<std::string_view, 7> CHROMIUM_FOLDERS {
-    "Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"};
-constexpr std::array<std::string_view, 7> CHROMIUM_FILES {
-    "History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"};
-constexpr std::array<std::string_view, 3> FIREFOX_FOLDERS {"cache2", "storage", "sessionstore-backups"};
-constexpr std::array<std::string_view, 4> FIREFOX_FILES {
-    "cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"};
-
 struct Browser {
     std::string_view name;
     bool local;  // built on LOCALAPPDATA, else on APPDATA
@@ -78,39 +72,13 @@ constexpr std::array<Browser, 4> CHROMIUM_BROWSERS {{
 }};
 constexpr std::string_view FIREFOX_BELOW = "Mozilla/Firefox/Profiles";
 
-// `below` holds '/'-separated names; each becomes one path element, so the
-// platform's own separator joins them.
-fs::path join(const fs::path& root, std::string_view below)
-{
-    fs::path result = root;
-    while (!below.empty()) {
-        const auto end = below.find('/');
-        result /= platform::path_from_utf8(below.substr(0, end));
-        below = end == std::string_view::npos ? std::string_view() : below.substr(end + 1);
-    }
-    // Messages show paths in the platform's notation, whatever the variable held.
-    return result.make_preferred();
-}
-
-bool path_exists(const fs::path& path)
-{
-    std::error_code ignored;
-    return fs::exists(path, ignored);
-}
-
-// "Default" or "Profile..." exactly as written, case included.
-bool is_chromium_profile(const platform::NativeString& name)
-{
-    const fs::path as_path(name);
-    const std::string text = platform::path_to_utf8(as_path);
-    return text == "Default" || text.starts_with("Profile");
-}
-
 }  // namespace
 
 std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     const std::vector<std::string>& sections) const
 {
+    if (platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop)
+        return get_linux_targets(sections);
     const auto selected = [&](std::string_view code) {
         return std::find(sections.begin(), sections.end(), code) != sections.end();
     };

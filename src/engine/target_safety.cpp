@@ -167,6 +167,7 @@ std::string_view refusal_key(Refusal refusal)
     case Refusal::variable: return "reason_variable";
     case Refusal::root: return "reason_root";
     case Refusal::home: return "reason_home";
+    case Refusal::not_private: return "reason_not_private";
     }
     return {};
 }

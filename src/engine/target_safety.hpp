@@ -6,7 +6,7 @@
 namespace sovex::engine_detail {
 
 // Why a target may not be cleaned.
-enum class Refusal { none, empty_root, relative, variable, root, home };
+enum class Refusal { none, empty_root, relative, variable, root, home, not_private };
 
 // The text key of the reason, for the refusal log line.
 std::string_view refusal_key(Refusal refusal);

@@ -5,6 +5,8 @@
 #include "engine/target_safety.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 
 namespace sovex {
 
@@ -17,18 +19,48 @@ using platform::NativeStringView;
 
 constexpr NativeChar THUMBCACHE[] = {'t', 'h', 'u', 'm', 'b', 'c', 'a', 'c', 'h', 'e'};
 constexpr NativeChar ICONCACHE[] = {'i', 'c', 'o', 'n', 'c', 'a', 'c', 'h', 'e'};
+constexpr NativeChar LOG[] = {'.', 'l', 'o', 'g'};
+constexpr NativeChar DEB[] = {'.', 'd', 'e', 'b'};
 constexpr NativeStringView THUMBCACHE_PREFIX(THUMBCACHE, std::size(THUMBCACHE));
 constexpr NativeStringView ICONCACHE_PREFIX(ICONCACHE, std::size(ICONCACHE));
+constexpr NativeStringView LOG_SUFFIX(LOG, std::size(LOG));
+constexpr NativeStringView DEB_SUFFIX(DEB, std::size(DEB));
+
+// A shared temporary folder holds files of programs still running; a day
+// untouched is the least that marks one as left behind.
+constexpr std::int64_t SHARED_TEMP_MIN_AGE = 24 * 60 * 60;
+
+// Folders at the top of a shared temporary folder that belong to the system's
+// services (private temp folders, X and ICE sockets, AppImage mounts): never walked.
+bool is_service_folder(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 6> SOCKET_FOLDERS {
+        ".X11-unix", ".ICE-unix", ".XIM-unix", ".font-unix", ".Test-unix", "snap-private-tmp"};
+    return name.starts_with("systemd-private-") || name.starts_with(".mount_")
+        || std::find(SOCKET_FOLDERS.begin(), SOCKET_FOLDERS.end(), name) != SOCKET_FOLDERS.end();
+}
+
+struct ModeBit {
+    std::string_view mode;
+    std::uint8_t bit;
+};
+constexpr std::array<ModeBit, 7> MODE_BITS {{
+    {MODE_ALL, engine_detail::WALKED_ALL},
+    {MODE_THUMBCACHE, engine_detail::WALKED_THUMBCACHE},
+    {MODE_ICONCACHE, engine_detail::WALKED_ICONCACHE},
+    {MODE_LOGS, engine_detail::WALKED_LOGS},
+    {MODE_PACKAGES, engine_detail::WALKED_PACKAGES},
+    {MODE_OWNED, engine_detail::WALKED_OWNED},
+    {MODE_SHARED_TEMP, engine_detail::WALKED_SHARED_TEMP},
+}};
 
 // The files a folder mode produces, as the bit that records them.
 std::uint8_t walked_bit(std::string_view mode)
 {
-    if (mode == MODE_ALL)
-        return engine_detail::WALKED_ALL;
-    if (mode == MODE_THUMBCACHE)
-        return engine_detail::WALKED_THUMBCACHE;
-    if (mode == MODE_ICONCACHE)
-        return engine_detail::WALKED_ICONCACHE;
+    for (const ModeBit& entry : MODE_BITS) {
+        if (entry.mode == mode)
+            return entry.bit;
+    }
     return engine_detail::WALKED_NONE;
 }
 
@@ -53,12 +85,12 @@ public:
     TargetWalk(const CleanerEngine& engine, RunWalk& run, std::string_view mode, engine_detail::FileSink& sink,
                std::uint8_t covered)
         : engine_(engine), run_(run), sink_(sink), single_(mode == MODE_SINGLE), bit_(walked_bit(mode)),
-          covered_(covered), first_folder_(std::uint32_t(run.folders.size()))
+          covered_(covered), first_folder_(std::uint32_t(run.folders.size())), user_(engine.platform_.user_id()),
+          newest_shared_(std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count()
+                         - SHARED_TEMP_MIN_AGE)
     {
-        if (mode == MODE_THUMBCACHE)
-            prefix_ = THUMBCACHE_PREFIX;
-        else if (mode == MODE_ICONCACHE)
-            prefix_ = ICONCACHE_PREFIX;
     }
 
     FolderEntry enter(const platform::FolderList& folders, std::uint32_t folder) override
@@ -76,22 +108,31 @@ public:
         walked_below_.resize(folder - first_folder_ + 1, engine_detail::WALKED_NONE);
         walked_below_[folder - first_folder_] = inherited;
         earlier_ = inherited;
-        return (earlier_ & engine_detail::WALKED_ALL) ? FolderEntry::pass_over : FolderEntry::walk;
+        if (earlier_ & engine_detail::WALKED_ALL)
+            return FolderEntry::pass_over;
+        if (bit_ == engine_detail::WALKED_SHARED_TEMP && folder != first_folder_ && parent == first_folder_
+            && is_service_folder(platform::native_to_utf8(folders.name_view(folder))))
+            return FolderEntry::pass_over;
+        return FolderEntry::walk;
     }
 
     void file(const platform::FoundFile& file) override
     {
-        const NativeStringView name = file.name();
-        if ((earlier_ & engine_detail::WALKED_THUMBCACHE) && engine_detail::starts_with_folded(name, THUMBCACHE_PREFIX))
-            return;
-        if ((earlier_ & engine_detail::WALKED_ICONCACHE) && engine_detail::starts_with_folded(name, ICONCACHE_PREFIX))
-            return;
+        // What an earlier target produced from this folder is not produced again.
+        // (A shared folder's earlier walk passed over its service folders, so
+        // their files may be left out here too: never one too many.)
+        for (std::uint8_t bit = engine_detail::WALKED_THUMBCACHE; bit != 0 && bit <= earlier_;
+             bit = std::uint8_t(bit << 1)) {
+            if ((earlier_ & bit) && chooses(bit, file))
+                return;
+        }
         if (!single_) {
+            const NativeStringView name = file.name();
             for (const platform::NativeString& skip : engine_.folded_skip_names_) {
                 if (engine_detail::equals_folded(name, NativeStringView(skip)))
                     return;
             }
-            if (!engine_detail::starts_with_folded(name, prefix_))
+            if (!chooses(bit_, file))
                 return;
         }
         sink_.file(file);
@@ -116,6 +157,28 @@ public:
     }
 
 private:
+    // Whether the folder mode recorded by `bit` takes the file.
+    bool chooses(std::uint8_t bit, const platform::FoundFile& file) const
+    {
+        const NativeStringView name = file.name();
+        switch (bit) {
+        case engine_detail::WALKED_ALL: return true;
+        case engine_detail::WALKED_THUMBCACHE: return engine_detail::starts_with_folded(name, THUMBCACHE_PREFIX);
+        case engine_detail::WALKED_ICONCACHE: return engine_detail::starts_with_folded(name, ICONCACHE_PREFIX);
+        case engine_detail::WALKED_LOGS: return engine_detail::ends_with_folded(name, LOG_SUFFIX);
+        case engine_detail::WALKED_PACKAGES: return engine_detail::ends_with_folded(name, DEB_SUFFIX);
+        case engine_detail::WALKED_OWNED:
+        case engine_detail::WALKED_SHARED_TEMP: {
+            // One fstatat from the listed folder: the entry itself, a link's own owner.
+            const std::optional<platform::FileStamp> stamp = file.stamp();
+            if (!stamp || stamp->owner != user_)
+                return false;
+            return bit == engine_detail::WALKED_OWNED || stamp->modified <= newest_shared_;
+        }
+        default: return false;
+        }
+    }
+
     const CleanerEngine& engine_;
     RunWalk& run_;
     engine_detail::FileSink& sink_;
@@ -123,8 +186,9 @@ private:
     const std::uint8_t bit_;
     const std::uint8_t covered_;
     const std::uint32_t first_folder_;        // the index of this walk's first folder in the run's list
+    const std::uint32_t user_;                // the account whose files the owner rules take
+    const std::int64_t newest_shared_;        // the latest change a shared temporary file may show
     std::vector<std::uint8_t> walked_below_;  // per folder of this walk: what earlier targets produced there
-    NativeStringView prefix_;
     std::uint8_t earlier_ = engine_detail::WALKED_NONE;  // of the folder whose files come now
 };
 

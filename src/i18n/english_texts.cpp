@@ -100,6 +100,11 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"target_thumbnails", "Explorer thumbnails"},
     {"target_crash_dumps", "Crash dumps"},
     {"target_user_logs", "Windows user logs"},
+    {"target_shared_temp", "Shared temp (own files only)"},
+    {"target_thumbnail_cache", "Thumbnail cache"},
+    {"target_crash_reports", "Crash reports"},
+    {"target_session_logs", "Session logs"},
+    {"target_package_cache", "Package cache"},
 
     // Engine: log lines and progress
     {"log_scan_started", "Scan started. Temp and %Temp% are checked first."},
@@ -121,6 +126,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"reason_variable", "holds an unexpanded variable"},
     {"reason_root", "is a drive or file-system root"},
     {"reason_home", "is or contains the home folder"},
+    {"reason_not_private", "not the user's own, or others may write to it"},
     {"progress_cleaning_file", "Cleaning files {current}/{total}"},
     {"progress_recycle", "Emptying the Recycle Bin"},
 }});

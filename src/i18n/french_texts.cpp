@@ -100,6 +100,11 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"target_thumbnails", "Miniatures Explorer"},
     {"target_crash_dumps", "Dumps de crash"},
     {"target_user_logs", "Journaux Windows utilisateur"},
+    {"target_shared_temp", "Temp partage (fichiers propres seulement)"},
+    {"target_thumbnail_cache", "Cache des miniatures"},
+    {"target_crash_reports", "Rapports de plantage"},
+    {"target_session_logs", "Journaux de session"},
+    {"target_package_cache", "Cache des paquets"},
 
     // Engine: log lines and progress
     {"log_scan_started", "Analyse lancee. Temp et %Temp% sont controles en premier."},
@@ -121,6 +126,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"reason_variable", "contient une variable non developpee"},
     {"reason_root", "est la racine d'un lecteur ou d'un systeme de fichiers"},
     {"reason_home", "est ou contient le dossier utilisateur"},
+    {"reason_not_private", "n'appartient pas a l'utilisateur ou d'autres peuvent y ecrire"},
     {"progress_cleaning_file", "Nettoyage des fichiers {current}/{total}"},
     {"progress_recycle", "Vidage de la Corbeille"},
 }});

@@ -100,6 +100,11 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"target_thumbnails", "Explorer-Miniaturansichten"},
     {"target_crash_dumps", "Absturzabbilder"},
     {"target_user_logs", "Windows-Benutzerprotokolle"},
+    {"target_shared_temp", "Gemeinsamer Temp-Ordner (nur eigene Dateien)"},
+    {"target_thumbnail_cache", "Miniaturansichten-Cache"},
+    {"target_crash_reports", "Absturzberichte"},
+    {"target_session_logs", "Sitzungsprotokolle"},
+    {"target_package_cache", "Paket-Cache"},
 
     // Engine: log lines and progress
     {"log_scan_started", "Analyse gestartet. Temp und %Temp% werden zuerst gepruft."},
@@ -121,6 +126,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"reason_variable", "enthalt eine nicht ersetzte Variable"},
     {"reason_root", "ist die Wurzel eines Laufwerks oder Dateisystems"},
     {"reason_home", "ist oder enthalt den Benutzerordner"},
+    {"reason_not_private", "gehort nicht dem Benutzer oder andere durfen hineinschreiben"},
     {"progress_cleaning_file", "Dateireinigung {current}/{total}"},
     {"progress_recycle", "Papierkorb wird geleert"},
 }});

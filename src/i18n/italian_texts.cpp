@@ -100,6 +100,11 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"target_thumbnails", "Miniature di Explorer"},
     {"target_crash_dumps", "Dump di arresto anomalo"},
     {"target_user_logs", "Log di Windows dell'utente"},
+    {"target_shared_temp", "Temp condivisa (solo file propri)"},
+    {"target_thumbnail_cache", "Cache miniature"},
+    {"target_crash_reports", "Rapporti di arresto anomalo"},
+    {"target_session_logs", "Log della sessione"},
+    {"target_package_cache", "Cache dei pacchetti"},
 
     // Engine: log lines and progress
     {"log_scan_started", "Analisi avviata. Temp e %Temp% vengono controllati per primi."},
@@ -121,6 +126,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"reason_variable", "contiene una variabile non espansa"},
     {"reason_root", "e la radice di un disco o di un file system"},
     {"reason_home", "e o contiene la cartella utente"},
+    {"reason_not_private", "non appartiene all'utente o altri possono scriverci"},
     {"progress_cleaning_file", "Pulizia dei file {current}/{total}"},
     {"progress_recycle", "Svuotamento del Cestino"},
 }});

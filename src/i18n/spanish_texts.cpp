@@ -100,6 +100,11 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"target_thumbnails", "Miniaturas de Explorer"},
     {"target_crash_dumps", "Volcados de error"},
     {"target_user_logs", "Registros de Windows del usuario"},
+    {"target_shared_temp", "Temp compartida (solo archivos propios)"},
+    {"target_thumbnail_cache", "Cache de miniaturas"},
+    {"target_crash_reports", "Informes de fallos"},
+    {"target_session_logs", "Registros de la sesion"},
+    {"target_package_cache", "Cache de paquetes"},
 
     // Engine: log lines and progress
     {"log_scan_started", "Analisis iniciado. Temp y %Temp% se comprueban primero."},
@@ -121,6 +126,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"reason_variable", "contiene una variable sin expandir"},
     {"reason_root", "es la raiz de una unidad o de un sistema de archivos"},
     {"reason_home", "es o contiene la carpeta de usuario"},
+    {"reason_not_private", "no es del usuario o otros pueden escribir en ella"},
     {"progress_cleaning_file", "Limpieza de archivos {current}/{total}"},
     {"progress_recycle", "Vaciando la Papelera"},
 }});

@@ -85,6 +85,13 @@ inline constexpr bool REMOVAL_USES_LISTING = true;
 inline constexpr bool REMOVAL_USES_LISTING = false;
 #endif
 
+// The owner and last change of a directory entry itself (a link's own, not
+// its file's), as the file system records them.
+struct FileStamp {
+    std::uint32_t owner = 0;
+    std::int64_t modified = 0;  // seconds since 1970, UTC
+};
+
 // One file produced by a walk; valid only while the visitor runs.
 class FoundFile final {
 public:
@@ -100,6 +107,9 @@ public:
     std::filesystem::path path() const { return folders_.path(folder_) / name_; }
     // Length of the file, or of the file a link leads to; nullopt when it cannot be read.
     std::optional<std::uint64_t> size() const;
+    // Read from its folder as listed; nullopt when it cannot be read, and on
+    // Windows, whose catalogue never asks.
+    std::optional<FileStamp> stamp() const;
     // The listing's file index of the entry itself (0 where the listing gives none).
     std::uint64_t file_index() const { return file_index_; }
 

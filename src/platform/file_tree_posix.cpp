@@ -310,6 +310,14 @@ std::optional<std::uint64_t> FoundFile::size() const
     return regular_size_at(int(folder_handle_), name_.data());
 }
 
+std::optional<FileStamp> FoundFile::stamp() const
+{
+    struct stat info {};
+    if (::fstatat(int(folder_handle_), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return FileStamp {std::uint32_t(info.st_uid), std::int64_t(info.st_mtim.tv_sec)};
+}
+
 void HomeGuard::add_chain(const fs::path& home)
 {
     Fd folder(::open(home.c_str(), DIR_FLAGS));

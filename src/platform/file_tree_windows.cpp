@@ -211,6 +211,12 @@ std::optional<std::uint64_t> FoundFile::size() const
     return linked_size(reinterpret_cast<HANDLE>(folder_handle_), name_);
 }
 
+std::optional<FileStamp> FoundFile::stamp() const
+{
+    // Owners are security descriptors here, and the Windows catalogue has no rule on them.
+    return std::nullopt;
+}
+
 // The open folder's own path as plain "C:\..." or "\\server\share\...", so
 // that parent_path climbs it; empty when it cannot be told.
 static fs::path final_dos_path(HANDLE folder)

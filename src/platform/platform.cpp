@@ -10,6 +10,10 @@ std::string_view env_root_name(EnvRoot root)
     case EnvRoot::program_data: return "PROGRAMDATA";
     case EnvRoot::windir: return "WINDIR";
     case EnvRoot::system_drive: return "SystemDrive";
+    case EnvRoot::xdg_cache_home: return "XDG_CACHE_HOME";
+    case EnvRoot::xdg_config_home: return "XDG_CONFIG_HOME";
+    case EnvRoot::xdg_data_home: return "XDG_DATA_HOME";
+    case EnvRoot::tmpdir: return "TMPDIR";
     }
     return {};
 }
@@ -17,6 +21,26 @@ std::string_view env_root_name(EnvRoot root)
 std::vector<std::filesystem::path> Platform::home_dirs() const
 {
     return {home_dir()};
+}
+
+CatalogueKind Platform::catalogue_kind() const
+{
+    return CatalogueKind::windows;
+}
+
+std::filesystem::path Platform::system_folder(SystemFolder) const
+{
+    return {};
+}
+
+std::uint32_t Platform::user_id() const
+{
+    return 0;
+}
+
+bool Platform::is_private_folder(const std::filesystem::path&) const
+{
+    return false;
 }
 
 std::string path_to_utf8(const std::filesystem::path& path)

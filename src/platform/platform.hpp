@@ -28,8 +28,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The environment folders the cleanup targets are built on.
-enum class EnvRoot { local_app_data, app_data, program_data, windir, system_drive };
+// The environment folders the cleanup targets are built on: the Windows ones,
+// then the freedesktop.org base folders and the POSIX temporary folder.
+enum class EnvRoot {
+    local_app_data,
+    app_data,
+    program_data,
+    windir,
+    system_drive,
+    xdg_cache_home,
+    xdg_config_home,
+    xdg_data_home,
+    tmpdir,
+};
+
+// Which set of cleanup targets fits this system.
+enum class CatalogueKind { windows, linux_desktop };
+
+// Folders shared by every account of a Linux system, which the Linux
+// catalogue cleans only in part (the user's own files, the package cache).
+enum class SystemFolder { shared_temp, shared_var_temp, crash_reports, package_cache };
 
 // Everything the engine and the interface ask of the operating system besides
 // plain file access. Stateless and safe to call from any thread; tests hand
@@ -71,6 +89,16 @@ public:
     // on: home_dir() and the account's own, which the environment cannot move
     // (the password database on POSIX, the shell's profile folder on Windows).
     virtual std::vector<std::filesystem::path> home_dirs() const;
+
+    // The catalogue the engine builds; Windows unless a system says otherwise.
+    virtual CatalogueKind catalogue_kind() const;
+    // Where a shared system folder lies; empty where the system has none.
+    virtual std::filesystem::path system_folder(SystemFolder folder) const;
+    // The account this process acts for, as file owners are recorded.
+    virtual std::uint32_t user_id() const;
+    // True when `folder` is a folder owned by this account that no other may
+    // write to (the test for a temporary folder named by a variable).
+    virtual bool is_private_folder(const std::filesystem::path& folder) const;
 };
 
 // The real implementation for this operating system; lives for the whole program.

@@ -158,7 +158,8 @@ public:
             throw PlatformError(errno_text("/", errno));
         DiskUsage usage;
         usage.total = std::uint64_t(info.f_blocks) * info.f_frsize;
-        usage.free = std::uint64_t(info.f_bfree) * info.f_frsize;
+        // What the user may still write, as df shows it; the blocks kept for root count as used.
+        usage.free = std::uint64_t(info.f_bavail) * info.f_frsize;
         usage.used = usage.total - usage.free;
         return usage;
     }
@@ -299,6 +300,28 @@ public:
                 homes.push_back(std::move(home));
         }
         return homes;
+    }
+
+    CatalogueKind catalogue_kind() const override { return CatalogueKind::linux_desktop; }
+
+    fs::path system_folder(SystemFolder folder) const override
+    {
+        switch (folder) {
+        case SystemFolder::shared_temp: return "/tmp";
+        case SystemFolder::shared_var_temp: return "/var/tmp";
+        case SystemFolder::crash_reports: return "/var/crash";
+        case SystemFolder::package_cache: return "/var/cache/apt/archives";
+        }
+        return {};
+    }
+
+    std::uint32_t user_id() const override { return std::uint32_t(::geteuid()); }
+
+    bool is_private_folder(const fs::path& folder) const override
+    {
+        struct stat info {};
+        return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+            && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     }
 };
 

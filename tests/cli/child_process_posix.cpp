@@ -72,13 +72,25 @@ RunningChild::RunningChild(const std::filesystem::path& program, const std::vect
     ::posix_spawnattr_setsigdefault(&attributes, &defaults);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> texts {program.string()};
+    // The program's catalogue reaches folders every account shares, which no
+    // variable moves: it runs in a mount namespace of its own where an empty
+    // file system covers each of them, or not at all. The shell execs the
+    // program, so signals still reach it by this pid.
+    static constexpr const char* UNSHARE = "/usr/bin/unshare";
+    static constexpr const char* COVER_SHARED_FOLDERS
+        = "for d in /var/tmp /var/crash /var/cache/apt/archives; do"
+          " if [ -d \"$d\" ]; then mount -t tmpfs -o size=1m sovex-test \"$d\" || exit 97; fi; done; exec \"$@\"";
+    std::vector<std::string> texts {UNSHARE};
+    if (::geteuid() != 0)
+        texts.emplace_back("--map-root-user");  // a user namespace lets an ordinary user mount there
+    texts.insert(texts.end(), {"--mount", "--propagation", "private", "/bin/sh", "-c", COVER_SHARED_FOLDERS,
+                               "sovex-test-child", program.string()});
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid_, UNSHARE, &actions, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {

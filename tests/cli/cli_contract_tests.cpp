@@ -46,6 +46,28 @@ std::string en(std::string_view key, const NamedValues& values = {})
     return i18n::translate("en", key, values);
 }
 
+// What the system section and the browsers hold on this system's catalogue.
+struct Catalogue {
+    const char* second_temp;  // below the sandbox: the folder of the section's second target
+    const char* second_key;   // its label's text key
+    const char* section;      // the section's label
+    const char* browser_root; // below the sandbox: where the first browser keeps its profiles
+};
+
+const Catalogue& catalogue()
+{
+    static const Catalogue windows {"local/Temp", "target_percent_temp", "Pulizia Windows",
+                                    "local/Google/Chrome/User Data"};
+    static const Catalogue linux_desktop {"cache/thumbnails", "target_thumbnail_cache", "Pulizia sistema",
+                                          "config/google-chrome"};
+    return platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows ? windows : linux_desktop;
+}
+
+std::string second(std::string_view leaf)
+{
+    return std::string(catalogue().second_temp) + "/" + std::string(leaf);
+}
+
 class CliContract : public ::testing::Test {
 protected:
     test::ChildResult run(const std::vector<std::string>& arguments, std::string_view input = {}) const
@@ -99,7 +121,7 @@ TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
 
 TEST_F(CliContract, CleanWithoutYesRefusesWhenInputIsNotATerminal)
 {
-    const fs::path file = sandbox.write_file("local/Temp/a.tmp", "data");
+    const fs::path file = sandbox.write_file(second("a.tmp"), "data");
     const test::ChildResult result = run({"clean", "--sections", "windows_core"}, "y\n");
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_THAT(result.err, HasSubstr("not a terminal"));
@@ -111,8 +133,8 @@ TEST_F(CliContract, CleanWithoutYesRefusesWhenInputIsNotATerminal)
 TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
 {
     sandbox.write_file("tmp/c.tmp", std::string(7, 'x'));
-    sandbox.write_file("local/Temp/a.tmp", std::string(100, 'x'));
-    sandbox.write_file("local/Temp/sub/b.tmp", std::string(50, 'x'));
+    sandbox.write_file(second("a.tmp"), std::string(100, 'x'));
+    sandbox.write_file(second("sub/b.tmp"), std::string(50, 'x'));
 
     const test::ChildResult result = run({"scan", "--sections", "windows_core", "--lang", "en"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -125,10 +147,10 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     EXPECT_EQ(report["mode"], "scan");
     EXPECT_EQ(report["total_size"], 157);
     EXPECT_EQ(report["total_files"], 3);
-    ASSERT_GE(report["breakdown"].size(), 8u);
+    ASSERT_GE(report["breakdown"].size(), 2u);
     EXPECT_EQ(report["breakdown"][0], nlohmann::json::array({en("target_user_temp"), 1, 7}));
-    EXPECT_EQ(report["breakdown"][1], nlohmann::json::array({en("target_percent_temp"), 2, 150}));
-    EXPECT_EQ(report["sections"], nlohmann::json::array({"Pulizia Windows"}));
+    EXPECT_EQ(report["breakdown"][1], nlohmann::json::array({en(catalogue().second_key), 2, 150}));
+    EXPECT_EQ(report["sections"], nlohmann::json::array({catalogue().section}));
     EXPECT_TRUE(report["admin"].is_boolean());
     EXPECT_TRUE(report["free_space"].is_number_unsigned());
 
@@ -147,7 +169,8 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     EXPECT_EQ(lines[0], "mode: scan");
     EXPECT_EQ(lines[1], "total_size: 0");
     EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
-    for (const char* label : {"'Pulizia Windows'", "'Pulizia browser'", "'Pulizia applicazioni'", "'Tracce privacy'",
+    EXPECT_THAT(lines[4], HasSubstr(std::string("'") + catalogue().section + "'"));
+    for (const char* label : {"'Pulizia browser'", "'Pulizia applicazioni'", "'Tracce privacy'",
                               "'Cestino'", "'Cache DNS'", "'Clipboard'"})
         EXPECT_THAT(lines[4], HasSubstr(label));
     EXPECT_THAT(lines[5], matches("admin: (True|False)"));
@@ -156,7 +179,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
 TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
 {
     const fs::path in_user_temp = sandbox.write_file("tmp/c.tmp", std::string(7, 'x'));
-    const fs::path in_local_temp = sandbox.write_file("local/Temp/a.tmp", std::string(100, 'x'));
+    const fs::path in_local_temp = sandbox.write_file(second("a.tmp"), std::string(100, 'x'));
     const fs::path outside = sandbox.write_file("home/keep.txt", "keep");
 
     const test::ChildResult result
@@ -170,8 +193,8 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     ASSERT_EQ(lines.size(), 10u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
-                            "  - " + en("target_user_temp") + ": 7", "  - " + en("target_percent_temp") + ": 100",
-                            "sections: ['Pulizia Windows']"));
+                            "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
+                            std::string("sections: ['") + catalogue().section + "']"));
     EXPECT_THAT(lines[8], matches("admin: (True|False)"));
     EXPECT_THAT(lines[9], matches("free_space: [0-9]+"));
 
@@ -204,29 +227,41 @@ TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
 
 TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
 {
-    const test::ChildResult result = run({"targets", "--sections", "privacy", "--lang", "en"});
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const fs::path local = sandbox.path("local");
-    const fs::path roaming = sandbox.path("roaming");
-    EXPECT_THAT(lines_of(result.out),
-                ElementsAre("Icon cache\ticoncache\t"
-                                + shown(local / "Microsoft" / "Windows" / "Explorer"),
-                            "Run history\tall\t"
-                                + shown(roaming / "Microsoft" / "Windows" / "Recent" / "AutomaticDestinations")));
-    EXPECT_EQ(result.err, "");
+    if (platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows) {
+        const test::ChildResult result = run({"targets", "--sections", "privacy", "--lang", "en"});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const fs::path local = sandbox.path("local");
+        const fs::path roaming = sandbox.path("roaming");
+        EXPECT_THAT(lines_of(result.out),
+                    ElementsAre("Icon cache\ticoncache\t" + shown(local / "Microsoft" / "Windows" / "Explorer"),
+                                "Run history\tall\t"
+                                    + shown(roaming / "Microsoft" / "Windows" / "Recent" / "AutomaticDestinations")));
+        EXPECT_EQ(result.err, "");
+    } else {
+        // Only places that are there; the shared system folders hold nothing of the sandbox's.
+        sandbox.write_file("cache/thumbnails/normal/a.png", "png");
+        sandbox.write_file("data/recently-used.xbel", "<xbel/>");
+        const test::ChildResult result = run({"targets", "--sections", "windows_core", "--lang", "en"});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const std::vector<std::string> lines = lines_of(result.out);
+        ASSERT_GE(lines.size(), 3u) << result.out;
+        EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 3),
+                    ElementsAre(en("target_user_temp") + "\tall\t" + shown(sandbox.path("tmp")),
+                                en("target_thumbnail_cache") + "\tall\t" + shown(sandbox.path("cache/thumbnails")),
+                                "File recenti\tsingle\t" + shown(sandbox.path("data/recently-used.xbel"))));
+        EXPECT_EQ(result.err, "");
+    }
 
-    const test::ChildResult all = run({"targets"});
+    const test::ChildResult all = run({"targets", "--lang", "en"});
     ASSERT_EQ(all.exit_code, 0) << all.err;
-    // Without sections, every section's targets: at least windows_core's eight and privacy's two.
-    EXPECT_GE(lines_of(all.out).size(), 10u);
-    EXPECT_THAT(lines_of(all.out), Contains(StartsWith("Run history\tall\t")));
+    EXPECT_THAT(lines_of(all.out), Contains(StartsWith(en("target_user_temp") + "\tall\t")));
 }
 
 TEST_F(CliContract, RunThatCannotCompleteExitsWithOneAndTheMessage)
 {
     // A browser root that exists but cannot be listed ends the run before it starts.
-    sandbox.write_file("local/Google/Chrome/User Data", "not a folder");
-    const fs::path file = sandbox.write_file("local/Temp/a.tmp", "data");
+    sandbox.write_file(catalogue().browser_root, "not a folder");
+    const fs::path file = sandbox.write_file(second("a.tmp"), "data");
     const test::ChildResult result = run({"clean", "--yes", "--sections", FILE_SECTIONS});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, StartsWith("sovex-cli: "));

@@ -88,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Logs, CliOddNames,
 TEST(CliOddNames, TargetsKeepEachTargetOnOneLineOfThreeFields)
 {
     test::Sandbox sandbox;
-    fs::create_directories(sandbox.path("roaming/Mozilla/Firefox/Profiles/a\nb\tc"));
-    fs::create_directories(sandbox.path("roaming/Mozilla/Firefox/Profiles/plain"));
+    // Only places that are there are listed: each profile holds one file the catalogue names.
+    sandbox.write_file("home/.mozilla/firefox/a\nb\tc.default/cookies.sqlite", "odd");
+    sandbox.write_file("home/.mozilla/firefox/plain.default/cookies.sqlite", "plain");
     const test::ChildResult result
         = test::run_child(test::cli_program(), {"targets", "--sections", "browser_data", "--lang", "en"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -99,8 +100,8 @@ TEST(CliOddNames, TargetsKeepEachTargetOnOneLineOfThreeFields)
     const std::vector<std::string> lines = test::lines_of(result.out);
     for (const std::string& line : lines) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
-        odd += line.find("/Profiles/a\\nb\\tc/") != std::string::npos;
-        plain += line.find("/Profiles/plain/") != std::string::npos;
+        odd += line.find("/firefox/a\\nb\\tc.default/") != std::string::npos;
+        plain += line.find("/firefox/plain.default/") != std::string::npos;
     }
     EXPECT_GT(plain, 0u);
     EXPECT_EQ(odd, plain);

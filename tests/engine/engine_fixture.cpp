@@ -47,6 +47,12 @@ fs::path FakePlatform::home_dir() const
     return platform::real_platform().home_dir();
 }
 
+fs::path FakePlatform::system_folder(platform::SystemFolder folder) const
+{
+    const auto found = system_folders.find(folder);
+    return found == system_folders.end() ? fs::path() : found->second;
+}
+
 std::vector<fs::path> FakePlatform::home_dirs() const
 {
     std::vector<fs::path> homes {home_dir()};

@@ -28,6 +28,10 @@ public:
     std::string dns_command = "flush dns";
     std::string clipboard_command = "clear clipboard";
     std::vector<std::filesystem::path> account_homes;  // besides HOME, as the account database would name them
+    platform::CatalogueKind catalogue = platform::CatalogueKind::windows;
+    // The shared system folders, always inside a sandbox; none unless a test names them.
+    std::map<platform::SystemFolder, std::filesystem::path> system_folders;
+    std::uint32_t uid = platform::real_platform().user_id();
     std::map<std::string, int> exit_status;       // by command line; 0 when absent
     std::map<std::string, std::string> throws;    // command line -> error text
     mutable std::vector<std::string> commands;    // as run, in order
@@ -46,6 +50,13 @@ public:
     std::vector<std::filesystem::path> home_dirs() const override;
     std::string dns_flush_command() const override { return dns_command; }
     std::string clipboard_clear_command() const override { return clipboard_command; }
+    platform::CatalogueKind catalogue_kind() const override { return catalogue; }
+    std::filesystem::path system_folder(platform::SystemFolder folder) const override;
+    std::uint32_t user_id() const override { return uid; }
+    bool is_private_folder(const std::filesystem::path& folder) const override
+    {
+        return platform::real_platform().is_private_folder(folder);
+    }
 };
 
 // A text for every key that shows the key and its values, so tests need no

@@ -44,6 +44,9 @@ const std::set<std::string_view> ENGINE_MESSAGE_KEYS {
 const std::set<std::string_view> ADDED_KEYS {
     "log_target_refused", "report_error",      "log_other_file_system", "log_already_gone", "log_stopped",
     "reason_empty_root",  "reason_relative",   "reason_variable",       "reason_root",      "reason_home",
+    // the Linux catalogue's own targets, and a temporary folder refused as not the user's
+    "target_shared_temp", "target_thumbnail_cache", "target_crash_reports", "target_session_logs",
+    "target_package_cache", "reason_not_private",
 };
 
 // Names as the callers supply them; every other key has none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,6 +18,18 @@ using ::testing::ElementsAre;
 TEST(PosixPlatform, AdministratorIsTheSuperUser)
 {
     EXPECT_EQ(real_platform().is_admin(), ::geteuid() == 0);
+}
+
+// df's "Avail": what an ordinary user may still write, not the blocks kept for root.
+TEST(PosixPlatform, FreeSpaceIsWhatTheUserMayStillWrite)
+{
+    struct statvfs info {};
+    ASSERT_EQ(::statvfs("/", &info), 0);
+    const auto disk = real_platform().get_disk_usage();
+    const std::uint64_t available = std::uint64_t(info.f_bavail) * info.f_frsize;
+    // The file system may change between the two calls: a megabyte of slack.
+    EXPECT_LE(disk.free, available + (1u << 20));
+    EXPECT_GE(disk.free + (1u << 20), available);
 }
 
 TEST(PosixPlatform, AbsentVariablesGiveNoRootAndNoWindowsDefault)

@@ -39,8 +39,10 @@ fs::path make_unique_root()
 
 Sandbox::Sandbox() : root_(make_unique_root())
 {
-    for (const char* folder : {"home", "tmp", "data", "local", "roaming", "programdata", "windows"})
+    for (const char* folder : {"home", "tmp", "data", "cache", "config", "local", "roaming", "programdata", "windows"})
         fs::create_directories(root_ / folder);
+    // A temporary folder others may write to is refused, and the shared ones would stand in for it.
+    fs::permissions(root_ / "tmp", fs::perms::owner_all);
     const auto at = [this](const char* folder) { return platform::path_to_utf8(root_ / folder); };
     set_env("HOME", at("home"));
     set_env("USERPROFILE", at("home"));
@@ -48,6 +50,8 @@ Sandbox::Sandbox() : root_(make_unique_root())
     set_env("TMP", at("tmp"));
     set_env("TEMP", at("tmp"));
     set_env("XDG_DATA_HOME", at("data"));
+    set_env("XDG_CACHE_HOME", at("cache"));
+    set_env("XDG_CONFIG_HOME", at("config"));
     set_env("LOCALAPPDATA", at("local"));
     set_env("APPDATA", at("roaming"));
     set_env("PROGRAMDATA", at("programdata"));

@@ -1,0 +1,54 @@
+#pragma once
+// What the Windows and the Linux catalogues share: the per-profile names of
+// the browsers, their profile rule, and how a row's folder is spelt.
+
+#include "platform/file_tree.hpp"
+#include "platform/platform.hpp"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace sovex::engine_detail {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::array<std::string_view, 7> CHROMIUM_FOLDERS {
+    "Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"};
+inline constexpr std::array<std::string_view, 7> CHROMIUM_FILES {
+    "History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"};
+inline constexpr std::array<std::string_view, 3> FIREFOX_FOLDERS {"cache2", "storage", "sessionstore-backups"};
+inline constexpr std::array<std::string_view, 4> FIREFOX_FILES {
+    "cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"};
+
+// `below` holds '/'-separated names; each becomes one path element, so the
+// platform's own separator joins them.
+inline fs::path join(const fs::path& root, std::string_view below)
+{
+    fs::path result = root;
+    while (!below.empty()) {
+        const auto end = below.find('/');
+        result /= platform::path_from_utf8(below.substr(0, end));
+        below = end == std::string_view::npos ? std::string_view() : below.substr(end + 1);
+    }
+    // Messages show paths in the platform's notation, whatever the variable held.
+    return result.make_preferred();
+}
+
+inline bool path_exists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+// "Default" or "Profile..." exactly as written, case included.
+inline bool is_chromium_profile(const platform::NativeString& name)
+{
+    const fs::path as_path(name);
+    const std::string text = platform::path_to_utf8(as_path);
+    return text == "Default" || text.starts_with("Profile");
+}
+
+}  // namespace sovex::engine_detail
