@@ -13,44 +13,11 @@ namespace sovex::platform {
 using namespace windows_files;
 
 struct FileRemover::State {
-    explicit State(const FolderList& list) : folders(list), chain(list) {}
+    explicit State(const FolderList& list) : folders(list) {}
 
-    const FolderList& folders;
-    WindowsFolderChain chain;
-    std::uint32_t failed_folder = FolderList::NO_PARENT;
-    RemovalOutcome failed_outcome = RemovalOutcome::failed;
-    std::string failed_error;
+    RemovalFolders<ChainOs> folders;
     std::uint32_t named_folder = FolderList::NO_PARENT;
     std::wstring folder_path;  // the volume path of named_folder, for the link check
-
-    // The handle of `folder`; null with failed_outcome and failed_error set
-    // when it cannot be reached as it was listed.
-    HANDLE reach(std::uint32_t folder)
-    {
-        if (folder == failed_folder)
-            return nullptr;
-        if (const ChainOs::Handle* handle = chain.reach(folder))
-            return handle->get();
-        failed_folder = folder;
-        const std::uint32_t at = chain.failed_folder();
-        switch (chain.failure()) {
-        case ChainFailure::gone:
-            // Removed by someone else since it was listed: its files went with it.
-            failed_outcome = RemovalOutcome::already_gone;
-            failed_error.clear();
-            break;
-        case ChainFailure::replaced:
-            failed_outcome = RemovalOutcome::failed;
-            failed_error = path_to_utf8(folders.path(at))
-                + ": folder replaced since it was listed (a link or another object); not followed";
-            break;
-        default:
-            failed_outcome = RemovalOutcome::failed;
-            failed_error = failure(folders.path(at), chain.failed_error());
-            break;
-        }
-        return nullptr;
-    }
 
     // `name` in the folder `parent`, no reparse point followed; when the
     // system is out of handles, the chain gives back one of those above the
@@ -60,7 +27,7 @@ struct FileRemover::State {
         for (;;) {
             Handle opened = open_relative(parent, name, access, FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT,
                                           true, error, share);
-            if (opened || !ChainOs::out_of_handles(error) || !chain.release_one())
+            if (opened || !ChainOs::out_of_handles(error) || !folders.chain().release_one())
                 return opened;
         }
     }
@@ -117,15 +84,13 @@ FileRemover::~FileRemover() = default;
 Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
                             std::uint64_t file_index)
 {
+    const ChainOs::Handle* reached = state_->folders.reach(folder);
+    if (!reached)
+        return state_->folders.refusal();
+    const HANDLE parent = reached->get();
     Removal result;
-    const HANDLE parent = state_->reach(folder);
-    if (!parent) {
-        result.outcome = state_->failed_outcome;
-        result.error = state_->failed_error;
-        return result;
-    }
     const auto failed = [&](DWORD error) {
-        result.error = failure(state_->folders.path(folder) / name, error);
+        result.error = failure(state_->folders.folders().path(folder) / name, error);
         return result;
     };
     // No delete sharing: while this handle lives, nobody else can delete the file.
@@ -146,7 +111,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
             state_->folder_path = volume_path(parent);
         }
         if (!is_entry_of(file.get(), state_->folder_path, name)) {
-            result.error = path_to_utf8(state_->folders.path(folder) / name) + ": leads outside its folder; not removed";
+            result.error = path_to_utf8(state_->folders.folders().path(folder) / name) + ": leads outside its folder; not removed";
             return result;
         }
         size = size ? size : linked_size(parent, name);
@@ -158,7 +123,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
     // handle, whatever happened to the path meanwhile.
     const Handle still = state_->open_in(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, error);
     if (still) {
-        result.error = path_to_utf8(state_->folders.path(folder) / name) + ": still there after its removal";
+        result.error = path_to_utf8(state_->folders.folders().path(folder) / name) + ": still there after its removal";
         return result;
     }
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DELETE_PENDING)

@@ -13,11 +13,14 @@
 //   Os::id_of(handle, id)              false when it cannot be told
 //   Os::classify(error)                the Failure an open error means
 //   Os::out_of_handles(error)          whether freeing a handle may help
+//   Os::failure_text(path, error)      the platform's text of an error, naming the path
 
 #include "platform/file_tree.hpp"
+#include "platform/platform.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sovex::platform {
@@ -198,6 +201,63 @@ private:
     ChainFailure failure_ = ChainFailure::none;
     Error error_ {};
     std::uint32_t failed_index_ = FolderList::NO_PARENT;
+};
+
+// The folders a remover deletes in: the chain, and the last folder it could
+// not reach with what that means for each of its files, so that a folder gone
+// or replaced is asked about once rather than once per file.
+template <typename Os>
+class RemovalFolders final {
+public:
+    explicit RemovalFolders(const FolderList& folders) : folders_(folders), chain_(folders) {}
+
+    // The handle of `folder`; null with failed_outcome() and failed_error()
+    // set when it cannot be reached as it was listed.
+    const typename Os::Handle* reach(std::uint32_t folder)
+    {
+        if (folder == failed_folder_)
+            return nullptr;
+        if (const typename Os::Handle* handle = chain_.reach(folder))
+            return handle;
+        failed_folder_ = folder;
+        const std::uint32_t at = chain_.failed_folder();
+        switch (chain_.failure()) {
+        case ChainFailure::gone:
+            // Removed by someone else since it was listed: its files went with it.
+            failed_outcome_ = RemovalOutcome::already_gone;
+            failed_error_.clear();
+            break;
+        case ChainFailure::replaced:
+            failed_outcome_ = RemovalOutcome::failed;
+            failed_error_ = path_to_utf8(folders_.path(at))
+                + ": folder replaced since it was listed (a link or another object); not followed";
+            break;
+        default:
+            failed_outcome_ = RemovalOutcome::failed;
+            failed_error_ = Os::failure_text(folders_.path(at), chain_.failed_error());
+            break;
+        }
+        return nullptr;
+    }
+
+    // What a removal in the folder last refused reports.
+    Removal refusal() const
+    {
+        Removal removal;
+        removal.outcome = failed_outcome_;
+        removal.error = failed_error_;
+        return removal;
+    }
+
+    FolderChain<Os>& chain() { return chain_; }
+    const FolderList& folders() const { return folders_; }
+
+private:
+    const FolderList& folders_;
+    FolderChain<Os> chain_;
+    std::uint32_t failed_folder_ = FolderList::NO_PARENT;
+    RemovalOutcome failed_outcome_ = RemovalOutcome::failed;
+    std::string failed_error_;
 };
 
 }  // namespace sovex::platform

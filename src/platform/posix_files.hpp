@@ -126,6 +126,7 @@ struct ChainOs {
         return error == ELOOP || error == ENOTDIR ? ChainFailure::replaced : ChainFailure::error;
     }
     static bool out_of_handles(int error) { return error == EMFILE || error == ENFILE; }
+    static std::string failure_text(const std::filesystem::path& path, int error) { return failure(path, error); }
 };
 
 using PosixFolderChain = FolderChain<ChainOs>;

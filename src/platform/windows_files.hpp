@@ -219,6 +219,7 @@ struct ChainOs {
         return error == ERROR_STOPPED_ON_LINK || error == ERROR_DIRECTORY ? ChainFailure::replaced : ChainFailure::error;
     }
     static bool out_of_handles(DWORD error) { return error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NO_SYSTEM_RESOURCES; }
+    static std::string failure_text(const std::filesystem::path& path, DWORD error) { return failure(path, error); }
 };
 
 using WindowsFolderChain = FolderChain<ChainOs>;
