@@ -3,6 +3,7 @@
 // link is ever entered (the fix of CVE-2022-21658, as GNU rm walks). The walk
 // keeps its own stack of folders still to enter, never the call stack, and
 // holds a bounded number of descriptors (FolderChain).
+#include "platform/pending_folders.hpp"
 #include "platform/posix_files.hpp"
 
 #include <thread>
@@ -152,37 +153,15 @@ public:
         }
         if (const int error = list(top_fd, top_index); error != 0)
             return {WalkStatus::failed, failure(root, error)};
-        while (!frames_.empty()) {
-            Frame& frame = frames_.back();
-            if (frame.next == frame.end) {
-                pending_.resize(frame.begin);
-                frames_.pop_back();
-                continue;
-            }
-            const std::uint32_t parent = frame.folder;
-            child_name_.assign(pending_.c_str() + frame.next);
-            frame.next += child_name_.size() + 1;
-            if (frame.next == frame.end) {
-                // Its last subfolder: the frame goes now, so a chain of single folders keeps one frame.
-                pending_.resize(frame.begin);
-                frames_.pop_back();
-            }
-            if (descend(parent, child_name_) == FolderEntry::stop)
+        PendingFolders::Next next {};
+        while (pending_.take(next)) {
+            if (descend(next.parent, *next.name) == FolderEntry::stop)
                 return {WalkStatus::stopped, {}};
         }
         return {};
     }
 
 private:
-    // A folder whose subfolders are still to enter: their names lie in
-    // pending_ from `next` to `end`, each followed by a NUL.
-    struct Frame {
-        std::uint32_t folder;
-        std::size_t begin;
-        std::size_t next;
-        std::size_t end;
-    };
-
     FolderEntry descend(std::uint32_t parent, const std::string& child_name)
     {
         const ChainOs::Handle* parent_handle = chain_.reach(parent);
@@ -191,7 +170,7 @@ private:
             if (chain_.failure() == ChainFailure::error)
                 visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_error()),
                                     FolderList::NO_PARENT);
-            drop_frame_of(parent);
+            pending_.drop(parent);
             return FolderEntry::walk;
         }
         const int parent_fd = parent_handle->get();
@@ -223,7 +202,7 @@ private:
         if (entry != FolderEntry::walk)
             return entry;
         if (const int error = list(child_fd, index); error != 0) {
-            drop_frame_of(index);
+            pending_.drop(index);
             visitor_.unreadable(folders_.path(index), failure(folders_.path(index), error), index);
         }
         return FolderEntry::walk;
@@ -233,7 +212,7 @@ private:
     // onto the stack as a new frame. Returns the error that ended the listing.
     int list(int fd, std::uint32_t index)
     {
-        const std::size_t begin = pending_.size();
+        pending_.begin();
         const bool batch = visitor_.wants_sizes();
         const auto produce = [&](const char* name, std::optional<std::uint64_t> size) {
             visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
@@ -265,8 +244,7 @@ private:
                     else
                         produce(name, size);
                 } else if (type == DT_DIR) {
-                    pending_.append(name);
-                    pending_.push_back('\0');
+                    pending_.add(name);
                 }
             },
             [&] {
@@ -279,15 +257,8 @@ private:
                 }
                 sized_.clear();
             });
-        frames_.push_back({index, begin, begin, pending_.size()});
+        pending_.end(index);
         return error;
-    }
-
-    // Forgets the subfolders still to enter of `folder` when it is the last frame.
-    void drop_frame_of(std::uint32_t folder)
-    {
-        if (!frames_.empty() && frames_.back().folder == folder)
-            frames_.back().next = frames_.back().end;
     }
 
     FolderList& folders_;
@@ -295,9 +266,7 @@ private:
     PosixFolderChain chain_;
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
     std::vector<ListedName> sized_;  // regular files of the listing call at hand, for a visitor that wants sizes
-    std::vector<Frame> frames_;
-    std::string pending_;
-    std::string child_name_;
+    PendingFolders pending_;
     std::uint64_t top_device_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // as Rust's fix of CVE-2022-21658 does, and listed by handle with the entry
 // attributes, so no junction or link is entered. Not std::filesystem: MinGW's
 // listing has no entry type and its removal follows paths again.
+#include "platform/pending_folders.hpp"
 #include "platform/windows_files.hpp"
 
 namespace sovex::platform {
@@ -65,42 +66,15 @@ public:
         }
         if (const DWORD error = list_folder(top_handle, top_index); error != ERROR_SUCCESS)
             return {WalkStatus::failed, failure(root, error)};
-        while (!frames_.empty()) {
-            Frame& frame = frames_.back();
-            if (frame.next == frame.end) {
-                pending_.resize(frame.begin);
-                pending_ids_.resize(frame.ids_begin);
-                frames_.pop_back();
-                continue;
-            }
-            const std::uint32_t parent = frame.folder;
-            const std::uint64_t listed_id = pending_ids_[frame.next_id++];
-            child_name_.assign(pending_.c_str() + frame.next);
-            frame.next += child_name_.size() + 1;
-            if (frame.next == frame.end) {
-                // Its last subfolder: the frame goes now, so a chain of single folders keeps one frame.
-                pending_.resize(frame.begin);
-                pending_ids_.resize(frame.ids_begin);
-                frames_.pop_back();
-            }
-            if (descend(parent, child_name_, listed_id) == FolderEntry::stop)
+        PendingFolders::Next next {};
+        while (pending_.take(next)) {
+            if (descend(next.parent, *next.name, next.listed_id) == FolderEntry::stop)
                 return {WalkStatus::stopped, {}};
         }
         return {};
     }
 
 private:
-    // A folder whose subfolders are still to enter: their names lie in
-    // pending_ from `next` to `end`, each followed by a NUL.
-    struct Frame {
-        std::uint32_t folder;
-        std::size_t begin;
-        std::size_t next;
-        std::size_t end;
-        std::size_t ids_begin;  // in pending_ids_, one per name
-        std::size_t next_id;
-    };
-
     FolderEntry descend(std::uint32_t parent, const std::wstring& child_name, std::uint64_t listed_id)
     {
         const ChainOs::Handle* parent_handle = chain_.reach(parent);
@@ -109,7 +83,7 @@ private:
             if (chain_.failure() == ChainFailure::error)
                 visitor_.unreadable(folders_.path(parent), failure(folders_.path(parent), chain_.failed_error()),
                                     FolderList::NO_PARENT);
-            drop_frame_of(parent);
+            pending_.drop(parent);
             return FolderEntry::walk;
         }
         const std::wstring_view name(child_name);
@@ -144,7 +118,7 @@ private:
         if (entry != FolderEntry::walk)
             return entry;
         if (const DWORD failed = list_folder(child_handle, index); failed != ERROR_SUCCESS) {
-            drop_frame_of(index);
+            pending_.drop(index);
             visitor_.unreadable(folders_.path(index), failure(folders_.path(index), failed), index);
         }
         return FolderEntry::walk;
@@ -154,16 +128,13 @@ private:
     // the stack as a new frame. Returns the error that ended the listing.
     DWORD list_folder(HANDLE folder, std::uint32_t index)
     {
-        const std::size_t begin = pending_.size();
-        const std::size_t ids_begin = pending_ids_.size();
+        pending_.begin();
         const DWORD error = list(folder, buffer_, [&](std::wstring_view name, DWORD attributes, std::uint64_t size,
                                                       std::uint64_t file_index) {
             if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 // Junctions, symbolic links and mount points are never entered.
                 if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                    pending_.append(name);
-                    pending_.push_back(L'\0');
-                    pending_ids_.push_back(file_index);
+                    pending_.add(name, file_index);
                 }
                 return;
             }
@@ -179,25 +150,15 @@ private:
             visitor_.file(FoundFile(folders_, index, name_.c_str(), name_.size(), reinterpret_cast<std::intptr_t>(folder),
                                     known, own_index));
         });
-        frames_.push_back({index, begin, begin, pending_.size(), ids_begin, ids_begin});
+        pending_.end(index);
         return error;
-    }
-
-    // Forgets the subfolders still to enter of `folder` when it is the last frame.
-    void drop_frame_of(std::uint32_t folder)
-    {
-        if (!frames_.empty() && frames_.back().folder == folder)
-            frames_.back().next = frames_.back().end;
     }
 
     FolderList& folders_;
     WalkVisitor& visitor_;
     WindowsFolderChain chain_;
     std::vector<char> buffer_;  // one listing at a time: a folder is listed whole before its subfolders
-    std::vector<Frame> frames_;
-    std::wstring pending_;
-    std::vector<std::uint64_t> pending_ids_;
-    std::wstring child_name_;
+    PendingFolders pending_;
     std::wstring name_;
     DWORD top_volume_ = 0;
 };
