@@ -92,6 +92,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"report_saved", "Report saved to:\n" "{path}"},
     {"pdf_unavailable", "PDF report unavailable: the Qt component QPdfWriter is not installed."},
     {"report_error", "Could not save the report:\n" "{error}"},
+    {"run_failed", "The run failed: {error}"},
 
     // Engine: target labels
     {"target_user_temp", "User Temp"},

@@ -92,6 +92,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"report_saved", "Rapport enregistre dans :\n" "{path}"},
     {"pdf_unavailable", "Rapport PDF indisponible : le composant QPdfWriter de Qt n'est pas installe."},
     {"report_error", "Impossible d'enregistrer le rapport :\n" "{error}"},
+    {"run_failed", "L'operation a echoue : {error}"},
 
     // Engine: target labels
     {"target_user_temp", "Temp utilisateur"},

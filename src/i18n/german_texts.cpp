@@ -92,6 +92,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"report_saved", "Bericht gespeichert unter:\n" "{path}"},
     {"pdf_unavailable", "PDF-Bericht nicht verfugbar: die Qt-Komponente QPdfWriter ist nicht installiert."},
     {"report_error", "Der Bericht konnte nicht gespeichert werden:\n" "{error}"},
+    {"run_failed", "Der Vorgang ist fehlgeschlagen: {error}"},
 
     // Engine: target labels
     {"target_user_temp", "Benutzer-Temp"},

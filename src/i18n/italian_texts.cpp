@@ -92,6 +92,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"report_saved", "Report salvato in:\n" "{path}"},
     {"pdf_unavailable", "Report PDF non disponibile: il componente QPdfWriter di Qt non e installato."},
     {"report_error", "Impossibile salvare il report:\n" "{error}"},
+    {"run_failed", "Operazione non riuscita: {error}"},
 
     // Engine: target labels
     {"target_user_temp", "Temp utente"},

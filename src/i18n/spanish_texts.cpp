@@ -92,6 +92,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"report_saved", "Informe guardado en:\n" "{path}"},
     {"pdf_unavailable", "Informe PDF no disponible: el componente QPdfWriter de Qt no esta instalado."},
     {"report_error", "No se puede guardar el informe:\n" "{error}"},
+    {"run_failed", "La operacion ha fallado: {error}"},
 
     // Engine: target labels
     {"target_user_temp", "Temp del usuario"},

@@ -1,9 +1,9 @@
-// The custom cleaning window: the section check boxes and the runs of the
-// selection. Every text here is fixed Italian, whatever the language.
+#include "ui/custom_clean_window.hpp"
+
+#include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/secondary_window.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/run_controller.hpp"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,15 +19,6 @@ namespace {
 constexpr int REQUESTED_WIDTH = 760;
 constexpr int REQUESTED_HEIGHT = 560;
 
-BoundFlag* flag_of(SovexApp& app, const std::string& code)
-{
-    for (auto& [section, flag] : app.section_vars) {
-        if (section == code)
-            return flag.get();
-    }
-    return nullptr;
-}
-
 QCheckBox* make_section_box(const QString& label, BoundFlag& flag)
 {
     auto* box = new QCheckBox(label);
@@ -38,14 +29,14 @@ QCheckBox* make_section_box(const QString& label, BoundFlag& flag)
     return box;
 }
 
-QFrame* build_section_card(SovexApp& app, QWidget* parent)
+QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("section_card"), Background::panel, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
     int row = 0;
-    for (const auto& [code, label] : app.engine->section_labels) {
-        BoundFlag* flag = flag_of(app, code);
+    for (const auto& [code, label] : engine.section_labels) {
+        BoundFlag* flag = state.sections.flag(code);
         if (!flag)
             continue;
         QCheckBox* box = make_section_box(qs(label), *flag);
@@ -86,22 +77,22 @@ QFrame* build_notes_card(QWidget* parent)
     return card;
 }
 
-QFrame* build_button_row(SovexApp& app, QWidget* parent)
+QFrame* build_button_row(AppState& state, RunController& runs, QWidget* parent)
 {
     QFrame* row = make_region(parent, QStringLiteral("custom_buttons"), Background::window, {});
     QGridLayout* grid = grid_of(row);
-    place(grid, make_button(QStringLiteral("Seleziona tutto"), GHOST_BUTTON, [&app] { app.set_all_sections(true); }),
+    place(grid, make_button(QStringLiteral("Seleziona tutto"), GHOST_BUTTON, [&state] { state.sections.set_all(true); }),
           {0, 0}, Sticky::left);
     place(grid,
-          make_button(QStringLiteral("Deseleziona tutto"), GHOST_BUTTON, [&app] { app.set_all_sections(false); }),
+          make_button(QStringLiteral("Deseleziona tutto"), GHOST_BUTTON, [&state] { state.sections.set_all(false); }),
           {0, 1}, Sticky::left, {10, 0, 0, 0});
     place(grid,
           make_button(QStringLiteral("Analizza selezione"), BLUE_BUTTON,
-                      [&app] { app.run_scan_for_sections(app.get_selected_sections()); }),
+                      [&state, &runs] { runs.run_scan_for_sections(state.sections.selected()); }),
           {0, 2}, Sticky::left, {18, 0, 0, 0});
     place(grid,
           make_button(QStringLiteral("Avvia selezione"), BLUE_BUTTON,
-                      [&app] { app.run_clean_for_sections(app.get_selected_sections()); }),
+                      [&state, &runs] { runs.run_clean_for_sections(state.sections.selected()); }),
           {0, 3}, Sticky::left, {10, 0, 0, 0});
     grid->setColumnStretch(4, 1);
     return row;
@@ -109,26 +100,20 @@ QFrame* build_button_row(SovexApp& app, QWidget* parent)
 
 }  // namespace
 
-void SovexApp::open_custom_clean_window()
+CustomCleanWindow::CustomCleanWindow(QWidget* owner, AppState& state, RunController& runs)
+    : SecondaryWindow(owner, QStringLiteral("Pulizia personalizzata"), QStringLiteral("custom_clean"))
 {
-    const std::optional<OpenedWindow> opened
-        = open_in_slot(custom_clean_window, this, QStringLiteral("Pulizia personalizzata"),
-                       QStringLiteral("custom_clean"));
-    if (!opened)
-        return;
-    auto [window, content, grid] = *opened;
+    QGridLayout* grid = content_grid();
     place(grid, make_heading(QStringLiteral("Pulizia personalizzata")), {0, 0}, Sticky::left);
     place(grid,
           make_subtitle(QStringLiteral(
               "Seleziona i moduli da eseguire oppure usa la pulizia completa dal menu File.")),
           {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
-    place(grid, build_section_card(*this, content), {2, 0}, Sticky::fill_x);
-    place(grid, build_notes_card(content), {3, 0}, Sticky::fill_x, {0, 16, 0, 0});
-    place(grid, build_button_row(*this, content), {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
-    close_rows(content, 5);
-
-    window->resize(REQUESTED_WIDTH, REQUESTED_HEIGHT);
-    window->show();
+    place(grid, build_section_card(state, runs.engine(), content()), {2, 0}, Sticky::fill_x);
+    place(grid, build_notes_card(content()), {3, 0}, Sticky::fill_x, {0, 16, 0, 0});
+    place(grid, build_button_row(state, runs, content()), {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
+    close_rows(5);
+    resize(REQUESTED_WIDTH, REQUESTED_HEIGHT);
 }
 
 }  // namespace sovex::ui

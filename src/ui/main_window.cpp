@@ -1,16 +1,23 @@
-// The main window: four regions in one column, the body scrolling between
-// the progress strip and the status bar.
+#include "ui/main_window.hpp"
+
+#include "platform/platform.hpp"
 #include "support/resources.hpp"
+#include "ui/app_constants.hpp"
+#include "ui/app_state.hpp"
+#include "ui/log_pump.hpp"
 #include "ui/logo.hpp"
 #include "ui/main_window_parts.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 #include "ui/wheel.hpp"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -29,9 +36,31 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 };
 
+// Hidden at once, deleted when the event loop next runs: the apply button
+// that started the rebuild is still inside its click handler.
+void destroy_widget(QWidget* widget)
+{
+    widget->hide();
+    widget->deleteLater();
+}
+
 }  // namespace
 
-void SovexApp::build_main_window()
+MainWindow::MainWindow(MainActions actions) : actions_(actions)
+{
+    setWindowTitle(qs(APP_NAME));
+    resize(MAIN_WIDTH, MAIN_HEIGHT);
+    setMinimumSize(MAIN_MIN_WIDTH, MAIN_MIN_HEIGHT);
+    const QIcon icon(qs(platform::path_to_utf8(resource_path("favicon.ico"))));
+    if (!icon.isNull() && !icon.availableSizes().isEmpty())
+        setWindowIcon(icon);
+    wheel_ = new WheelRouter(this);
+    configure_styles(*qApp);
+    build_menu();
+    build_main_window();
+}
+
+void MainWindow::build_main_window()
 {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("main_root"));
@@ -42,8 +71,8 @@ void SovexApp::build_main_window()
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(2, 1);
 
-    grid->addWidget(build_header(*this, root), 0, 0);
-    grid->addWidget(build_progress_strip(*this, root), 1, 0);
+    grid->addWidget(build_header(actions_, root), 0, 0);
+    grid->addWidget(build_progress_strip(actions_, root), 1, 0);
 
     auto* shell = new BodyScrollArea(root);
     shell->setObjectName(QStringLiteral("content_canvas"));
@@ -56,28 +85,59 @@ void SovexApp::build_main_window()
     shell->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     shell->viewport()->setObjectName(QStringLiteral("body_viewport"));
     set_background(shell->viewport(), Background::window);
-    shell->setWidget(build_body(*this));
+    shell->setWidget(build_body(actions_));
     grid->addWidget(shell, 2, 0);
     body_scroll_ = shell;
 
-    grid->addWidget(build_footer(*this, root), 3, 0);
+    grid->addWidget(build_footer(actions_, root), 3, 0);
 
     setCentralWidget(root);
+    load_logo();
     wheel_->set_handler([this](int steps) { _mousewheel(steps); });
 }
 
-void SovexApp::load_logo()
+void MainWindow::load_logo()
 {
-    logo_photo = ui::load_logo(logo_label, resource_path("quendal_logo_official.png"));
+    logo_photo_ = ui::load_logo(logo_label(), resource_path("quendal_logo_official.png"));
 }
 
-void SovexApp::_mousewheel(int steps)
+void MainWindow::_mousewheel(int steps)
 {
     if (steps == 0 || !body_scroll_)
         return;
     // One unit is what Qt scrolls for one notch of a scroll area.
     QScrollBar* bar = body_scroll_->verticalScrollBar();
     bar->setValue(bar->value() + steps * bar->singleStep() * QApplication::wheelScrollLines());
+}
+
+void MainWindow::rebuild_ui()
+{
+    // Nothing may write into the old widgets until the new ones are there.
+    actions_.log.attach_view(nullptr);
+    body_scroll_ = nullptr;
+    if (centralWidget())
+        destroy_widget(takeCentralWidget());
+    // setMenuBar hides the old bar and deletes it later.
+    build_menu();
+    build_main_window();
+}
+
+QPlainTextEdit* MainWindow::log_widget() const
+{
+    QWidget* root = centralWidget();
+    return root ? root->findChild<QPlainTextEdit*>(QStringLiteral("log_widget")) : nullptr;
+}
+
+QLabel* MainWindow::logo_label() const
+{
+    QWidget* root = centralWidget();
+    return root ? root->findChild<QLabel*>(QStringLiteral("logo_label")) : nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Q_EMIT closed();
 }
 
 }  // namespace sovex::ui

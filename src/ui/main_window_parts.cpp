@@ -1,8 +1,14 @@
 #include "ui/main_window_parts.hpp"
 
+#include "ui/app_state.hpp"
 #include "ui/grid_helpers.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/log_pump.hpp"
+#include "ui/report_exporter.hpp"
+#include "ui/run_controller.hpp"
+#include "ui/system_actions.hpp"
+#include "ui/window_slots.hpp"
 #include "ui/styles.hpp"
 
 #include <QFrame>
@@ -63,57 +69,57 @@ public:
     int heightForWidth(int width) const override { return layout()->minimumHeightForWidth(width); }
 };
 
-QFrame* build_actions_card(SovexApp& app, QWidget* parent)
+QFrame* build_actions_card(const MainActions& app, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("actions"), Background::panel, {22, 22, 22, 22});
     QGridLayout* grid = grid_of(card);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
-    place(grid, make_label(app.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 4}, Sticky::left);
-    place(grid, make_button(app.text("scan_disk"), BLUE_BUTTON, [&app] { app.run_scan(); }), {1, 0}, Sticky::fill_x,
+    place(grid, make_label(app.state.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 4}, Sticky::left);
+    place(grid, make_button(app.state.text("scan_disk"), BLUE_BUTTON, [&app] { app.runs.run_scan(); }), {1, 0}, Sticky::fill_x,
           {0, 18, 10, 0});
-    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.run_clean(); }), {1, 1},
+    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.runs.run_clean(); }), {1, 1},
           Sticky::fill_x, {0, 18, 10, 0});
     place(grid,
           make_button(QStringLiteral("Pulizia personalizzata"), GHOST_BUTTON,
-                      [&app] { app.open_custom_clean_window(); }),
+                      [&app] { app.windows.open_custom_clean_window(); }),
           {1, 2}, Sticky::fill_x, {0, 18, 10, 0});
-    place(grid, make_button(app.text("windows_tools"), GHOST_BUTTON, [&app] { app.open_tools_window(); }), {1, 3},
+    place(grid, make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); }), {1, 3},
           Sticky::fill_x, {0, 18, 0, 0});
-    place(grid, wrapped(make_label(app.text("support_hint"), Foreground::muted, regular(10))), {2, 0, 1, 4},
+    place(grid, wrapped(make_label(app.state.text("support_hint"), Foreground::muted, regular(10))), {2, 0, 1, 4},
           Sticky::fill_x, {0, 14, 0, 0});
-    place(grid, make_button(app.text("open_support"), GHOST_BUTTON, [&app] { app.open_support_page(); }),
+    place(grid, make_button(app.state.text("open_support"), GHOST_BUTTON, [&app] { app.actions.open_support_page(); }),
           {3, 0, 1, 2}, Sticky::left, {0, 12, 0, 0});
     return card;
 }
 
-QFrame* build_metrics_card(SovexApp& app, QWidget* parent)
+QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("metrics"), Background::panel, {22, 22, 22, 22});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    place(grid, make_label(app.text("machine_status"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
-    place(grid, wrapped(bound_label(app.admin_text, Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
+    place(grid, make_label(app.state.text("machine_status"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    place(grid, wrapped(bound_label(app.state.admin_text, Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
           {0, 14, 0, 0});
-    place(grid, wrapped(bound_label(app.disk_text, Foreground::muted, regular(11))), {2, 0}, Sticky::fill_x,
+    place(grid, wrapped(bound_label(app.state.disk_text, Foreground::muted, regular(11))), {2, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
-    place(grid, wrapped(bound_label(app.memory_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
+    place(grid, wrapped(bound_label(app.state.memory_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
-    place(grid, make_button(app.text("optimization"), GHOST_BUTTON, [&app] { app.open_optimization_window(); }),
+    place(grid, make_button(app.state.text("optimization"), GHOST_BUTTON, [&app] { app.windows.open_optimization_window(); }),
           {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
     // The card fills its cell; the spare height goes below the button.
     grid->setRowStretch(5, 1);
     return card;
 }
 
-QFrame* build_report_card(SovexApp& app, QWidget* parent)
+QFrame* build_report_card(const MainActions& app, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("report_card"), Background::card, {22, 20, 22, 20});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(2, 1);
-    place(grid, make_label(app.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
-    QLabel* summary = wrapped(bound_label(app.summary_text, Foreground::muted, regular(11)));
+    place(grid, make_label(app.state.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    QLabel* summary = wrapped(bound_label(app.state.summary_text, Foreground::muted, regular(11)));
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -126,7 +132,7 @@ QFrame* build_report_card(SovexApp& app, QWidget* parent)
     return card;
 }
 
-QFrame* build_log_card(SovexApp& app, QWidget* parent)
+QFrame* build_log_card(const MainActions& app, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("log_card"), Background::card, {22, 20, 22, 20});
     QGridLayout* grid = grid_of(card);
@@ -136,10 +142,10 @@ QFrame* build_log_card(SovexApp& app, QWidget* parent)
     QFrame* top_bar = make_region(card, QStringLiteral("top_bar"), Background::card, {});
     QGridLayout* bar = grid_of(top_bar);
     bar->setColumnStretch(0, 1);
-    place(bar, make_label(app.text("live_activity"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
-    place(bar, make_button(app.text("export_txt"), GHOST_BUTTON, [&app] { app.export_txt(); }), {0, 1},
+    place(bar, make_label(app.state.text("live_activity"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
+    place(bar, make_button(app.state.text("export_txt"), GHOST_BUTTON, [&app] { app.exporter.export_txt(); }), {0, 1},
           Sticky::right, {8, 0, 0, 0});
-    place(bar, make_button(app.text("export_pdf"), GHOST_BUTTON, [&app] { app.export_pdf(); }), {0, 2},
+    place(bar, make_button(app.state.text("export_pdf"), GHOST_BUTTON, [&app] { app.exporter.export_pdf(); }), {0, 2},
           Sticky::right);
     place(grid, top_bar, {0, 0}, Sticky::fill_x, {0, 0, 0, 12});
 
@@ -154,55 +160,55 @@ QFrame* build_log_card(SovexApp& app, QWidget* parent)
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setFont(ui_font(FontRole::mono, 10));
     place(grid, log, {1, 0}, Sticky::fill);
-    app.log_widget = log;
+    app.log.attach_view(log);
     return card;
 }
 
 }  // namespace
 
-QFrame* build_header(SovexApp& app, QWidget* parent)
+QFrame* build_header(const MainActions& app, QWidget* parent)
 {
     QFrame* header = make_region(parent, QStringLiteral("header"), Background::window, {28, 24, 28, 24});
     QGridLayout* grid = grid_of(header);
     grid->setColumnStretch(1, 1);
 
-    app.logo_label = new QLabel;
-    app.logo_label->setObjectName(QStringLiteral("logo_label"));
-    set_background(app.logo_label, Background::window);
-    place(grid, app.logo_label, {0, 0, 3, 1}, Sticky::left);
-    app.load_logo();
+    // Filled by the window's load_logo.
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("logo_label"));
+    set_background(logo, Background::window);
+    place(grid, logo, {0, 0, 3, 1}, Sticky::left);
 
     place(grid, make_label(QStringLiteral("QUENDAL"), Foreground::accent_alt, semibold(13)), {0, 1},
           Sticky::bottom_left, {18, 0, 0, 0});
     place(grid, make_label(QStringLiteral("Sovex"), Foreground::text, semibold(28)), {1, 1}, Sticky::top_left,
           {18, 0, 0, 0});
-    place(grid, make_label(app.text("tagline"), Foreground::muted, regular(11)), {2, 1}, Sticky::top_left,
+    place(grid, make_label(app.state.text("tagline"), Foreground::muted, regular(11)), {2, 1}, Sticky::top_left,
           {18, 6, 0, 0});
-    place(grid, make_button(app.text("settings"), GHOST_BUTTON, [&app] { app.open_settings_window(); }),
+    place(grid, make_button(app.state.text("settings"), GHOST_BUTTON, [&app] { app.windows.open_settings_window(); }),
           {0, 2, 2, 1}, Sticky::right);
     return header;
 }
 
-QFrame* build_progress_strip(SovexApp& app, QWidget* parent)
+QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
 {
     QFrame* strip = make_region(parent, QStringLiteral("progress_strip"), Background::panel, {28, 14, 28, 14});
     QGridLayout* grid = grid_of(strip);
     grid->setColumnStretch(1, 1);
     place(grid, make_label(QStringLiteral("Stato operazione"), Foreground::text, semibold(12)), {0, 0},
           Sticky::left, {0, 0, 16, 0});
-    place(grid, bound_label(app.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
+    place(grid, bound_label(app.state.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("progress_bar"));
     set_widget_style(bar, HORIZONTAL_PROGRESSBAR);
     bar->setRange(0, 100);
     bar->setTextVisible(false);
-    bind_progress(bar, app.progress_value);
+    bind_progress(bar, app.state.progress_value);
     place(grid, bar, {1, 0, 1, 2}, Sticky::fill_x, {0, 8, 0, 6});
-    place(grid, clipped(bound_label(app.status_text, Foreground::muted, regular(10))), {2, 0, 1, 2}, Sticky::left);
+    place(grid, clipped(bound_label(app.state.status_text, Foreground::muted, regular(10))), {2, 0, 1, 2}, Sticky::left);
     return strip;
 }
 
-QWidget* build_body(SovexApp& app)
+QWidget* build_body(const MainActions& app)
 {
     auto* body = new BodyFrame;
     body->setObjectName(QStringLiteral("body"));
@@ -221,7 +227,7 @@ QWidget* build_body(SovexApp& app)
     return body;
 }
 
-QFrame* build_footer(SovexApp& app, QWidget* parent)
+QFrame* build_footer(const MainActions& app, QWidget* parent)
 {
     QFrame* footer = make_region(parent, QStringLiteral("footer"), Background::footer, {10, 3, 10, 3});
     QGridLayout* grid = grid_of(footer);
@@ -229,14 +235,14 @@ QFrame* build_footer(SovexApp& app, QWidget* parent)
     grid->setColumnStretch(2, 1);
     place(grid, make_label(QStringLiteral("Stato"), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
           {0, 0, 8, 0});
-    place(grid, clipped(bound_label(app.status_text, Foreground::muted, regular(8))), {0, 1}, Sticky::left);
-    QLabel* detail = clipped(bound_label(app.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8)));
+    place(grid, clipped(bound_label(app.state.status_text, Foreground::muted, regular(8))), {0, 1}, Sticky::left);
+    QLabel* detail = clipped(bound_label(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8)));
     detail->setObjectName(QStringLiteral("progress_detail"));
     place(grid, detail, {0, 2}, Sticky::fill_x, {8, 0, 8, 0});
-    place(grid, bound_label(app.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
-    place(grid, bound_label(app.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
+    place(grid, bound_label(app.state.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
+    place(grid, bound_label(app.state.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
           {8, 0, 0, 0});
-    place(grid, bound_label(app.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
+    place(grid, bound_label(app.state.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
           {8, 0, 0, 0});
     return footer;
 }

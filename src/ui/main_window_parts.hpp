@@ -5,13 +5,13 @@ class QWidget;
 
 namespace sovex::ui {
 
-class SovexApp;
+struct MainActions;
 
 // The four regions of the main window and the four cards of its body; each
-// binds its labels to the application's values.
-QFrame* build_header(SovexApp& app, QWidget* parent);
-QFrame* build_progress_strip(SovexApp& app, QWidget* parent);
-QWidget* build_body(SovexApp& app);
-QFrame* build_footer(SovexApp& app, QWidget* parent);
+// binds its labels to the state's values.
+QFrame* build_header(const MainActions& app, QWidget* parent);
+QFrame* build_progress_strip(const MainActions& app, QWidget* parent);
+QWidget* build_body(const MainActions& app);
+QFrame* build_footer(const MainActions& app, QWidget* parent);
 
 }  // namespace sovex::ui

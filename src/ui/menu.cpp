@@ -1,40 +1,47 @@
 // The menu bar: fixed Italian labels in every language.
-#include "ui/sovex_app.hpp"
+#include "ui/main_window.hpp"
+#include "ui/report_exporter.hpp"
+#include "ui/run_controller.hpp"
+#include "ui/system_actions.hpp"
+#include "ui/window_slots.hpp"
 
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 namespace sovex::ui {
 
-void SovexApp::build_menu()
+void MainWindow::build_menu()
 {
     auto* bar = new QMenuBar(this);
-    const auto entry = [this](QMenu* menu, const char* label, void (SovexApp::*operation)()) {
-        menu->addAction(QString::fromLatin1(label), this, operation);
+    const auto entry = [this](QMenu* menu, const char* label, std::function<void()> operation) {
+        menu->addAction(QString::fromLatin1(label), this, std::move(operation));
     };
+    const MainActions& app = actions_;
 
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    entry(file, "Analizza disco", &SovexApp::run_scan);
-    entry(file, "Pulizia completa", &SovexApp::run_clean);
-    entry(file, "Pulizia personalizzata", &SovexApp::open_custom_clean_window);
+    entry(file, "Analizza disco", [&app] { app.runs.run_scan(); });
+    entry(file, "Pulizia completa", [&app] { app.runs.run_clean(); });
+    entry(file, "Pulizia personalizzata", [&app] { app.windows.open_custom_clean_window(); });
     file->addSeparator();
-    entry(file, "Esporta report TXT", &SovexApp::export_txt);
-    entry(file, "Esporta report PDF", &SovexApp::export_pdf);
+    entry(file, "Esporta report TXT", [&app] { app.exporter.export_txt(); });
+    entry(file, "Esporta report PDF", [&app] { app.exporter.export_pdf(); });
     file->addSeparator();
     file->addAction(QStringLiteral("Esci"), this, &QWidget::close);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Strumenti"));
-    entry(tools, "Pulizia", &SovexApp::open_cleanup_window);
-    entry(tools, "Ottimizzazione", &SovexApp::open_optimization_window);
-    entry(tools, "Strumenti Windows", &SovexApp::open_tools_window);
+    entry(tools, "Pulizia", [&app] { app.windows.open_cleanup_window(); });
+    entry(tools, "Ottimizzazione", [&app] { app.windows.open_optimization_window(); });
+    entry(tools, "Strumenti Windows", [&app] { app.windows.open_tools_window(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Impostazioni"));
-    entry(settings, "Impostazioni", &SovexApp::open_settings_window);
-    entry(settings, "Preferenze di pulizia", &SovexApp::open_custom_clean_window);
+    entry(settings, "Impostazioni", [&app] { app.windows.open_settings_window(); });
+    entry(settings, "Preferenze di pulizia", [&app] { app.windows.open_custom_clean_window(); });
 
     QMenu* help = bar->addMenu(QStringLiteral("Aiuto"));
-    entry(help, "Assistenza Quendal", &SovexApp::open_support_page);
-    entry(help, "Info Mac", &SovexApp::show_mac_info);
+    entry(help, "Assistenza Quendal", [&app] { app.actions.open_support_page(); });
+    entry(help, "Info Mac", [&app] { app.actions.show_mac_info(); });
 
     // Replaces (and deletes) the previous bar after a rebuild.
     setMenuBar(bar);

@@ -1,7 +1,7 @@
-// The optimization window: the live machine status and the startup-apps page.
-#include "ui/secondary_window.hpp"
-#include "ui/qt_text.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/optimization_window.hpp"
+
+#include "ui/app_state.hpp"
+#include "ui/system_actions.hpp"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,34 +21,32 @@ QLabel* status_line(const BoundText& value)
     return label;
 }
 
-QFrame* build_status_card(SovexApp& app, QWidget* parent)
+QFrame* build_status_card(const AppState& state, SystemActions& actions, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("status_card"), Background::panel, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    place(grid, status_line(app.admin_text), {0, 0}, Sticky::fill_x);
-    place(grid, status_line(app.disk_text), {1, 0}, Sticky::fill_x, {0, 10, 0, 0});
-    place(grid, status_line(app.memory_text), {2, 0}, Sticky::fill_x, {0, 10, 0, 0});
+    place(grid, status_line(state.admin_text), {0, 0}, Sticky::fill_x);
+    place(grid, status_line(state.disk_text), {1, 0}, Sticky::fill_x, {0, 10, 0, 0});
+    place(grid, status_line(state.memory_text), {2, 0}, Sticky::fill_x, {0, 10, 0, 0});
     place(grid,
-          make_button(app.text("startup_programs"), GHOST_BUTTON,
-                      [&app] { app.run_native_command("start ms-settings:startupapps", app.t("startup_programs")); }),
+          make_button(state.text("startup_programs"), GHOST_BUTTON,
+                      [&state, &actions] {
+                          actions.run_native_command("start ms-settings:startupapps", state.t("startup_programs"));
+                      }),
           {3, 0}, Sticky::left, {0, 18, 0, 0});
     return card;
 }
 
 }  // namespace
 
-void SovexApp::open_optimization_window()
+OptimizationWindow::OptimizationWindow(QWidget* owner, const AppState& state, SystemActions& actions)
+    : SecondaryWindow(owner, state.text("optimization_title"), QStringLiteral("optimization"))
 {
-    const std::optional<OpenedWindow> opened
-        = open_in_slot(opt_window, this, text("optimization_title"), QStringLiteral("optimization"));
-    if (!opened)
-        return;
-    auto [window, content, grid] = *opened;
-    place(grid, make_heading(text("optimization_title")), {0, 0}, Sticky::left);
-    place(grid, build_status_card(*this, content), {1, 0}, Sticky::fill_x, {0, 18, 0, 0});
-    close_rows(content, 2);
-    window->show();
+    QGridLayout* grid = content_grid();
+    place(grid, make_heading(state.text("optimization_title")), {0, 0}, Sticky::left);
+    place(grid, build_status_card(state, actions, content()), {1, 0}, Sticky::fill_x, {0, 18, 0, 0});
+    close_rows(2);
 }
 
 }  // namespace sovex::ui

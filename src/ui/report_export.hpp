@@ -28,9 +28,4 @@ QString pdf_line_text(std::string_view line);
 // Returns the reason of a failure, naming the path; nothing on success.
 std::optional<QString> save_whole(const QString& path, const QByteArray& bytes);
 
-// Whether this build carries the PDF writer. Tests pretend it is missing to
-// see the refusal without a second build.
-bool pdf_writer_available();
-void pretend_pdf_writer_missing(bool missing);
-
 }  // namespace sovex::ui

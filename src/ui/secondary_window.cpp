@@ -8,8 +8,10 @@
 
 namespace sovex::ui {
 
-SecondaryWindow::SecondaryWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt::Window)
+SecondaryWindow::SecondaryWindow(QWidget* owner, const QString& title, const QString& name)
+    : QWidget(owner, Qt::Window)
 {
+    setObjectName(name + QStringLiteral("_window"));
     setAttribute(Qt::WA_DeleteOnClose);
     set_background(this, Background::window);
     setWindowTitle(title);
@@ -20,11 +22,19 @@ SecondaryWindow::SecondaryWindow(QWidget* owner, const QString& title) : QWidget
     layout->setSpacing(0);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
+    content_ = make_region(this, name + QStringLiteral("_content"), Background::window, {22, 22, 22, 22});
+    grid_of(content_)->setColumnStretch(0, 1);
+    layout->addWidget(content_, 0, 0);
 }
 
-QGridLayout* SecondaryWindow::grid() const
+QGridLayout* SecondaryWindow::content_grid() const
 {
-    return static_cast<QGridLayout*>(layout());
+    return grid_of(content_);
+}
+
+void SecondaryWindow::close_rows(int next_row)
+{
+    content_grid()->setRowStretch(next_row, 1);
 }
 
 bool focus_if_open(const QPointer<QWidget>& slot)
@@ -37,31 +47,6 @@ bool focus_if_open(const QPointer<QWidget>& slot)
     window->raise();
     window->activateWindow();
     return true;
-}
-
-QFrame* add_content_frame(SecondaryWindow* window, const QString& name)
-{
-    QFrame* content = make_region(window, name, Background::window, {22, 22, 22, 22});
-    grid_of(content)->setColumnStretch(0, 1);
-    window->grid()->addWidget(content, 0, 0);
-    return content;
-}
-
-std::optional<OpenedWindow> open_in_slot(QPointer<QWidget>& slot, QWidget* owner, const QString& title,
-                                         const QString& name)
-{
-    if (focus_if_open(slot))
-        return std::nullopt;
-    auto* window = new SecondaryWindow(owner, title);
-    window->setObjectName(name + QStringLiteral("_window"));
-    slot = window;
-    QFrame* content = add_content_frame(window, name + QStringLiteral("_content"));
-    return OpenedWindow {window, content, grid_of(content)};
-}
-
-void close_rows(QFrame* content, int next_row)
-{
-    grid_of(content)->setRowStretch(next_row, 1);
 }
 
 QLabel* make_heading(const QString& text, int points)

@@ -1,9 +1,9 @@
-// The settings window: the choice of the interface language.
+#include "ui/settings_window.hpp"
+
 #include "i18n/texts.hpp"
+#include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
 #include "ui/qt_text.hpp"
-#include "ui/secondary_window.hpp"
-#include "ui/sovex_app.hpp"
 
 #include <QComboBox>
 #include <QFrame>
@@ -55,25 +55,21 @@ QComboBox* make_language_list(BoundText& choice)
 
 }  // namespace
 
-void SovexApp::open_settings_window()
+SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, std::function<void()> apply_language)
+    : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
-    const std::optional<OpenedWindow> opened
-        = open_in_slot(settings_window, this, text("settings_title"), QStringLiteral("settings"));
-    if (!opened)
-        return;
-    auto [window, content, grid] = *opened;
     // Smaller than every other secondary window: the minimum goes first, or
     // the base minimum would hold the size up.
-    window->setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
-    window->resize(SETTINGS_WIDTH, SETTINGS_HEIGHT);
-    place(grid, make_heading(text("settings"), 20), {0, 0}, Sticky::left);
-    place(grid, make_label(text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},
+    setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
+    resize(SETTINGS_WIDTH, SETTINGS_HEIGHT);
+    QGridLayout* grid = content_grid();
+    place(grid, make_heading(state.text("settings"), 20), {0, 0}, Sticky::left);
+    place(grid, make_label(state.text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},
           Sticky::left, {0, 20, 0, 8});
-    place(grid, make_language_list(language_choice), {2, 0}, Sticky::fill_x);
-    place(grid, make_button(text("apply"), BLUE_BUTTON, [this] { apply_language(); }), {3, 0}, Sticky::left,
+    place(grid, make_language_list(state.language_choice), {2, 0}, Sticky::fill_x);
+    place(grid, make_button(state.text("apply"), BLUE_BUTTON, std::move(apply_language)), {3, 0}, Sticky::left,
           {0, 18, 0, 0});
-    close_rows(content, 4);
-    window->show();
+    close_rows(4);
 }
 
 }  // namespace sovex::ui

@@ -1,16 +1,15 @@
-// The Windows tools window and the start of Windows command lines.
-#include "ui/dialogs.hpp"
-#include "ui/qt_text.hpp"
-#include "ui/secondary_window.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/tools_window.hpp"
 
-#include <QApplication>
+#include "ui/app_state.hpp"
+#include "ui/system_actions.hpp"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include <exception>
+#include <string>
+#include <string_view>
 
 namespace sovex::ui {
 
@@ -21,71 +20,41 @@ constexpr std::string_view CLEANMGR_COMMAND = "cleanmgr.exe /d C:";
 // First the dialog that fills preset 65535, then the run with that preset.
 constexpr std::string_view SAGESET_COMMAND
     = R"(%SystemRoot%\System32\Cmd.exe /c Cleanmgr /sageset:65535 & Cleanmgr /sagerun:65535)";
-constexpr std::string_view DISM_COMMAND = "Dism.exe /Online /Cleanup-Image /StartComponentCleanup";
 constexpr std::string_view STORAGE_SENSE_COMMAND = "start ms-settings:storagesense";
 
-QFrame* build_tools_card(SovexApp& app, QWidget* parent)
+QFrame* build_tools_card(const AppState& state, SystemActions& actions, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("tools_card"), Background::panel, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
-    place(grid,
-          make_button(QStringLiteral("Cleanmgr"), BLUE_BUTTON,
-                      [&app] { app.run_native_command(std::string(CLEANMGR_COMMAND), "Cleanmgr"); }),
-          {0, 0}, Sticky::fill_x, {0, 0, 10, 0});
+    const auto command = [&actions](std::string_view line, std::string title) {
+        return [&actions, line, title = std::move(title)] { actions.run_native_command(std::string(line), title); };
+    };
+    place(grid, make_button(QStringLiteral("Cleanmgr"), BLUE_BUTTON, command(CLEANMGR_COMMAND, "Cleanmgr")), {0, 0},
+          Sticky::fill_x, {0, 0, 10, 0});
     place(grid,
           make_button(QStringLiteral("Sageset + Sagerun"), BLUE_BUTTON,
-                      [&app] { app.run_native_command(std::string(SAGESET_COMMAND), app.t("advanced_cleanup")); }),
+                      command(SAGESET_COMMAND, state.t("advanced_cleanup"))),
           {0, 1}, Sticky::fill_x, {0, 0, 10, 0});
-    place(grid, make_button(QStringLiteral("DISM Cleanup"), GHOST_BUTTON, [&app] { app.run_dism_cleanup(); }),
+    place(grid, make_button(QStringLiteral("DISM Cleanup"), GHOST_BUTTON, [&actions] { actions.run_dism_cleanup(); }),
           {0, 2}, Sticky::fill_x, {0, 0, 10, 0});
     place(grid,
-          make_button(QStringLiteral("Storage Sense"), GHOST_BUTTON,
-                      [&app] { app.run_native_command(std::string(STORAGE_SENSE_COMMAND), "Storage Sense"); }),
+          make_button(QStringLiteral("Storage Sense"), GHOST_BUTTON, command(STORAGE_SENSE_COMMAND, "Storage Sense")),
           {0, 3}, Sticky::fill_x);
     return card;
 }
 
 }  // namespace
 
-void SovexApp::open_tools_window()
+ToolsWindow::ToolsWindow(QWidget* owner, const AppState& state, SystemActions& actions)
+    : SecondaryWindow(owner, state.text("tools_title"), QStringLiteral("tools"))
 {
-    const std::optional<OpenedWindow> opened
-        = open_in_slot(tools_window, this, text("tools_title"), QStringLiteral("tools"));
-    if (!opened)
-        return;
-    auto [window, content, grid] = *opened;
-    place(grid, make_heading(text("tools_title")), {0, 0}, Sticky::left);
-    place(grid, make_subtitle(text("tools_subtitle")), {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
-    place(grid, build_tools_card(*this, content), {2, 0}, Sticky::fill_x);
-    close_rows(content, 3);
-    window->show();
-}
-
-void SovexApp::run_native_command(const std::string& command, const std::string& title)
-{
-    enqueue_log(title + ": " + command);
-    try {
-        // An independent process: never waited for, its end never noticed.
-        platform_.start_shell(command);
-    } catch (const std::exception& failure) {
-        // Over the window whose button was pressed, when there is one.
-        QWidget* parent = QApplication::activeWindow();
-        dialogs_->error(parent ? parent : this, text("command_error", {{"error", std::string(failure.what())}}));
-        enqueue_log("Errore comando " + title + ": " + failure.what());
-    }
-}
-
-void SovexApp::run_dism_cleanup()
-{
-    // Asked at the click, not remembered from start-up.
-    if (!platform_.is_admin()) {
-        QWidget* parent = QApplication::activeWindow();
-        dialogs_->warning(parent ? parent : this, text("dism_admin"));
-        return;
-    }
-    run_native_command(std::string(DISM_COMMAND), "DISM Cleanup");
+    QGridLayout* grid = content_grid();
+    place(grid, make_heading(state.text("tools_title")), {0, 0}, Sticky::left);
+    place(grid, make_subtitle(state.text("tools_subtitle")), {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
+    place(grid, build_tools_card(state, actions, content()), {2, 0}, Sticky::fill_x);
+    close_rows(3);
 }
 
 }  // namespace sovex::ui

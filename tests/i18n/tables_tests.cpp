@@ -47,6 +47,8 @@ const std::set<std::string_view> ADDED_KEYS {
     // the Linux catalogue's own targets, and a temporary folder refused as not the user's
     "target_shared_temp", "target_thumbnail_cache", "target_crash_reports", "target_session_logs",
     "target_package_cache", "reason_not_private",
+    // a scan or clean that could not complete
+    "run_failed",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -64,6 +66,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"created_by", {"vendor"}},
     {"report_saved", {"path"}},
     {"report_error", {"error"}},
+    {"run_failed", {"error"}},
     {"log_scan_target", {"label"}},
     {"log_read_error", {"error", "path"}},
     {"log_removed", {"path"}},

@@ -1,6 +1,7 @@
 // The application on fakes and a sandbox: start-up, the scan and clean flows
 // with the real engine on fixture trees, failures, the log, wheel and close.
 #include "fakes.hpp"
+#include "wait.hpp"
 
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
@@ -17,6 +18,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -28,9 +32,9 @@ using sovex::test::AppRig;
 
 namespace {
 
-QString it(std::string_view key)
+QString it(std::string_view key, const NamedValues& values = {})
 {
-    return QString::fromStdString(i18n::translate("it", key));
+    return QString::fromStdString(i18n::translate("it", key, values));
 }
 
 // A few files in the user's Temp and in %Temp%, all inside the sandbox.
@@ -97,7 +101,6 @@ private Q_SLOTS:
     void wheel_scrolls_body_data();
     void wheel_scrolls_body();
     void close_during_run();
-    void screenshots();
 };
 
 void AppTests::start_up_data()
@@ -121,48 +124,48 @@ void AppTests::start_up()
     SovexApp& app = *rig.app;
     const std::string lang = code.toStdString();
 
-    QCOMPARE(app.windowTitle(), QStringLiteral("Sovex"));
-    QCOMPARE(app.size(), QSize(1180, 760));
-    QCOMPARE(app.minimumSize(), QSize(1020, 700));
-    QVERIFY(!app.windowIcon().isNull());
-    QCOMPARE(QString::fromStdString(app.language.code()), code);
-    QTEST(app.language_choice.get(), "choice");
+    QCOMPARE(app.window().windowTitle(), QStringLiteral("Sovex"));
+    QCOMPARE(app.window().size(), QSize(1180, 760));
+    QCOMPARE(app.window().minimumSize(), QSize(1020, 700));
+    QVERIFY(!app.window().windowIcon().isNull());
+    QCOMPARE(QString::fromStdString(app.state().language->code()), code);
+    QTEST(app.state().language_choice.get(), "choice");
 
-    QCOMPARE(app.status_text.get(), QString::fromStdString(i18n::translate(lang, "ready")));
-    QCOMPARE(app.summary_text.get(), QString::fromStdString(i18n::translate(lang, "no_scan")));
-    QCOMPARE(app.progress_text.get(), QStringLiteral("0%"));
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("In attesa"));
-    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("0 / 0"));
-    QCOMPARE(app.progress_eta_text.get(), QStringLiteral("ETA --"));
-    QVERIFY(app.current_report->empty());
-    QVERIFY(!app.cleaning);
+    QCOMPARE(app.state().status_text.get(), QString::fromStdString(i18n::translate(lang, "ready")));
+    QCOMPARE(app.state().summary_text.get(), QString::fromStdString(i18n::translate(lang, "no_scan")));
+    QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("In attesa"));
+    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 0"));
+    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA --"));
+    QVERIFY(app.state().current_report->empty());
+    QVERIFY(!app.state().run_active.get());
 
     // The machine status is there before the window is first shown. The
     // fake's figures were set before construction, admin only after: the
     // first refresh read the figures, the admin line follows the next one.
-    QVERIFY(!app.isVisible());
-    QCOMPARE(app.disk_text.get(),
+    QVERIFY(!app.window().isVisible());
+    QCOMPARE(app.state().disk_text.get(),
              QString::fromStdString(i18n::translate(lang, "disk_status",
                                                     {{"free", format_bytes(750ULL << 30)},
                                                      {"total", format_bytes(1000ULL << 30)}})));
-    QCOMPARE(app.memory_text.get(),
+    QCOMPARE(app.state().memory_text.get(),
              QString::fromStdString(i18n::translate(
                  lang, "ram_status",
                  {{"used", format_bytes(6ULL << 30)}, {"total", format_bytes(16ULL << 30)}, {"load", 37}})));
-    QCOMPARE(app.admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_off")));
+    QCOMPARE(app.state().admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_off")));
     rig.platform.disk_free = 1ULL << 30;
-    app.update_system_status();
-    QCOMPARE(app.admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_on")));
-    QVERIFY(app.disk_text.get().contains(QString::fromStdString(format_bytes(1ULL << 30))));
+    app.status().update_system_status();
+    QCOMPARE(app.state().admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_on")));
+    QVERIFY(app.state().disk_text.get().contains(QString::fromStdString(format_bytes(1ULL << 30))));
 
     // Keyed texts follow the language, the menu stays Italian.
-    QCOMPARE(menu_labels(app.menuBar()),
+    QCOMPARE(menu_labels(app.window().menuBar()),
              QStringList({"File", "Analizza disco", "Pulizia completa", "Pulizia personalizzata", "-",
                           "Esporta report TXT", "Esporta report PDF", "-", "Esci", "Strumenti", "Pulizia",
                           "Ottimizzazione", "Strumenti Windows", "Impostazioni", "Impostazioni",
                           "Preferenze di pulizia", "Aiuto", "Assistenza Quendal", "Info Mac"}));
     QStringList buttons;
-    for (auto* button : app.findChildren<QPushButton*>())
+    for (auto* button : app.window().findChildren<QPushButton*>())
         buttons << button->text();
     QVERIFY(buttons.contains(QString::fromStdString(i18n::translate(lang, "scan_disk"))));
     QVERIFY(buttons.contains(QStringLiteral("Pulizia completa")));
@@ -173,40 +176,42 @@ void AppTests::start_up_layout()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
 
     // The shipped logo fills the 440 x 112 box.
-    QCOMPARE(app.logo_photo.size(), QSize(440, 112));
-    QVERIFY(app.logo_label);
-    QVERIFY(app.log_widget && app.log_widget->isReadOnly());
+    QCOMPARE(app.window().logo_photo().size(), QSize(440, 112));
+    QVERIFY(app.window().logo_label());
+    QVERIFY(app.window().log_widget() && app.window().log_widget()->isReadOnly());
 
     // Header, strip, body and status bar stack in that order, full width.
     QStringList order;
     for (const char* name : {"header", "progress_strip", "content_canvas", "footer"}) {
-        auto* region = app.findChild<QWidget*>(QString::fromLatin1(name));
+        auto* region = app.window().findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(region, name);
-        QCOMPARE(region->width(), app.centralWidget()->width());
+        QCOMPARE(region->width(), app.window().centralWidget()->width());
         order << QString::number(region->geometry().top());
     }
     QVERIFY(order[0].toInt() < order[1].toInt() && order[1].toInt() < order[2].toInt()
             && order[2].toInt() < order[3].toInt());
 
     // The body's two columns share the width 3 : 2 roughly, cards side by side.
-    auto* actions = app.findChild<QWidget*>(QStringLiteral("actions"));
-    auto* metrics = app.findChild<QWidget*>(QStringLiteral("metrics"));
-    auto* report = app.findChild<QWidget*>(QStringLiteral("report_card"));
-    auto* log = app.findChild<QWidget*>(QStringLiteral("log_card"));
+    auto* actions = app.window().findChild<QWidget*>(QStringLiteral("actions"));
+    auto* metrics = app.window().findChild<QWidget*>(QStringLiteral("metrics"));
+    auto* report = app.window().findChild<QWidget*>(QStringLiteral("report_card"));
+    auto* log = app.window().findChild<QWidget*>(QStringLiteral("log_card"));
     QVERIFY(actions && metrics && report && log);
-    const auto middle = [&app](QWidget* card) { return card->mapTo(&app, card->rect().center()).y(); };
+    const auto middle = [&app](QWidget* card) { return card->mapTo(&app.window(), card->rect().center()).y(); };
     QVERIFY(std::abs(middle(actions) - middle(metrics)) <= 4);
-    QVERIFY(report->mapTo(&app, QPoint()).y() > actions->mapTo(&app, QPoint()).y());
+    QVERIFY(report->mapTo(&app.window(), QPoint()).y() > actions->mapTo(&app.window(), QPoint()).y());
     QVERIFY(actions->width() > metrics->width());
 
     // A long detail is clipped by its cell, never widening the window.
-    app.update_progress(1, 2, QStringLiteral("x"), QString(110, QLatin1Char('d')));
-    QTest::qWait(30);
-    QCOMPARE(app.width(), 1180);
+    app.runs().update_progress(1, 2, QStringLiteral("x"), QString(110, QLatin1Char('d')));
+    // The labels follow within one pass of the event loop, the layout with the next.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(app.window().width(), 1180);
 }
 
 void AppTests::status_refresh_timer()
@@ -217,15 +222,16 @@ void AppTests::status_refresh_timer()
     QCOMPARE(at_start, 1);
     rig.platform.admin = true;
     rig.platform.disk_fails = true;
-    const QString disk_line = app.disk_text.get();
-    QTest::qWait(2500);
+    const QString disk_line = app.state().disk_text.get();
+    // Nothing is read again until the period has passed.
+    QCoreApplication::processEvents();
     QCOMPARE(rig.platform.disk_queries.load(), at_start);
     // A failed disk query keeps the last line; the refresh goes on.
-    QTRY_COMPARE_WITH_TIMEOUT(app.admin_text.get(), it("admin_on"), 2000);
-    QCOMPARE(app.disk_text.get(), disk_line);
+    SOVEX_TRY_COMPARE(app.state().admin_text.get(), it("admin_on"));
+    QCOMPARE(app.state().disk_text.get(), disk_line);
     rig.platform.disk_fails = false;
     rig.platform.disk_free = 3ULL << 30;
-    QTRY_VERIFY_WITH_TIMEOUT(app.disk_text.get().contains(QStringLiteral("3.0 GB")), 4000);
+    SOVEX_TRY_VERIFY(app.state().disk_text.get().contains(QStringLiteral("3.0 GB")));
 }
 
 void AppTests::scan_flow()
@@ -234,25 +240,25 @@ void AppTests::scan_flow()
     const auto files = make_fixture(rig.sandbox);
     SovexApp& app = *rig.app;
 
-    app.run_scan();
-    QVERIFY(app.cleaning);
-    QCOMPARE(app.progress_text.get(), QStringLiteral("0%"));
-    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("0 / 100"));
-    QCOMPARE(app.progress_eta_text.get(), QStringLiteral("ETA --"));
-    QCOMPARE(app.status_text.get(), it("scan_running"));
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("Preparazione analisi"));
+    app.runs().run_scan();
+    QVERIFY(app.state().run_active.get());
+    QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
+    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 100"));
+    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA --"));
+    QCOMPARE(app.state().status_text.get(), it("scan_running"));
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Preparazione analisi"));
 
     QVERIFY(rig.wait_idle());
     QVERIFY(rig.dialogs.questions.isEmpty());
     QCOMPARE(existing(files), int(files.size()));  // a scan deletes nothing
 
-    const auto report = app.current_report->load();
+    const auto report = app.state().current_report->load();
     QVERIFY(std::holds_alternative<ScanReport>(*report));
     const ScanReport& scan = std::get<ScanReport>(*report);
     QCOMPARE(scan.total_files, std::uint64_t(files.size()));
     QCOMPARE(scan.total_size, std::uint64_t(3 * 150));
 
-    const QStringList lines = app.summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4 + int(scan.breakdown.size()));
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "scan_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "scan_summary_2", {{"count", 6}})));
@@ -266,14 +272,14 @@ void AppTests::scan_flow()
     QVERIFY(rows.contains(QString::fromStdString(i18n::translate("it", "target_percent_temp"))
                           + QStringLiteral(": 3 file, 150.0 B")));
 
-    QCOMPARE(app.progress_text.get(), QStringLiteral("100%"));
-    QCOMPARE(app.progress_value.get(), 100);
-    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("100 / 100"));
-    QCOMPARE(app.progress_eta_text.get(), QStringLiteral("ETA 00:00"));
-    QCOMPARE(app.status_text.get(), it("scan_done"));
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("Analisi completata"));
+    QCOMPARE(app.state().progress_text.get(), QStringLiteral("100%"));
+    QCOMPARE(app.state().progress_value.get(), 100);
+    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
+    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
+    QCOMPARE(app.state().status_text.get(), it("scan_done"));
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Analisi completata"));
 
-    QTRY_VERIFY(app.log_widget->toPlainText().contains(it("log_scan_started")));
+    SOVEX_TRY_VERIFY(app.window().log_widget()->toPlainText().contains(it("log_scan_started")));
 }
 
 void AppTests::clean_flow_data()
@@ -297,29 +303,29 @@ void AppTests::clean_flow()
     SovexApp& app = *rig.app;
     const int queries_before = rig.platform.disk_queries;
 
-    app.run_clean();
+    app.runs().run_clean();
     if (!cleans) {
-        QVERIFY(!app.cleaning);
+        QVERIFY(!app.state().run_active.get());
         QCOMPARE(rig.dialogs.questions, QStringList {it("clean_confirm")});
-        QVERIFY(!app.progress_started_at.has_value());
-        QCOMPARE(app.status_text.get(), it("ready"));
-        QCOMPARE(app.progress_counter_text.get(), QStringLiteral("0 / 0"));
-        QTest::qWait(50);
+        QVERIFY(!app.state().progress_started_at.has_value());
+        QCOMPARE(app.state().status_text.get(), it("ready"));
+        QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 0"));
+        QVERIFY(app.idle());  // no worker was started
         QCOMPARE(existing(files), int(files.size()));
         return;
     }
-    QVERIFY(app.cleaning);
-    QVERIFY(app.progress_started_at.has_value());
+    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().progress_started_at.has_value());
     QVERIFY(rig.wait_idle());
 
     QCOMPARE(existing(files), 0);
     QCOMPARE(rig.platform.recycle_calls.load(), 1);  // all seven sections, the fake bin included
     QCOMPARE(rig.dialogs.questions, QStringList({it("clean_confirm"), it("support_prompt")}));
-    const auto report = app.current_report->load();
+    const auto report = app.state().current_report->load();
     QVERIFY(std::holds_alternative<CleanReport>(*report));
     QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(6));
 
-    const QStringList lines = app.summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "clean_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "clean_summary_2", {{"count", 6}})));
@@ -328,16 +334,16 @@ void AppTests::clean_flow()
     QCOMPARE(lines[5], QStringLiteral("Moduli eseguiti: Pulizia Windows, Pulizia browser, Pulizia applicazioni, "
                                       "Tracce privacy, Cestino, Cache DNS, Clipboard"));
 
-    QCOMPARE(app.progress_text.get(), QStringLiteral("100%"));
-    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("100 / 100"));
-    QCOMPARE(app.status_text.get(), it("cleanup_done"));
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("Pulizia completata"));
+    QCOMPARE(app.state().progress_text.get(), QStringLiteral("100%"));
+    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
+    QCOMPARE(app.state().status_text.get(), it("cleanup_done"));
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Pulizia completata"));
     QVERIFY(rig.platform.disk_queries > queries_before);  // the status refresh after the run
 
     const std::vector<std::string> expected_urls
         = opens_support ? std::vector<std::string> {std::string(SUPPORT_URL)} : std::vector<std::string> {};
     QCOMPARE(rig.platform.opened_urls(), expected_urls);
-    QTRY_COMPARE(app.log_widget->toPlainText().contains(QStringLiteral("Apertura supporto Quendal: https://")),
+    SOVEX_TRY_COMPARE(app.window().log_widget()->toPlainText().contains(QStringLiteral("Apertura supporto Quendal: https://")),
                  opens_support);
     QVERIFY(rig.dialogs.errors.isEmpty());
 }
@@ -349,10 +355,10 @@ void AppTests::clean_applies_every_step_in_order()
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
     QStringList counters;
-    connect(&app.progress_counter_text, &BoundSignal::changed, this,
-            [&] { counters << app.progress_counter_text.get(); });
+    connect(&app.state().progress_counter_text, &BoundSignal::changed, this,
+            [&] { counters << app.state().progress_counter_text.get(); });
 
-    app.run_clean();
+    app.runs().run_clean();
     QVERIFY(rig.wait_idle());
 
     // 80 files, the bin, DNS and clipboard steps, the engine's last step and ours.
@@ -371,29 +377,29 @@ void AppTests::busy_ignores_second_start()
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
 
-    app.run_clean();
-    QVERIFY(app.cleaning);
-    QTRY_VERIFY(rig.platform.recycle_calls > 0);
-    const auto started = app.progress_started_at;
-    const QString summary = app.summary_text.get();
+    app.runs().run_clean();
+    QVERIFY(app.state().run_active.get());
+    SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);
+    const auto started = app.state().progress_started_at;
+    const QString summary = app.state().summary_text.get();
 
     // Neither a clean nor a scan starts, and no question is asked.
-    app.run_clean();
-    app.run_scan();
-    app.run_scan_for_sections({"privacy"});
-    app.run_clean_for_sections({"clipboard"});
+    app.runs().run_clean();
+    app.runs().run_scan();
+    app.runs().run_scan_for_sections({"privacy"});
+    app.runs().run_clean_for_sections({"clipboard"});
     QCOMPARE(rig.dialogs.questions.size(), 1);
-    QCOMPARE(app.progress_started_at, started);
-    QCOMPARE(SovexApp::running_workers(), 1);
+    QCOMPARE(app.state().progress_started_at, started);
+    QVERIFY(!app.idle());
 
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
-    QVERIFY(app.summary_text.get() != summary);
+    QVERIFY(app.state().summary_text.get() != summary);
     QCOMPARE(rig.platform.recycle_calls.load(), 1);
 
     // Idle again: the next start is honoured.
-    app.run_scan();
-    QVERIFY(app.cleaning);
+    app.runs().run_scan();
+    QVERIFY(app.state().run_active.get());
     QVERIFY(rig.wait_idle());
 }
 
@@ -410,41 +416,45 @@ void AppTests::failed_run()
     AppRig rig;
     const auto files = make_fixture(rig.sandbox);
     SovexApp& app = *rig.app;
-    app.run_scan();
+    app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    const auto kept = app.current_report->load();
-    const QString summary = app.summary_text.get();
+    const auto kept = app.state().current_report->load();
+    const QString summary = app.state().summary_text.get();
 
     // The free space cannot be read at the end: the engine throws.
     rig.platform.disk_fails = true;
     rig.dialogs.answers = {true, true};
     const int queries_before = rig.platform.disk_queries;
     if (clean)
-        app.run_clean();
+        app.runs().run_clean();
     else
-        app.run_scan();
-    QVERIFY(app.cleaning);
+        app.runs().run_scan();
+    QVERIFY(app.state().run_active.get());
     QVERIFY(rig.wait_idle());
 
-    QVERIFY(!app.cleaning);
-    QCOMPARE(app.current_report->load(), kept);
-    QCOMPARE(app.summary_text.get(), summary);
+    // The run ends saying why, in the strip, the status bar and the log;
+    // the previous report and its summary stay.
+    QVERIFY(!app.state().run_active.get());
+    QCOMPARE(app.state().current_report->load(), kept);
+    QCOMPARE(app.state().summary_text.get(), summary);
     QVERIFY(rig.dialogs.errors.isEmpty());
+    const QString failure = it("run_failed", {{"error", "disk query refused"}});
+    QCOMPARE(app.state().status_text.get(), failure);
+    QCOMPARE(app.state().progress_detail_text.get(), failure);
+    SOVEX_TRY_VERIFY(!app.state().activity_log.empty() && app.state().activity_log.back().ends_with(failure.toStdString()));
     if (clean) {
         QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer
-        QVERIFY(app.progress_text.get() != QStringLiteral("100%") || app.status_text.get() != it("cleanup_done"));
         QVERIFY(rig.platform.disk_queries >= queries_before + 2);  // the engine's, then the status refresh
         QCOMPARE(existing(files), 0);
     } else {
-        QCOMPARE(app.progress_text.get(), QStringLiteral("0%"));
-        QCOMPARE(app.status_text.get(), it("scan_running"));
+        QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
     }
 
     // The next run works normally.
     rig.platform.disk_fails = false;
-    app.run_scan();
+    app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    QVERIFY(app.current_report->load() != kept);
+    QVERIFY(app.state().current_report->load() != kept);
 }
 
 void AppTests::support_page_failure()
@@ -452,27 +462,27 @@ void AppTests::support_page_failure()
     AppRig rig;
     rig.platform.open_url_error = "no browser";
     SovexApp& app = *rig.app;
-    app.open_support_page();
+    app.actions().open_support_page();
     QCOMPARE(rig.dialogs.errors,
              QStringList {QString::fromStdString(i18n::translate("it", "open_error", {{"error", "no browser"}}))});
-    app.process_log_queue();
-    QCOMPARE(app.activity_log.size(), std::size_t(1));
-    QVERIFY(app.activity_log.back().ends_with("] Apertura supporto Quendal: " + std::string(SUPPORT_URL)));
+    app.log().process_log_queue();
+    QCOMPARE(app.state().activity_log.size(), std::size_t(1));
+    QVERIFY(app.state().activity_log.back().ends_with("] Apertura supporto Quendal: " + std::string(SUPPORT_URL)));
 }
 
 void AppTests::empty_detail_keeps_previous()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.update_progress(1, 4, QStringLiteral("one"), QStringLiteral("first detail"));
-    app.update_progress(2, 4, QStringLiteral("two"), QString());
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("first detail"));
-    app.update_progress(3, 4, QStringLiteral("three"));
-    QCOMPARE(app.progress_detail_text.get(), QStringLiteral("first detail"));
-    QCOMPARE(app.status_text.get(), QStringLiteral("three"));
-    QCOMPARE(app.progress_value.get(), 75);
+    app.runs().update_progress(1, 4, QStringLiteral("one"), QStringLiteral("first detail"));
+    app.runs().update_progress(2, 4, QStringLiteral("two"), QString());
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("first detail"));
+    app.runs().update_progress(3, 4, QStringLiteral("three"));
+    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("first detail"));
+    QCOMPARE(app.state().status_text.get(), QStringLiteral("three"));
+    QCOMPARE(app.state().progress_value.get(), 75);
     // No run start known: the time left is counted from nothing.
-    QCOMPARE(app.progress_eta_text.get(), QStringLiteral("ETA 00:00"));
+    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
 }
 
 void AppTests::log_pump_and_history()
@@ -480,35 +490,35 @@ void AppTests::log_pump_and_history()
     AppRig rig;
     SovexApp& app = *rig.app;
     for (int i = 1; i <= 401; ++i)
-        app.enqueue_log("line " + std::to_string(i));
+        app.log().enqueue_log("line " + std::to_string(i));
     // Nothing moves before the pump runs.
-    QVERIFY(app.activity_log.empty());
-    app.process_log_queue();
+    QVERIFY(app.state().activity_log.empty());
+    app.log().process_log_queue();
 
-    QCOMPARE(app.activity_log.size(), std::size_t(400));
-    QVERIFY(app.activity_log.front().ends_with("] line 2"));
-    QVERIFY(app.activity_log.back().ends_with("] line 401"));
-    QVERIFY(app.activity_log.front().starts_with("["));
-    const QStringList shown = app.log_widget->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(app.state().activity_log.size(), std::size_t(400));
+    QVERIFY(app.state().activity_log.front().ends_with("] line 2"));
+    QVERIFY(app.state().activity_log.back().ends_with("] line 401"));
+    QVERIFY(app.state().activity_log.front().starts_with("["));
+    const QStringList shown = app.window().log_widget()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(shown.size(), 401);
     QVERIFY(shown.first().endsWith(QStringLiteral("] line 1")));
-    QCOMPARE(app.log_widget->verticalScrollBar()->value(), app.log_widget->verticalScrollBar()->maximum());
+    QCOMPARE(app.window().log_widget()->verticalScrollBar()->value(), app.window().log_widget()->verticalScrollBar()->maximum());
 
     // The pump runs by itself every 200 ms.
-    app.enqueue_log("late line");
-    QTRY_VERIFY_WITH_TIMEOUT(app.activity_log.back().ends_with("] late line"), 2000);
+    app.log().enqueue_log("late line");
+    SOVEX_TRY_VERIFY(app.state().activity_log.back().ends_with("] late line"));
 }
 
 void AppTests::section_selection()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    QCOMPARE(app.get_selected_sections(), Selection({"windows_core", "browser_data", "third_party", "privacy",
+    QCOMPARE(app.state().sections.selected(), Selection({"windows_core", "browser_data", "third_party", "privacy",
                                                      "recycle_bin", "dns_cache", "clipboard"}));
-    app.set_all_sections(false);
-    QCOMPARE(app.get_selected_sections(), Selection({"windows_core", "recycle_bin"}));
-    app.section_vars[3].second->set(true);
-    QCOMPARE(app.get_selected_sections(), Selection({"privacy"}));
+    app.state().sections.set_all(false);
+    QCOMPARE(app.state().sections.selected(), Selection({"windows_core", "recycle_bin"}));
+    app.state().sections.flag("privacy")->set(true);
+    QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
 }
 
 void AppTests::wheel_scrolls_body_data()
@@ -533,22 +543,22 @@ void AppTests::wheel_scrolls_body()
     QStringList tall;
     for (int i = 0; i < 120; ++i)
         tall << QStringLiteral("row %1").arg(i);
-    app.append_report_summary(tall.join(QLatin1Char('\n')));
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
-    QScrollBar* bar = app.body_scroll()->verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 1000);
+    app.state().summary_text.set(tall.join(QLatin1Char('\n')));
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+    QScrollBar* bar = app.window().body_scroll()->verticalScrollBar();
+    SOVEX_TRY_VERIFY(bar->maximum() > 1000);
     bar->setValue(bar->maximum() / 2);
     const int before = bar->value();
     const int unit = bar->singleStep() * QApplication::wheelScrollLines();
 
-    QWidget secondary(&app, Qt::Window);
+    QWidget secondary(&app.window(), Qt::Window);
     secondary.resize(300, 200);
     if (over_secondary) {
         secondary.show();
         QVERIFY(QTest::qWaitForWindowExposed(&secondary));
     }
-    send_wheel(over_secondary ? &secondary : static_cast<QWidget*>(&app), delta);
+    send_wheel(over_secondary ? &secondary : static_cast<QWidget*>(&app.window()), delta);
     QCOMPARE(bar->value(), before + units * unit);
 }
 
@@ -560,51 +570,27 @@ void AppTests::close_during_run()
     rig.dialogs.answers = {true, true};
     SovexApp& app = *rig.app;
     QSignalSpy closed(&app, &SovexApp::closed);
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
 
-    app.run_clean();
-    QTRY_VERIFY(rig.platform.recycle_calls > 0);  // the worker is mid-run
+    app.runs().run_clean();
+    SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);  // the worker is inside the Recycle Bin step
     const int queries = rig.platform.disk_queries;
-    QVERIFY(app.close());
+    // The step the worker is in ends a moment after the close began.
+    std::jthread release([&rig] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rig.platform.hold_recycle = false;
+    });
+    QVERIFY(app.window().close());
     QCOMPARE(closed.count(), 1);
-
-    // The window goes at once; the worker, released afterwards, finishes
-    // against the closed queue and none of its steps runs.
-    QVERIFY(rig.destroy_app());
-    QCOMPARE(SovexApp::running_workers(), 0);
-    QTest::qWait(50);
+    // The close returned after the worker ended: the run stopped before its
+    // next step, and none of the steps it left reached the interface.
+    QVERIFY(rig.platform.commands().empty());  // neither the DNS nor the clipboard step
     QCOMPARE(rig.platform.disk_queries.load(), queries + 1);  // only the engine's own free-space read
+    rig.destroy_app();
+    QCoreApplication::processEvents();
     QVERIFY(rig.platform.opened_urls().empty());
     QCOMPARE(rig.dialogs.questions.size(), 1);
-}
-
-void AppTests::screenshots()
-{
-    AppRig rig;
-    make_fixture(rig.sandbox, 5);
-    SovexApp& app = *rig.app;
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
-    QTest::qWait(100);
-
-    const QString folder = QStringLiteral(SOVEX_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString before = folder + QStringLiteral("/main_window_before_scan.png");
-    const QString after = folder + QStringLiteral("/main_window_after_scan.png");
-    QVERIFY(app.grab().save(before));
-
-    app.run_scan();
-    QVERIFY(rig.wait_idle());
-    QTRY_VERIFY(!app.activity_log.empty());
-    QTest::qWait(250);
-    QVERIFY(app.grab().save(after));
-
-    for (const QString& file : {before, after}) {
-        const QImage shot(file);
-        QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(1180, 760));
-    }
-    qInfo("screenshots: %s, %s", qPrintable(before), qPrintable(after));
 }
 
 QTEST_MAIN(AppTests)

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "wait.hpp"
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -192,7 +194,7 @@ void DisplayTests::bound_values_outlive_widgets()
     QCOMPARE(old_label->text(), QStringLiteral("first"));
     text.set(QStringLiteral("second"));
     QCOMPARE(text.get(), QStringLiteral("second"));
-    QTRY_COMPARE(old_label->text(), QStringLiteral("second"));
+    SOVEX_TRY_COMPARE(old_label->text(), QStringLiteral("second"));
 
     // A rebuild destroys the widget; the value lives on and binds anew.
     old_label.reset();
@@ -204,8 +206,8 @@ void DisplayTests::bound_values_outlive_widgets()
     QCOMPARE(new_label.text(), QStringLiteral("third"));
     text.set(QStringLiteral("fifth"));
     text.set(QStringLiteral("fourth"));
-    QTRY_COMPARE(new_label.text(), QStringLiteral("fourth"));
-    QTRY_COMPARE(other_label.text(), QStringLiteral("fourth"));
+    SOVEX_TRY_COMPARE(new_label.text(), QStringLiteral("fourth"));
+    SOVEX_TRY_COMPARE(other_label.text(), QStringLiteral("fourth"));
 
     BoundFlag flag(true);
     QCheckBox box;
@@ -248,7 +250,7 @@ void DisplayTests::step_pump_keeps_order_across_threads()
             finished = true;
         }));
     });
-    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    SOVEX_TRY_VERIFY(finished);
     worker.join();
     QCOMPARE(seen_before_last, std::size_t(count));
 
@@ -257,7 +259,7 @@ void DisplayTests::step_pump_keeps_order_across_threads()
         if (seen[std::size_t(i)] != i + 1)
             QFAIL(qPrintable(QStringLiteral("step %1 applied as %2").arg(i + 1).arg(seen[std::size_t(i)])));
     }
-    QTRY_VERIFY(pump.idle());
+    SOVEX_TRY_VERIFY(pump.idle());
 }
 
 void DisplayTests::step_pump_spreads_work_over_frames()
@@ -276,8 +278,8 @@ void DisplayTests::step_pump_spreads_work_over_frames()
     QVERIFY(applied > 0);
     QVERIFY2(applied < 40, "one frame applied every step despite its budget");
     QVERIFY(!pump.idle());
-    QTRY_COMPARE(applied, 40);
-    QTRY_VERIFY(pump.idle());
+    SOVEX_TRY_COMPARE(applied, 40);
+    SOVEX_TRY_VERIFY(pump.idle());
 }
 
 void DisplayTests::step_pump_shutdown_drops_steps()
@@ -288,12 +290,13 @@ void DisplayTests::step_pump_shutdown_drops_steps()
     queue->post(ProgressStep {});
     pump->shutdown();
     queue->post(ProgressStep {});
-    QTest::qWait(50);
+    // A wake-up would arrive as a posted call: none may apply a step.
+    QCoreApplication::processEvents();
     QCOMPARE(applied, 0);
     // Posting after the pump is gone reaches no one.
     pump.reset();
     queue->post(ProgressStep {});
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(applied, 0);
 }
 

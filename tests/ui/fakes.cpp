@@ -105,7 +105,19 @@ AppRig::AppRig(const std::string& settings_json)
 {
     if (!settings_json.empty())
         sandbox.write_file("home/.sovex_settings.json", settings_json);
-    app = std::make_unique<ui::SovexApp>(ui::AppServices {&platform, &dialogs, config_path()});
+    make_app(&dialogs);
+}
+
+void AppRig::make_app(ui::Dialogs* answering, std::optional<bool> pdf_writer)
+{
+    ui::AppServices services;
+    services.platform = &platform;
+    services.dialogs = answering;
+    services.config_path = config_path();
+    services.clock = [this] { return clock_seconds.load(); };
+    services.timings = {LOG_PUMP_MS, METRICS_MS};
+    services.pdf_writer = pdf_writer;
+    app = std::make_unique<ui::SovexApp>(std::move(services));
 }
 
 AppRig::~AppRig()
@@ -117,27 +129,21 @@ bool AppRig::wait_idle(int timeout_ms)
 {
     QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired()) {
-        if (app && !app->cleaning && app->steps_idle() && ui::SovexApp::running_workers() == 0)
+        if (app && app->idle())
             return true;
-        QTest::qWait(5);
+        QTest::qWait(1);
     }
     return false;
 }
 
-bool AppRig::destroy_app(int timeout_ms)
+void AppRig::destroy_app()
 {
+    // A held step would keep the worker, and so the close, waiting.
+    platform.hold_recycle = false;
     if (app) {
-        app->close();
+        app->window().close();
         app.reset();
     }
-    platform.hold_recycle = false;
-    QDeadlineTimer deadline(timeout_ms);
-    while (ui::SovexApp::running_workers() > 0) {
-        if (deadline.hasExpired())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 }  // namespace sovex::test

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,17 @@ struct AppRig {
     std::filesystem::path config_path() const { return sandbox.home() / ".sovex_settings.json"; }
     // Waits (processing events) until the run is over and every step has run.
     bool wait_idle(int timeout_ms = 20000);
-    // Closes and destroys the window, then waits for any worker to finish.
-    bool destroy_app(int timeout_ms = 20000);
+    // Closes and destroys the application; a run still going on is stopped
+    // and its worker joined.
+    void destroy_app();
+    // A fresh application on these fakes; `answering` null gives Qt's own
+    // dialogs, `pdf_writer` false one that cannot write PDF files.
+    void make_app(ui::Dialogs* answering, std::optional<bool> pdf_writer = std::nullopt);
+    // The wall clock the application reads, in seconds; tests move it.
+    std::atomic<double> clock_seconds {1'000'000.0};
+    // Timer periods short enough that a test never waits long on them.
+    static constexpr int LOG_PUMP_MS = 10;
+    static constexpr int METRICS_MS = 40;
 };
 
 }  // namespace sovex::test

@@ -3,9 +3,11 @@
 // them back, failed writes, the refusals, and both exports from the menu and
 // the buttons during a run.
 #include "fakes.hpp"
+#include "wait.hpp"
 
 #include "engine/report.hpp"
 #include "i18n/texts.hpp"
+#include "ui/pdf_report.hpp"
 #include "ui/report_export.hpp"
 #include "ui/sovex_app.hpp"
 
@@ -64,9 +66,9 @@ QStringList qlines(const std::vector<std::string>& lines)
 
 void set_history(SovexApp& app, const QStringList& lines)
 {
-    app.activity_log.clear();
+    app.state().activity_log.clear();
     for (const QString& line : lines)
-        app.activity_log.push_back(line.toStdString());
+        app.state().activity_log.push_back(line.toStdString());
 }
 
 // Header, key lines and the log, for rows whose point is the key lines.
@@ -151,7 +153,7 @@ QList<QList<PdfLine>> placed_lines(const QByteArray& bbox)
 
 QAction* file_menu_entry(SovexApp& app, const QString& label)
 {
-    for (QAction* action : app.menuBar()->actions().constFirst()->menu()->actions())
+    for (QAction* action : app.window().menuBar()->actions().constFirst()->menu()->actions())
         if (action->text() == label)
             return action;
     return nullptr;
@@ -159,7 +161,7 @@ QAction* file_menu_entry(SovexApp& app, const QString& label)
 
 QPushButton* button_labelled(SovexApp& app, const QString& label)
 {
-    for (QPushButton* button : app.findChildren<QPushButton*>())
+    for (QPushButton* button : app.window().findChildren<QPushButton*>())
         if (button->text() == label)
             return button;
     return nullptr;
@@ -171,7 +173,6 @@ class ReportExportTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { pretend_pdf_writer_missing(false); }
     void report_lines_data();
     void report_lines();
     void txt_bytes_data();
@@ -266,12 +267,12 @@ void ReportExportTests::report_lines()
     QFETCH(QStringList, history);
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.language.set(lang.toStdString());
+    app.state().language->set(lang.toStdString());
     if (!std::holds_alternative<std::monostate>(report.report))
-        app.current_report->store(report.report);
+        app.state().current_report->store(report.report);
     set_history(app, history);
 
-    QTEST(qlines(app.report_lines()), "expected");
+    QTEST(qlines(app.exporter().report_lines()), "expected");
 }
 
 void ReportExportTests::txt_bytes_data()
@@ -303,16 +304,16 @@ void ReportExportTests::txt_bytes()
     AppRig rig;
     SovexApp& app = *rig.app;
     if (!std::holds_alternative<std::monostate>(report.report))
-        app.current_report->store(report.report);
+        app.state().current_report->store(report.report);
     set_history(app, {"[10:00:00] uno\ndue", QString::fromUtf8("[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80"),
                       "[10:00:02] " + QString(140, QLatin1Char('w'))});
     const QString path = file_in(rig.sandbox, "report.txt");
     if (!existing.isEmpty())
         rig.sandbox.write_file("out/report.txt", existing.toStdString());
     rig.dialogs.save_path = path;
-    rig.dialogs.while_saving = [&app] { app.activity_log.push_back("[10:00:03] during the dialog"); };
+    rig.dialogs.while_saving = [&app] { app.state().activity_log.push_back("[10:00:03] during the dialog"); };
 
-    app.export_txt();
+    app.exporter().export_txt();
 
     QTEST(read_all(path), "expected");
     QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
@@ -361,7 +362,7 @@ void ReportExportTests::pdf_pages()
 {
     QFETCH(int, history);
     QFETCH(int, pages);
-    if (!pdf_writer_available())
+    if (!pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
     SovexApp& app = *rig.app;
@@ -373,13 +374,13 @@ void ReportExportTests::pdf_pages()
     const QString long_line = "[10:01:00] " + QString(20, QChar(0xE8)) + QString(119, QLatin1Char('i'));
     if (history >= 0) {
         log << long_line;
-        app.current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
+        app.state().current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
     }
     set_history(app, log);
     const QString path = file_in(rig.sandbox, "report.pdf");
     rig.dialogs.save_path = path;
 
-    app.export_pdf();
+    app.exporter().export_pdf();
 
     QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
     QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
@@ -404,7 +405,7 @@ void ReportExportTests::pdf_pages()
 
     // Each drawn line sits on its own baseline: 40 pt below the top, then every
     // 16 pt, at x = 40; empty lines take their place without text.
-    const QStringList lines = qlines(app.report_lines());
+    const QStringList lines = qlines(app.exporter().report_lines());
     QCOMPARE(lines.size(), history < 0 ? 1 : 12 + history);
     for (int page = 0; page < pages; ++page) {
         QList<PdfLine> expected_here;
@@ -451,13 +452,13 @@ void ReportExportTests::failed_write_keeps_file()
 #if !defined(Q_OS_UNIX)
     QSKIP("the full disk is played with a file-size limit, which needs POSIX");
 #else
-    if (pdf && !pdf_writer_available())
+    if (pdf && !pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
+    app.state().current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
     for (int i = 0; i < 50; ++i)
-        app.activity_log.push_back("[10:00:00] some activity to make the report longer than the limit");
+        app.state().activity_log.push_back("[10:00:00] some activity to make the report longer than the limit");
 
     // Too long a name leaves no room for the temporary file's suffix.
     const std::string name = halfway ? "report" : std::string(250, 'r');
@@ -477,7 +478,7 @@ void ReportExportTests::failed_write_keeps_file()
         const rlimit limit {100, saved.rlim_max};
         QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
     }
-    pdf ? app.export_pdf() : app.export_txt();
+    pdf ? app.exporter().export_pdf() : app.exporter().export_txt();
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QCOMPARE(QString::fromStdString(test::read_file(target)).left(300), QStringLiteral("the user's old report"));
@@ -504,18 +505,21 @@ void ReportExportTests::refusals()
 {
     QFETCH(bool, pdf);
     QFETCH(bool, writer_missing);
-    if (pdf && !writer_missing && !pdf_writer_available())
+    if (pdf && !writer_missing && !pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
+    if (writer_missing) {
+        rig.destroy_app();
+        rig.make_app(&rig.dialogs, false);
+    }
     SovexApp& app = *rig.app;
-    app.language.set("es");
-    app.current_report->store(CleanReport {});
-    pretend_pdf_writer_missing(writer_missing);
+    app.state().language->set("es");
+    app.state().current_report->store(CleanReport {});
     // Cancelled, unless the export wrongly asks at all.
     if (writer_missing)
         rig.dialogs.save_path = file_in(rig.sandbox, "report.pdf");
 
-    pdf ? app.export_pdf() : app.export_txt();
+    pdf ? app.exporter().export_pdf() : app.exporter().export_txt();
 
     QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(writer_missing ? 0 : 1));
     QCOMPARE(rig.dialogs.errors, writer_missing ? QStringList {text_in("es", "pdf_unavailable")} : QStringList {});
@@ -525,7 +529,7 @@ void ReportExportTests::refusals()
 
 void ReportExportTests::menu_and_buttons_during_a_run()
 {
-    if (!pdf_writer_available())
+    if (!pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
     SovexApp& app = *rig.app;
@@ -539,24 +543,24 @@ void ReportExportTests::menu_and_buttons_during_a_run()
     QPushButton* button_pdf = button_labelled(app, text_in("it", "export_pdf"));
     QVERIFY(menu_txt && menu_pdf && button_txt && button_pdf);
 
-    app.run_scan();
+    app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    QTRY_VERIFY(!app.activity_log.empty());
+    SOVEX_TRY_VERIFY(!app.state().activity_log.empty());
 
     // A clean held at the Recycle Bin: the exports hold the scan meanwhile.
     rig.dialogs.answers = {true, false};
     rig.platform.hold_recycle = true;
-    app.run_clean();
-    QTRY_VERIFY(rig.platform.recycle_calls > 0);
-    QVERIFY(app.cleaning);
+    app.runs().run_clean();
+    SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);
+    QVERIFY(app.state().run_active.get());
     rig.dialogs.save_path = file_in(rig.sandbox, "during.txt");
     menu_txt->trigger();
     rig.dialogs.save_path = file_in(rig.sandbox, "during.pdf");
     QTest::mouseClick(button_pdf, Qt::LeftButton);
-    QVERIFY(app.cleaning);
+    QVERIFY(app.state().run_active.get());
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
-    QTRY_VERIFY(app.log_queue->empty());  // the clean's lines are in the history
+    SOVEX_TRY_VERIFY(app.log().queue()->empty());  // the clean's lines are in the history
 
     rig.dialogs.save_path = file_in(rig.sandbox, "after.txt");
     QTest::mouseClick(button_txt, Qt::LeftButton);
@@ -573,29 +577,17 @@ void ReportExportTests::menu_and_buttons_during_a_run()
     RUN_TOOL("pdftotext", (QStringList {file_in(rig.sandbox, "after.pdf"), "-"}), after);
     QVERIFY(during.contains("mode: scan"));
     QVERIFY(after.contains("mode: clean"));
-
-    // The first page of each, for a person to look at.
-    const QString folder = QStringLiteral(SOVEX_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    QByteArray ignored;
-    RUN_TOOL("pdftoppm", (QStringList {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
-                                       file_in(rig.sandbox, "during.pdf"), folder + "/report-scan-page-1"}),
-             ignored);
-    RUN_TOOL("pdftoppm", (QStringList {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
-                                       file_in(rig.sandbox, "after.pdf"), folder + "/report-page-1"}),
-             ignored);
-    qInfo("rendered: %s/report-page-1.png, %s/report-scan-page-1.png", qPrintable(folder), qPrintable(folder));
 }
 
 // Qt's own save dialog and message box, answered as a person would: a name
 // typed without an extension gets the filter's.
 void ReportExportTests::real_dialogs()
 {
-    if (!pdf_writer_available())
+    if (!pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
     rig.destroy_app();
-    rig.app = std::make_unique<SovexApp>(AppServices {&rig.platform, nullptr, rig.config_path()});
+    rig.make_app(nullptr);
     SovexApp& app = *rig.app;
     const QString typed = file_in(rig.sandbox, "typed");
 

@@ -1,6 +1,7 @@
 // The secondary windows, the Windows tools and the language switch, on the
 // fake platform (commands are recorded, never run) inside a sandbox.
 #include "fakes.hpp"
+#include "wait.hpp"
 
 #include "i18n/texts.hpp"
 #include "support/settings.hpp"
@@ -28,21 +29,17 @@ using sovex::test::AppRig;
 
 namespace {
 
-using Opener = void (SovexApp::*)();
-using SlotOf = QPointer<QWidget> SovexApp::*;
-
 struct WindowKind {
     const char* name;
-    Opener open;
-    SlotOf slot;
+    SecondaryKind kind;
 };
 
 const WindowKind WINDOWS[] = {
-    {"custom", &SovexApp::open_custom_clean_window, &SovexApp::custom_clean_window},
-    {"cleanup", &SovexApp::open_cleanup_window, &SovexApp::scan_window},
-    {"optimization", &SovexApp::open_optimization_window, &SovexApp::opt_window},
-    {"tools", &SovexApp::open_tools_window, &SovexApp::tools_window},
-    {"settings", &SovexApp::open_settings_window, &SovexApp::settings_window},
+    {"custom", SecondaryKind::custom_clean},
+    {"cleanup", SecondaryKind::cleanup},
+    {"optimization", SecondaryKind::optimization},
+    {"tools", SecondaryKind::tools},
+    {"settings", SecondaryKind::settings},
 };
 
 const WindowKind& kind(const QString& name)
@@ -61,9 +58,9 @@ QString text_in(const std::string& language, std::string_view key)
 
 QWidget* open(SovexApp& app, const QString& name)
 {
-    const WindowKind& window = kind(name);
-    (app.*window.open)();
-    return (app.*window.slot).data();
+    const SecondaryKind window = kind(name).kind;
+    app.windows().open(window);
+    return app.windows().window(window);
 }
 
 // Lets bound labels catch up and deferred deletions happen.
@@ -77,7 +74,7 @@ void settle()
 QList<SecondaryWindow*> live_windows(SovexApp& app)
 {
     QList<SecondaryWindow*> open;
-    for (auto* window : app.findChildren<SecondaryWindow*>(Qt::FindDirectChildrenOnly)) {
+    for (auto* window : app.window().findChildren<SecondaryWindow*>(Qt::FindDirectChildrenOnly)) {
         if (window->isVisible())
             open << window;
     }
@@ -132,9 +129,9 @@ std::vector<std::string> section_labels_of(const Report& report)
 
 std::vector<std::string> logged(SovexApp& app)
 {
-    app.process_log_queue();
+    app.log().process_log_queue();
     std::vector<std::string> messages;
-    for (const std::string& line : app.activity_log)
+    for (const std::string& line : app.state().activity_log)
         messages.push_back(line.substr(line.find("] ") + 2));
     return messages;
 }
@@ -169,7 +166,6 @@ private Q_SLOTS:
     void summary_of_a_report_keeps_its_language();
     void unapplied_choice_is_kept();
     void switch_during_clean();
-    void screenshots();
 };
 
 void WindowsTests::single_instance_data()
@@ -191,12 +187,12 @@ void WindowsTests::single_instance()
     QFETCH(QSize, minimum);
     AppRig rig;
     SovexApp& app = *rig.app;
-    QVERIFY(!(app.*kind(window).slot));
+    QVERIFY(!app.windows().window(kind(window).kind));
 
     QWidget* first = open(app, window);
     QVERIFY(first);
     QVERIFY(first->isVisible() && first->isWindow());
-    QCOMPARE(first->parentWidget(), &app);
+    QCOMPARE(first->parentWidget(), &app.window());
     QCOMPARE(first->windowModality(), Qt::NonModal);
     QCOMPARE(first->size(), size);
     QCOMPARE(first->minimumSize(), minimum);
@@ -215,7 +211,7 @@ void WindowsTests::single_instance()
     QVERIFY(first->close());
     settle();
     QVERIFY(!closed);
-    QVERIFY(!(app.*kind(window).slot));
+    QVERIFY(!app.windows().window(kind(window).kind));
     QWidget* second = open(app, window);
     QVERIFY(second && second->isVisible());
     QVERIFY(!second->property("marker").isValid());
@@ -231,19 +227,19 @@ void WindowsTests::windows_stay_apart()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
     QWidget* custom = open(app, QStringLiteral("custom"));
     QWidget* tools = open(app, QStringLiteral("tools"));
     QVERIFY(QTest::qWaitForWindowExposed(tools));
     QCOMPARE(live_windows(app).size(), 2);
     // A second opening of an open window brings it forward with the focus.
-    QTRY_COMPARE(QApplication::activeWindow(), tools);
+    SOVEX_TRY_COMPARE(QApplication::activeWindow(), tools);
     open(app, QStringLiteral("custom"));
-    QTRY_COMPARE(QApplication::activeWindow(), custom);
+    SOVEX_TRY_COMPARE(QApplication::activeWindow(), custom);
     // The main window stays usable: nothing is modal.
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(app.isEnabled());
+    QVERIFY(app.window().isEnabled());
 }
 
 void WindowsTests::window_texts_data()
@@ -327,19 +323,19 @@ void WindowsTests::custom_window_drives_selection()
         QVERIFY(!box->isChecked());
     boxes[3]->click();
     boxes[6]->click();
-    QCOMPARE(app.get_selected_sections(), Selection({"privacy", "clipboard"}));
-    app.section_vars[0].second->set(true);
+    QCOMPARE(app.state().sections.selected(), Selection({"privacy", "clipboard"}));
+    app.state().sections.flag("windows_core")->set(true);
     QVERIFY(boxes[0]->isChecked());
-    app.section_vars[0].second->set(false);
+    app.state().sections.flag("windows_core")->set(false);
 
     // Closed, the selection still decides what the main scan button scans.
     window->close();
     settle();
-    QPushButton* main_scan = button(app.centralWidget(), text_in("it", "scan_disk"));
+    QPushButton* main_scan = button(app.window().centralWidget(), text_in("it", "scan_disk"));
     QVERIFY(main_scan);
     main_scan->click();
     QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
+    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
 
     // Nothing ticked: the scan of the selection falls back to two sections.
     window = open(app, QStringLiteral("custom"));
@@ -349,14 +345,14 @@ void WindowsTests::custom_window_drives_selection()
     click(window, QStringLiteral("Deseleziona tutto"));
     click(window, QStringLiteral("Analizza selezione"));
     QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Pulizia Windows", "Cestino"}));
+    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Pulizia Windows", "Cestino"}));
 
     // "Avvia selezione" asks first; declined, nothing runs. The window stays.
     click(window, QStringLiteral("Seleziona tutto"));
-    QCOMPARE(app.get_selected_sections().size(), std::size_t(7));
+    QCOMPARE(app.state().sections.selected().size(), std::size_t(7));
     click(window, QStringLiteral("Avvia selezione"));
     QCOMPARE(rig.dialogs.questions, QStringList {text_in("it", "clean_confirm")});
-    QVERIFY(!app.cleaning);
+    QVERIFY(!app.state().run_active.get());
     QVERIFY(window->isVisible());
 }
 
@@ -365,20 +361,20 @@ void WindowsTests::cleanup_window_runs()
     AppRig rig;
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
-    app.set_all_sections(false);
-    app.section_vars[3].second->set(true);  // privacy
+    app.state().sections.set_all(false);
+    app.state().sections.flag("privacy")->set(true);  // privacy
     QWidget* window = open(app, QStringLiteral("cleanup"));
 
     click(window, text_in("it", "analyze"));
     QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.current_report->load()), std::vector<std::string>({"Tracce privacy"}));
+    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Tracce privacy"}));
 
     click(window, text_in("it", "start_cleanup"));
     QVERIFY(rig.wait_idle());
     QCOMPARE(rig.dialogs.questions.first(), text_in("it", "clean_confirm"));
-    QVERIFY(std::holds_alternative<CleanReport>(*app.current_report->load()));
-    QCOMPARE(section_labels_of(*app.current_report->load()).size(), std::size_t(7));
-    QCOMPARE(app.get_selected_sections(), Selection({"privacy"}));
+    QVERIFY(std::holds_alternative<CleanReport>(*app.state().current_report->load()));
+    QCOMPARE(section_labels_of(*app.state().current_report->load()).size(), std::size_t(7));
+    QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
 }
 
 void WindowsTests::optimization_lines_are_live()
@@ -393,17 +389,17 @@ void WindowsTests::optimization_lines_are_live()
             lines << label->text();
         return lines;
     };
-    QVERIFY(shown().contains(app.disk_text.get()));
+    QVERIFY(shown().contains(app.state().disk_text.get()));
     QVERIFY(shown().contains(text_in("it", "admin_off")));
 
     rig.platform.admin = true;
     rig.platform.disk_free = 3ULL << 30;
     rig.platform.memory_load = 91;
-    app.update_system_status();
+    app.status().update_system_status();
     const QStringList now = shown();
     QVERIFY(now.contains(text_in("it", "admin_on")));
-    QVERIFY(now.contains(app.disk_text.get()) && app.disk_text.get().contains(QStringLiteral("3.0 GB")));
-    QVERIFY(now.contains(app.memory_text.get()) && app.memory_text.get().contains(QStringLiteral("91")));
+    QVERIFY(now.contains(app.state().disk_text.get()) && app.state().disk_text.get().contains(QStringLiteral("3.0 GB")));
+    QVERIFY(now.contains(app.state().memory_text.get()) && app.state().memory_text.get().contains(QStringLiteral("91")));
 }
 
 void WindowsTests::tool_commands_data()
@@ -487,7 +483,7 @@ void WindowsTests::mac_note()
     AppRig rig(R"({"language": "fr"})");
     SovexApp& app = *rig.app;
     QAction* entry = nullptr;
-    for (QAction* action : app.menuBar()->findChildren<QAction*>()) {
+    for (QAction* action : app.window().menuBar()->findChildren<QAction*>()) {
         if (action->text() == QStringLiteral("Info Mac"))
             entry = action;
     }
@@ -530,10 +526,10 @@ void WindowsTests::apply_language()
 
     QList<QPointer<QWidget>> windows;
     for (const WindowKind& kind : WINDOWS) {
-        (app.*kind.open)();
-        windows << (app.*kind.slot);
+        app.windows().open(kind.kind);
+        windows << app.windows().window(kind.kind);
     }
-    auto* list = app.settings_window->findChild<QComboBox*>();
+    auto* list = app.windows().window(SecondaryKind::settings)->findChild<QComboBox*>();
     QVERIFY(list && !list->isEditable());
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -542,81 +538,81 @@ void WindowsTests::apply_language()
     QCOMPARE(list->currentText(), shown);
 
     list->setCurrentIndex(list->findText(choose));
-    QCOMPARE(app.language_choice.get(), choose);
-    const QPointer<QWidget> old_central = app.centralWidget();
-    const QPointer<QMenuBar> old_menu = app.menuBar();
-    app.enqueue_log("before the switch");
-    app.process_log_queue();
-    click(app.settings_window, text_in(app.language.code(), "apply"));
+    QCOMPARE(app.state().language_choice.get(), choose);
+    const QPointer<QWidget> old_central = app.window().centralWidget();
+    const QPointer<QMenuBar> old_menu = app.window().menuBar();
+    app.log().enqueue_log("before the switch");
+    app.log().process_log_queue();
+    click(app.windows().window(SecondaryKind::settings), text_in(app.state().language->code(), "apply"));
 
     // The settings file holds the code, every other entry as it was.
     QCOMPARE(QString::fromStdString(load_config(rig.config_path()).dump()), saved);
-    QCOMPARE(app.language.code(), code);
-    QCOMPARE(app.app_config.dump(), saved.toStdString());
+    QCOMPARE(app.state().language->code(), code);
+    QCOMPARE(app.state().app_config.dump(), saved.toStdString());
 
     // Every secondary window is gone and every slot empty.
     settle();
     for (const auto& window : windows)
         QVERIFY(!window);
     for (const WindowKind& kind : WINDOWS)
-        QVERIFY(!(app.*kind.slot));
+        QVERIFY(!app.windows().window(kind.kind));
     QVERIFY(live_windows(app).isEmpty());
 
     // Menu and main window rebuilt in the new language, the menu still Italian.
     QVERIFY(!old_central && !old_menu);
-    QCOMPARE(app.status_text.get(), text_in(code, "ready"));
-    QCOMPARE(app.summary_text.get(), text_in(code, "no_scan"));
-    QCOMPARE(app.admin_text.get(), text_in(code, "admin_off"));
-    QVERIFY(button(app.centralWidget(), text_in(code, "scan_disk")));
-    QVERIFY(button(app.centralWidget(), text_in(code, "settings")));
-    QVERIFY(button(app.centralWidget(), QStringLiteral("Pulizia completa")));
-    QCOMPARE(app.menuBar()->actions().first()->text(), QStringLiteral("File"));
-    QCOMPARE(app.menuBar()->actions().size(), 4);
+    QCOMPARE(app.state().status_text.get(), text_in(code, "ready"));
+    QCOMPARE(app.state().summary_text.get(), text_in(code, "no_scan"));
+    QCOMPARE(app.state().admin_text.get(), text_in(code, "admin_off"));
+    QVERIFY(button(app.window().centralWidget(), text_in(code, "scan_disk")));
+    QVERIFY(button(app.window().centralWidget(), text_in(code, "settings")));
+    QVERIFY(button(app.window().centralWidget(), QStringLiteral("Pulizia completa")));
+    QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("File"));
+    QCOMPARE(app.window().menuBar()->actions().size(), 4);
     QStringList status_labels;
-    for (auto* label : app.centralWidget()->findChildren<QLabel*>())
+    for (auto* label : app.window().centralWidget()->findChildren<QLabel*>())
         status_labels << label->text();
     QVERIFY(status_labels.contains(text_in(code, "ready")));
-    QVERIFY(app.log_widget && app.log_widget->toPlainText().isEmpty());
-    QVERIFY(app.activity_log.back().ends_with("] before the switch"));
+    QVERIFY(app.window().log_widget() && app.window().log_widget()->toPlainText().isEmpty());
+    QVERIFY(app.state().activity_log.back().ends_with("] before the switch"));
 
     // The rebuilt buttons work and the windows open anew, in the new language.
-    button(app.centralWidget(), text_in(code, "settings"))->click();
-    QVERIFY(app.settings_window);
-    QCOMPARE(app.settings_window->windowTitle(), text_in(code, "settings_title"));
-    QCOMPARE(app.settings_window->findChild<QComboBox*>()->currentText(), choose);
+    button(app.window().centralWidget(), text_in(code, "settings"))->click();
+    QVERIFY(app.windows().window(SecondaryKind::settings));
+    QCOMPARE(app.windows().window(SecondaryKind::settings)->windowTitle(), text_in(code, "settings_title"));
+    QCOMPARE(app.windows().window(SecondaryKind::settings)->findChild<QComboBox*>()->currentText(), choose);
 }
 
 void WindowsTests::summary_of_a_report_keeps_its_language()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.run_scan();
+    app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    const QString summary = app.summary_text.get();
+    const QString summary = app.state().summary_text.get();
     QVERIFY(summary.startsWith(text_in("it", "scan_summary_1").left(10)));
 
-    app.language_choice.set(QStringLiteral("English"));
+    app.state().language_choice.set(QStringLiteral("English"));
     app.apply_language();
-    QCOMPARE(app.summary_text.get(), summary);
-    QCOMPARE(app.status_text.get(), QStringLiteral("Ready"));
+    QCOMPARE(app.state().summary_text.get(), summary);
+    QCOMPARE(app.state().status_text.get(), QStringLiteral("Ready"));
 }
 
 void WindowsTests::unapplied_choice_is_kept()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.open_settings_window();
-    auto* list = app.settings_window->findChild<QComboBox*>();
+    app.windows().open_settings_window();
+    auto* list = app.windows().window(SecondaryKind::settings)->findChild<QComboBox*>();
     list->setCurrentIndex(list->findText(QStringLiteral("Francais")));
-    app.settings_window->close();
+    app.windows().window(SecondaryKind::settings)->close();
     settle();
 
     QVERIFY(!std::filesystem::exists(rig.config_path()));
-    QCOMPARE(app.language.code(), std::string("it"));
-    QCOMPARE(app.status_text.get(), text_in("it", "ready"));
-    app.open_settings_window();
-    QCOMPARE(app.settings_window->findChild<QComboBox*>()->currentText(), QStringLiteral("Francais"));
-    QCOMPARE(app.settings_window->windowTitle(), text_in("it", "settings_title"));
+    QCOMPARE(app.state().language->code(), std::string("it"));
+    QCOMPARE(app.state().status_text.get(), text_in("it", "ready"));
+    app.windows().open_settings_window();
+    QCOMPARE(app.windows().window(SecondaryKind::settings)->findChild<QComboBox*>()->currentText(), QStringLiteral("Francais"));
+    QCOMPARE(app.windows().window(SecondaryKind::settings)->windowTitle(), text_in("it", "settings_title"));
 }
 
 void WindowsTests::switch_during_clean()
@@ -627,76 +623,40 @@ void WindowsTests::switch_during_clean()
     rig.platform.hold_recycle = true;
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
 
-    app.run_clean();
-    QTRY_VERIFY(rig.platform.recycle_calls > 0);  // held inside the run, files already deleted
-    QTRY_VERIFY(app.steps_idle());
-    app.process_log_queue();
-    const QString counter_before = app.progress_counter_text.get();
+    app.runs().run_clean();
+    SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);  // held inside the run, files already deleted
+    SOVEX_TRY_VERIFY(app.runs().steps_idle());
+    app.log().process_log_queue();
+    const QString counter_before = app.state().progress_counter_text.get();
     QVERIFY(counter_before.endsWith(QStringLiteral(" / 8")));  // five files, bin, DNS, clipboard
 
-    app.language_choice.set(QStringLiteral("Deutsch"));
+    app.state().language_choice.set(QStringLiteral("Deutsch"));
     app.apply_language();
-    QVERIFY(app.cleaning);
-    QCOMPARE(SovexApp::running_workers(), 1);
-    QCOMPARE(app.status_text.get(), QStringLiteral("Bereit"));
-    QCOMPARE(app.progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
-    QVERIFY(app.log_widget->toPlainText().isEmpty());
+    QVERIFY(app.state().run_active.get());
+    QVERIFY(!app.idle());
+    QCOMPARE(app.state().status_text.get(), QStringLiteral("Bereit"));
+    QCOMPARE(app.state().progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
+    QVERIFY(app.window().log_widget()->toPlainText().isEmpty());
 
     // The run goes on and its updates reach the rebuilt widgets.
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
     settle();
-    QCOMPARE(app.progress_counter_text.get(), QStringLiteral("100 / 100"));
-    auto* bar = app.centralWidget()->findChild<QProgressBar*>(QStringLiteral("progress_bar"));
+    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
+    auto* bar = app.window().centralWidget()->findChild<QProgressBar*>(QStringLiteral("progress_bar"));
     QVERIFY(bar);
     QCOMPARE(bar->value(), 100);
     QStringList labels;
-    for (auto* label : app.centralWidget()->findChildren<QLabel*>())
+    for (auto* label : app.window().centralWidget()->findChildren<QLabel*>())
         labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("100 / 100")));
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
-    QVERIFY(app.summary_text.get().contains(text_in("de", "clean_summary_5")));
-    QTRY_VERIFY(!app.log_widget->toPlainText().isEmpty());
-    QVERIFY(!app.log_widget->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
-}
-
-void WindowsTests::screenshots()
-{
-    const QString folder = QStringLiteral(SOVEX_SCREENSHOT_DIR "/windows");
-    QVERIFY(QDir().mkpath(folder));
-    QStringList saved;
-    const auto shoot = [&](QWidget* window, const QString& name) {
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(80);
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        QVERIFY(window->grab().save(path));
-        saved << path;
-    };
-    {
-        AppRig rig;
-        rig.app->show();
-        for (const WindowKind& kind : WINDOWS)
-            shoot(open(*rig.app, QString::fromLatin1(kind.name)), QString::fromLatin1(kind.name) + QStringLiteral("_it"));
-    }
-    for (const char* language : {"de", "fr"}) {
-        AppRig rig;
-        SovexApp& app = *rig.app;
-        app.show();
-        app.open_settings_window();
-        app.language_choice.set(QString::fromStdString(std::string(
-            i18n::LANGUAGE_OPTIONS[std::string_view(language) == "de" ? 3 : 4].display_name)));
-        shoot(app.settings_window, QStringLiteral("settings_before_apply_%1").arg(QLatin1StringView(language)));
-        click(app.settings_window, QStringLiteral("Applica"));
-        shoot(&app, QStringLiteral("main_%1").arg(QLatin1StringView(language)));
-        app.open_settings_window();
-        shoot(app.settings_window, QStringLiteral("settings_%1").arg(QLatin1StringView(language)));
-        app.open_tools_window();
-        shoot(app.tools_window, QStringLiteral("tools_%1").arg(QLatin1StringView(language)));
-    }
-    qInfo("screenshots:\n%s", qPrintable(saved.join(QLatin1Char('\n'))));
+    QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5")));
+    SOVEX_TRY_VERIFY(!app.window().log_widget()->toPlainText().isEmpty());
+    QVERIFY(!app.window().log_widget()->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
 }
 
 QTEST_MAIN(WindowsTests)

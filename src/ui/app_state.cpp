@@ -1,0 +1,80 @@
+#include "ui/app_state.hpp"
+
+#include "ui/qt_text.hpp"
+
+#include <algorithm>
+
+namespace sovex::ui {
+
+namespace {
+
+std::string configured_language(const Settings& config)
+{
+    const auto entry = config.find("language");
+    if (entry != config.end() && entry->is_string())
+        return entry->get<std::string>();
+    return std::string(i18n::DEFAULT_LANGUAGE);
+}
+
+QString display_name_of(std::string_view code)
+{
+    for (const auto& option : i18n::LANGUAGE_OPTIONS) {
+        if (option.code == code)
+            return qs(option.display_name);
+    }
+    return qs(i18n::LANGUAGE_OPTIONS.front().display_name);
+}
+
+}  // namespace
+
+SectionChoice::SectionChoice(const std::vector<std::string>& codes)
+{
+    for (const std::string& code : codes)
+        flags_.emplace_back(code, std::make_unique<BoundFlag>(true));
+}
+
+Selection SectionChoice::selected() const
+{
+    Selection chosen;
+    for (const auto& [code, flag] : flags_) {
+        if (flag->get())
+            chosen.push_back(code);
+    }
+    if (chosen.empty())
+        return {"windows_core", "recycle_bin"};
+    return chosen;
+}
+
+void SectionChoice::set_all(bool enabled)
+{
+    for (auto& entry : flags_)
+        entry.second->set(enabled);
+}
+
+BoundFlag* SectionChoice::flag(std::string_view code)
+{
+    const auto found = std::find_if(flags_.begin(), flags_.end(), [&](const auto& entry) { return entry.first == code; });
+    return found == flags_.end() ? nullptr : found->second.get();
+}
+
+AppState::AppState(std::filesystem::path config_path, const std::vector<std::string>& section_codes)
+    : language(std::make_shared<i18n::LanguageHolder>()), config_path(std::move(config_path)),
+      app_config(load_config(this->config_path)), sections(section_codes)
+{
+    language->set(configured_language(app_config));
+    status_text.set(text("ready"));
+    summary_text.set(text("no_scan"));
+    language_choice.set(display_name_of(language->code()));
+}
+
+std::string AppState::t(std::string_view key, const NamedValues& values) const
+{
+    return language->translate(key, values);
+}
+
+QString AppState::text(std::string_view key, const NamedValues& values) const
+{
+    return qs(t(key, values));
+}
+
+}  // namespace sovex::ui

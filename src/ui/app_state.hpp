@@ -1,0 +1,84 @@
+#pragma once
+// What the interface shows, as plain values: the windows bind to them, the
+// run controller and the status monitor write them. No widget lives here.
+
+#include "i18n/named_values.hpp"
+#include "i18n/texts.hpp"
+#include "support/settings.hpp"
+#include "ui/bound_value.hpp"
+#include "ui/report_slot.hpp"
+
+#include <QString>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sovex::ui {
+
+// Section codes, in the engine's order.
+using Selection = std::vector<std::string>;
+
+// One check box per section, in the engine's order; they outlive the
+// windows that show them.
+class SectionChoice final {
+public:
+    explicit SectionChoice(const std::vector<std::string>& codes);
+
+    // The ticked codes; none ticked gives the Windows files and the Recycle Bin.
+    Selection selected() const;
+    void set_all(bool enabled);
+    // The flag of `code`, or null when the engine has no such section.
+    BoundFlag* flag(std::string_view code);
+
+private:
+    std::vector<std::pair<std::string, std::unique_ptr<BoundFlag>>> flags_;
+};
+
+class AppState final {
+public:
+    AppState(std::filesystem::path config_path, const std::vector<std::string>& section_codes);
+
+    // Shared with the workers, which translate on their own thread.
+    const std::shared_ptr<i18n::LanguageHolder> language;
+    const std::filesystem::path config_path;
+    Settings app_config;
+
+    // The text of `key` in the current language, the language read once.
+    std::string t(std::string_view key, const NamedValues& values = {}) const;
+    QString text(std::string_view key, const NamedValues& values = {}) const;
+
+    // The progress strip and the status bar.
+    BoundNumber progress_value {0};
+    BoundText progress_text {QStringLiteral("0%")};
+    BoundText status_text;
+    BoundText progress_detail_text {QStringLiteral("In attesa")};
+    BoundText progress_counter_text {QStringLiteral("0 / 0")};
+    BoundText progress_eta_text {QStringLiteral("ETA --")};
+    // Wall-clock seconds at the start of the current run.
+    std::optional<double> progress_started_at;
+    // True from the start of a scan or a clean until its last step has run.
+    BoundFlag run_active {false};
+
+    // The report card and the report behind it, replaced whole by a worker.
+    BoundText summary_text;
+    const std::shared_ptr<ReportSlot> current_report = std::make_shared<ReportSlot>();
+    // The last lines of the activity log, for the export.
+    std::deque<std::string> activity_log;
+
+    // Machine status.
+    BoundText admin_text;
+    BoundText disk_text;
+    BoundText memory_text;
+
+    // The display name chosen in the settings window, applied or not.
+    BoundText language_choice;
+    SectionChoice sections;
+};
+
+}  // namespace sovex::ui

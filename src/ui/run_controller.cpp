@@ -1,0 +1,239 @@
+#include "ui/run_controller.hpp"
+
+#include "ui/dialogs.hpp"
+#include "ui/log_pump.hpp"
+#include "ui/progress_display.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/run_summary.hpp"
+#include "ui/step_queue.hpp"
+
+#include <chrono>
+#include <exception>
+
+namespace sovex::ui {
+
+double system_wall_clock()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// Everything a worker touches, owned jointly with it.
+struct RunController::RunContext {
+    std::shared_ptr<CleanerEngine> engine;
+    std::shared_ptr<ReportSlot> report;
+    std::shared_ptr<StepQueue> steps;
+    std::shared_ptr<i18n::LanguageHolder> language;
+    // Dereferenced only inside posted steps, which run on the interface
+    // thread while the controller is alive (shut_down closes the queue).
+    RunController* controller = nullptr;
+
+    void post(std::function<void(RunController&)> step, bool last = false) const
+    {
+        std::function<void()> bound([controller = controller, step = std::move(step)] { step(*controller); });
+        if (last)
+            steps->post_last(std::move(bound));
+        else
+            steps->post(std::move(bound));
+    }
+    Translate translator() const
+    {
+        return [language = language](std::string_view key, const NamedValues& values) {
+            return language->translate(key, values);
+        };
+    }
+    // Runs `body`; a failure comes back as an error step, and the run ends
+    // with `finish` in every case.
+    template <typename Body>
+    void guarded(const Body& body) const
+    {
+        std::string failure;
+        try {
+            body();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
+        if (!failure.empty())
+            post([failure](RunController& runs) { runs.show_failure(failure); });
+    }
+};
+
+RunController::RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
+                             WallClock clock, QObject* parent)
+    : QObject(parent), state_(state), dialogs_(dialogs), clock_(std::move(clock)),
+      engine_(std::make_shared<CleanerEngine>(
+          [queue = log.queue()](const std::string& message) { queue->enqueue(message); },
+          [language = state.language](std::string_view key, const NamedValues& values) {
+              return language->translate(key, values);
+          },
+          platform)),
+      steps_(std::make_shared<StepQueue>())
+{
+    pump_ = new StepPump(
+        steps_,
+        [this](const ProgressStep& step) { update_progress(step.current, step.total, qs(step.status), qs(step.detail)); },
+        this);
+}
+
+RunController::~RunController()
+{
+    shut_down();
+}
+
+RunController::RunContext RunController::run_context()
+{
+    return RunContext {engine_, state_.current_report, steps_, state_.language, this};
+}
+
+void RunController::start_worker(WorkerBody body, Selection sections)
+{
+    // The previous worker has posted its last step, so this join is immediate.
+    if (worker_.joinable())
+        worker_.join();
+    engine_->stop_request.clear();
+    worker_ = std::jthread([body, context = run_context(), sections = std::move(sections)] {
+        body(context, sections);
+        context.post([](RunController& runs) { runs.finish_run(); }, true);
+    });
+}
+
+void RunController::finish_run()
+{
+    state_.run_active.set(false);
+}
+
+void RunController::show_failure(const std::string& error)
+{
+    const QString line = state_.text("run_failed", {{"error", error}});
+    state_.status_text.set(line);
+    state_.progress_detail_text.set(line);
+    // Through the log pump, like every other line of the run.
+    engine_->log(utf8(line));
+}
+
+void RunController::run_scan()
+{
+    run_scan_for_sections(state_.sections.selected());
+}
+
+void RunController::run_scan_for_sections(const Selection& sections)
+{
+    if (state_.run_active.get() || shut_down_)
+        return;
+    state_.run_active.set(true);
+    state_.progress_started_at = clock_();
+    update_progress(0, 100, state_.text("scan_running"), QStringLiteral("Preparazione analisi"));
+    start_worker(&RunController::_scan_worker, sections);
+}
+
+void RunController::_scan_worker(const RunContext& context, const Selection& sections)
+{
+    context.guarded([&] {
+        ScanReport report = context.engine->scan(sections);
+        const QString summary = qs(scan_summary(report, context.translator()));
+        context.report->store(std::move(report));
+        context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
+        context.post([](RunController& runs) {
+            runs.update_progress(100, 100, runs.state_.text("scan_done"), QStringLiteral("Analisi completata"));
+        });
+    });
+}
+
+void RunController::run_clean()
+{
+    Selection all;
+    for (const auto& [code, label] : engine_->section_labels)
+        all.push_back(code);
+    run_clean_for_sections(all);
+}
+
+void RunController::run_clean_for_sections(const Selection& sections)
+{
+    if (state_.run_active.get() || shut_down_)
+        return;
+    if (!dialogs_.question(dialog_parent_, state_.text("clean_confirm")))
+        return;
+    // The question ran a nested event loop; the window may have closed meanwhile.
+    if (shut_down_ || state_.run_active.get())
+        return;
+    state_.run_active.set(true);
+    state_.progress_started_at = clock_();
+    update_progress(0, 100, state_.text("cleanup_prep"), QStringLiteral("Preparazione pulizia"));
+    start_worker(&RunController::_clean_worker, sections);
+}
+
+void RunController::_clean_worker(const RunContext& context, const Selection& sections)
+{
+    context.guarded([&] {
+        const auto progress = [&context](std::uint64_t current, std::uint64_t total, const std::string& status,
+                                         const std::string& detail) {
+            context.steps->post(ProgressStep {static_cast<std::int64_t>(current), static_cast<std::int64_t>(total),
+                                              status, detail});
+        };
+        CleanReport report = context.engine->clean(sections, progress);
+        const QString summary = qs(clean_summary(report, context.translator()));
+        context.report->store(std::move(report));
+        context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
+        context.post([](RunController& runs) {
+            runs.update_progress(100, 100, runs.state_.text("cleanup_done"), QStringLiteral("Pulizia completata"));
+        });
+        context.post([](RunController& runs) {
+            if (runs.clean_succeeded)
+                runs.clean_succeeded();
+        });
+    });
+    context.post([](RunController& runs) {
+        if (runs.clean_ended)
+            runs.clean_ended();
+    });
+}
+
+void RunController::update_progress(std::int64_t current, std::int64_t total, const QString& status,
+                                    const std::optional<QString>& detail)
+{
+    std::optional<double> elapsed;
+    if (state_.progress_started_at)
+        elapsed = clock_() - *state_.progress_started_at;
+    const ProgressDisplay shown = compute_progress(current, total, detail.value_or(QString()), elapsed);
+    state_.progress_value.set(shown.percent);
+    state_.progress_text.set(shown.percent_text);
+    state_.status_text.set(status);
+    state_.progress_counter_text.set(shown.counter_text);
+    if (shown.detail)
+        state_.progress_detail_text.set(*shown.detail);
+    state_.progress_eta_text.set(shown.eta_text);
+    // No forced repaint: the event loop paints the bound labels within a frame.
+}
+
+void RunController::stop_run()
+{
+    if (state_.run_active.get())
+        engine_->stop_request.request();
+}
+
+void RunController::shut_down()
+{
+    if (shut_down_)
+        return;
+    shut_down_ = true;
+    // Steps posted from now on are dropped: nothing reaches the interface
+    // once it is going away.
+    pump_->shutdown();
+    engine_->stop_request.request();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool RunController::idle() const
+{
+    return !state_.run_active.get() && steps_idle();
+}
+
+bool RunController::steps_idle() const
+{
+    return pump_->idle();
+}
+
+}  // namespace sovex::ui

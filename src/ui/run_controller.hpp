@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/cleaner_engine.hpp"
+#include "platform/platform.hpp"
+#include "ui/app_state.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+
+namespace sovex::ui {
+
+class Dialogs;
+class LogPump;
+class StepPump;
+class StepQueue;
+
+// Wall-clock seconds; tests give their own.
+using WallClock = std::function<double()>;
+double system_wall_clock();
+
+// Starts and stops the scan and clean runs. A run works on one owned worker
+// thread and comes back as ordered steps on the interface thread; at most
+// one runs at a time.
+class RunController final : public QObject {
+    Q_OBJECT
+public:
+    RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
+                  WallClock clock, QObject* parent = nullptr);
+    // Stops and joins a run still going on.
+    ~RunController() override;
+
+    CleanerEngine& engine() const { return *engine_; }
+
+    void run_scan();
+    void run_scan_for_sections(const Selection& sections);
+    // All sections, after the question.
+    void run_clean();
+    void run_clean_for_sections(const Selection& sections);
+
+    void update_progress(std::int64_t current, std::int64_t total, const QString& status,
+                         const std::optional<QString>& detail = std::nullopt);
+
+    // Asks the run to stop after the file in hand; it ends with what it did.
+    void stop_run();
+    // Stops the run, waits for its worker and drops the steps it left: the
+    // interface is going away.
+    void shut_down();
+    // No run and no step waiting.
+    bool idle() const;
+    // No step waiting, whether or not a run goes on.
+    bool steps_idle() const;
+
+    // The window the question is asked over.
+    void set_dialog_parent(QWidget* parent) { dialog_parent_ = parent; }
+    // Run on the interface thread after a clean's summary, and at the end of
+    // every clean, completed or not.
+    std::function<void()> clean_succeeded;
+    std::function<void()> clean_ended;
+
+private:
+    struct RunContext;
+    RunContext run_context();
+    using WorkerBody = void (*)(const RunContext&, const Selection&);
+    void start_worker(WorkerBody body, Selection sections);
+    void finish_run();
+    void show_failure(const std::string& error);
+    static void _scan_worker(const RunContext& context, const Selection& sections);
+    static void _clean_worker(const RunContext& context, const Selection& sections);
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    const WallClock clock_;
+    const std::shared_ptr<CleanerEngine> engine_;
+    const std::shared_ptr<StepQueue> steps_;
+    StepPump* pump_ = nullptr;
+    QPointer<QWidget> dialog_parent_;
+    std::jthread worker_;
+    bool shut_down_ = false;
+};
+
+}  // namespace sovex::ui

@@ -1,0 +1,50 @@
+#include "ui/run_summary.hpp"
+
+#include "support/format_bytes.hpp"
+
+#include <vector>
+
+namespace sovex::ui {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string scan_summary(const ScanReport& report, const Translate& t)
+{
+    std::vector<std::string> lines {
+        t("scan_summary_1", {{"size", format_bytes(report.total_size)}}),
+        t("scan_summary_2", {{"count", report.total_files}}),
+        t("scan_summary_3", {}),
+        "Moduli: " + joined(report.sections, ", "),
+    };
+    for (const ScanBreakdownEntry& row : report.breakdown)
+        lines.push_back(row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes));
+    return joined(lines, "\n");
+}
+
+std::string clean_summary(const CleanReport& report, const Translate& t)
+{
+    const std::vector<std::string> lines {
+        t("clean_summary_1", {{"size", format_bytes(report.freed_bytes)}}),
+        t("clean_summary_2", {{"count", report.removed_files}}),
+        t("clean_summary_3", {{"count", report.skipped_files}}),
+        t("clean_summary_4", {{"size", format_bytes(report.free_space)}}),
+        t("clean_summary_5", {}),
+        "Moduli eseguiti: " + joined(report.sections, ", "),
+    };
+    return joined(lines, "\n");
+}
+
+}  // namespace sovex::ui

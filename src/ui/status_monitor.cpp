@@ -1,0 +1,58 @@
+#include "ui/status_monitor.hpp"
+
+#include "support/format_bytes.hpp"
+
+#include <exception>
+#include <optional>
+
+namespace sovex::ui {
+
+StatusMonitor::StatusMonitor(AppState& state, const platform::Platform& platform, int interval_ms, QObject* parent)
+    : QObject(parent), state_(state), platform_(platform), interval_ms_(interval_ms)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &StatusMonitor::schedule_metrics);
+    update_system_status();
+    timer_.start(interval_ms_);
+}
+
+void StatusMonitor::update_system_status()
+{
+    const QString admin_line = state_.text(platform_.is_admin() ? "admin_on" : "admin_off");
+    // A failed query keeps the line it showed before; the next refresh tries again.
+    std::optional<platform::DiskUsage> disk;
+    try {
+        disk = platform_.get_disk_usage();
+    } catch (const std::exception&) {
+    }
+    std::optional<platform::MemoryStatus> memory;
+    try {
+        memory = platform_.get_memory_status();
+    } catch (const std::exception&) {
+    }
+    state_.admin_text.set(admin_line);
+    if (disk) {
+        state_.disk_text.set(
+            state_.text("disk_status", {{"free", format_bytes(disk->free)}, {"total", format_bytes(disk->total)}}));
+    }
+    if (memory) {
+        state_.memory_text.set(state_.text("ram_status", {{"used", format_bytes(memory->used)},
+                                                          {"total", format_bytes(memory->total)},
+                                                          {"load", memory->load}}));
+    }
+}
+
+void StatusMonitor::schedule_metrics()
+{
+    update_system_status();
+    if (!stopped_)
+        timer_.start(interval_ms_);
+}
+
+void StatusMonitor::stop()
+{
+    stopped_ = true;
+    timer_.stop();
+}
+
+}  // namespace sovex::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/platform.hpp"
+#include "ui/app_state.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+
+namespace sovex::ui {
+
+class Dialogs;
+class LogPump;
+
+// What the program asks of the desktop: the support page, Windows command
+// lines and the notes it shows in a box.
+class SystemActions final {
+public:
+    SystemActions(const AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs);
+
+    // The main window: boxes go over it when no other window is active.
+    void set_dialog_parent(QWidget* parent) { main_window_ = parent; }
+
+    void offer_support_if_needed();
+    void open_support_page();
+    // Starts a Windows command line without waiting; `title` names it in
+    // the log and error lines.
+    void run_native_command(const std::string& command, const std::string& title);
+    void run_dism_cleanup();
+    void show_mac_info();
+
+private:
+    // Over the window whose button was pressed, when there is one.
+    QWidget* active_window() const;
+
+    const AppState& state_;
+    LogPump& log_;
+    const platform::Platform& platform_;
+    Dialogs& dialogs_;
+    QPointer<QWidget> main_window_;
+};
+
+}  // namespace sovex::ui

@@ -1,0 +1,54 @@
+#include "ui/window_slots.hpp"
+
+#include "ui/cleanup_window.hpp"
+#include "ui/custom_clean_window.hpp"
+#include "ui/optimization_window.hpp"
+#include "ui/settings_window.hpp"
+#include "ui/tools_window.hpp"
+
+namespace sovex::ui {
+
+WindowSlots::WindowSlots(AppState& state, RunController& runs, SystemActions& actions,
+                         std::function<void()> apply_language)
+    : state_(state), runs_(runs), actions_(actions), apply_language_(std::move(apply_language))
+{
+}
+
+QWidget* WindowSlots::make(SecondaryKind kind)
+{
+    switch (kind) {
+    case SecondaryKind::cleanup:
+        return new CleanupWindow(owner_, state_, runs_);
+    case SecondaryKind::custom_clean:
+        return new CustomCleanWindow(owner_, state_, runs_);
+    case SecondaryKind::optimization:
+        return new OptimizationWindow(owner_, state_, actions_);
+    case SecondaryKind::tools:
+        return new ToolsWindow(owner_, state_, actions_);
+    case SecondaryKind::settings:
+        return new SettingsWindow(owner_, state_, apply_language_);
+    }
+    return nullptr;
+}
+
+void WindowSlots::open(SecondaryKind kind)
+{
+    QPointer<QWidget>& window = slot(kind);
+    if (focus_if_open(window))
+        return;
+    window = make(kind);
+    window->show();
+}
+
+void WindowSlots::close_all()
+{
+    for (QPointer<QWidget>& window : slots_) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+        window = nullptr;
+    }
+}
+
+}  // namespace sovex::ui

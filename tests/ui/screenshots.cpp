@@ -1,0 +1,109 @@
+// Writes pictures of every window, in Italian, German and French, for a
+// person to look at: scripts/screenshots.sh runs it on the fakes inside a
+// sandbox. Nothing here is a test; the checks only say what could not be saved.
+#include "fakes.hpp"
+
+#include "i18n/texts.hpp"
+#include "ui/sovex_app.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+using namespace sovex;
+using namespace sovex::ui;
+using sovex::test::AppRig;
+
+namespace {
+
+class Shooter {
+public:
+    explicit Shooter(QString folder) : folder_(std::move(folder)) { QDir().mkpath(folder_); }
+    const QString& folder() const { return folder_; }
+
+    void shoot(QWidget* window, const QString& name)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            failed_ << name;
+        // Bound labels and layouts settle within a few frames.
+        QTest::qWait(80);
+        const QString path = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (window->grab().save(path))
+            saved_ << path;
+        else
+            failed_ << path;
+    }
+    int report() const
+    {
+        std::printf("%s\n", qPrintable(saved_.join(QLatin1Char('\n'))));
+        for (const QString& failure : failed_)
+            std::fprintf(stderr, "not saved: %s\n", qPrintable(failure));
+        return failed_.isEmpty() ? 0 : 1;
+    }
+
+private:
+    QString folder_;
+    QStringList saved_;
+    QStringList failed_;
+};
+
+const std::pair<const char*, SecondaryKind> WINDOWS[] = {
+    {"custom", SecondaryKind::custom_clean}, {"cleanup", SecondaryKind::cleanup},
+    {"optimization", SecondaryKind::optimization}, {"tools", SecondaryKind::tools},
+    {"settings", SecondaryKind::settings},
+};
+
+void main_window_and_scan(Shooter& shooter)
+{
+    AppRig rig;
+    for (int i = 0; i < 5; ++i) {
+        rig.sandbox.write_file("tmp/a/file" + std::to_string(i) + ".tmp", std::string(100, 'x'));
+        rig.sandbox.write_file("local/Temp/cache" + std::to_string(i) + ".bin", std::string(50, 'y'));
+    }
+    SovexApp& app = *rig.app;
+    shooter.shoot(&app.window(), QStringLiteral("main_window_before_scan"));
+    app.runs().run_scan();
+    rig.wait_idle();
+    QTest::qWait(250);
+    shooter.shoot(&app.window(), QStringLiteral("main_window_after_scan"));
+    // The scan's report as a PDF; the script renders its first page.
+    rig.dialogs.save_path = shooter.folder() + QStringLiteral("/report-scan.pdf");
+    app.exporter().export_pdf();
+    for (const auto& [name, kind] : WINDOWS) {
+        app.windows().open(kind);
+        shooter.shoot(app.windows().window(kind), QString::fromLatin1(name) + QStringLiteral("_it"));
+    }
+}
+
+void in_language(Shooter& shooter, const char* code, int option)
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.window().show();
+    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.apply_language();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
+    shooter.shoot(&app.window(), QStringLiteral("main") + suffix);
+    for (const auto& [name, kind] : WINDOWS) {
+        app.windows().open(kind);
+        shooter.shoot(app.windows().window(kind), QString::fromLatin1(name) + suffix);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication qt_app(argc, argv);
+    Shooter shooter(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    main_window_and_scan(shooter);
+    in_language(shooter, "de", 3);
+    in_language(shooter, "fr", 4);
+    return shooter.report();
+}
