@@ -68,11 +68,8 @@ QPalette dark_palette()
     return palette;
 }
 
-}  // namespace
-
-QString style_sheet()
-{
-    QString sheet = QStringLiteral(R"(
+// The whole program's look; "@NAME" stands for the palette colour of that name.
+constexpr char STYLE_SHEET_TEMPLATE[] = R"(
 QMainWindow { background-color: @WINDOW_BG; }
 *[sovexBg="window"] { background-color: @WINDOW_BG; }
 *[sovexBg="panel"] { background-color: @PANEL_BG; }
@@ -124,7 +121,13 @@ QMenu { background-color: @PANEL_BG; color: @TEXT; border: 1px solid @CARD_BG; }
 QMenu::item { padding: 5px 26px 5px 20px; }
 QMenu::item:selected { background-color: @ACCENT; }
 QMenu::separator { height: 1px; background: @CARD_BG; margin: 4px 8px; }
-)");
+)";
+
+}  // namespace
+
+QString style_sheet()
+{
+    QString sheet = QString::fromLatin1(STYLE_SHEET_TEMPLATE);
     const std::pair<QLatin1StringView, QLatin1StringView> colours[] = {
         {QLatin1StringView("@WINDOW_BG"), WINDOW_BG}, {QLatin1StringView("@PANEL_BG"), PANEL_BG},
         {QLatin1StringView("@CARD_BG"), CARD_BG},     {QLatin1StringView("@ACCENT_ALT"), ACCENT_ALT},
