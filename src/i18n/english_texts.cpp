@@ -130,6 +130,19 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"reason_not_private", "not the user's own, or others may write to it"},
     {"progress_cleaning_file", "Cleaning files {current}/{total}"},
     {"progress_recycle", "Emptying the Recycle Bin"},
+    {"confirm_sections", "Sovex will clean: {sections}."},
+    {"confirm_browser", "Browser data: you will be signed out of websites and lose your history and open tabs."},
+    {"confirm_recycle", "Recycle Bin: the files in it cannot be restored."},
+    {"section_windows_core", "system temporary files and caches"},
+    {"section_browser_data", "browser data"},
+    {"section_third_party", "application caches"},
+    {"section_privacy", "usage traces"},
+    {"section_recycle_bin", "Recycle Bin"},
+    {"section_dns_cache", "DNS cache"},
+    {"section_clipboard", "clipboard"},
+    {"no_section", "No section is selected: choose at least one section to scan or clean."},
+    {"stop", "Stop"},
+    {"run_stopped", "Stopped: only what the summary shows was done."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -130,6 +130,19 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"reason_not_private", "n'appartient pas a l'utilisateur ou d'autres peuvent y ecrire"},
     {"progress_cleaning_file", "Nettoyage des fichiers {current}/{total}"},
     {"progress_recycle", "Vidage de la Corbeille"},
+    {"confirm_sections", "Sovex va nettoyer : {sections}."},
+    {"confirm_browser", "Donnees des navigateurs : vous serez deconnecte des sites web et perdrez l'historique et les onglets ouverts."},
+    {"confirm_recycle", "Corbeille : les fichiers qu'elle contient ne pourront pas etre restaures."},
+    {"section_windows_core", "fichiers temporaires et caches du systeme"},
+    {"section_browser_data", "donnees des navigateurs"},
+    {"section_third_party", "caches des applications"},
+    {"section_privacy", "traces d'utilisation"},
+    {"section_recycle_bin", "Corbeille"},
+    {"section_dns_cache", "cache DNS"},
+    {"section_clipboard", "presse-papiers"},
+    {"no_section", "Aucune section n'est selectionnee : choisissez au moins une section a analyser ou a nettoyer."},
+    {"stop", "Arreter"},
+    {"run_stopped", "Arrete : seul ce que montre le resume a ete fait."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -130,6 +130,19 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"reason_not_private", "gehort nicht dem Benutzer oder andere durfen hineinschreiben"},
     {"progress_cleaning_file", "Dateireinigung {current}/{total}"},
     {"progress_recycle", "Papierkorb wird geleert"},
+    {"confirm_sections", "Bereinigt wird: {sections}."},
+    {"confirm_browser", "Browserdaten: Sie werden von Websites abgemeldet und verlieren den Verlauf und die geoffneten Tabs."},
+    {"confirm_recycle", "Papierkorb: die Dateien darin konnen nicht wiederhergestellt werden."},
+    {"section_windows_core", "temporare Systemdateien und Caches"},
+    {"section_browser_data", "Browserdaten"},
+    {"section_third_party", "Anwendungs-Caches"},
+    {"section_privacy", "Nutzungsspuren"},
+    {"section_recycle_bin", "Papierkorb"},
+    {"section_dns_cache", "DNS-Cache"},
+    {"section_clipboard", "Zwischenablage"},
+    {"no_section", "Kein Bereich ausgewahlt: Wahlen Sie mindestens einen Bereich zum Analysieren oder Bereinigen."},
+    {"stop", "Anhalten"},
+    {"run_stopped", "Angehalten: Nur was die Zusammenfassung zeigt, wurde erledigt."},
 }});
 
 }  // namespace sovex::i18n::detail

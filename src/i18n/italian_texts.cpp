@@ -130,6 +130,19 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"reason_not_private", "non appartiene all'utente o altri possono scriverci"},
     {"progress_cleaning_file", "Pulizia dei file {current}/{total}"},
     {"progress_recycle", "Svuotamento del Cestino"},
+    {"confirm_sections", "Verranno puliti: {sections}."},
+    {"confirm_browser", "Dati dei browser: verrai disconnesso dai siti web e perderai la cronologia e le schede aperte."},
+    {"confirm_recycle", "Cestino: i file che contiene non potranno essere ripristinati."},
+    {"section_windows_core", "file temporanei e cache di sistema"},
+    {"section_browser_data", "dati dei browser"},
+    {"section_third_party", "cache delle applicazioni"},
+    {"section_privacy", "tracce di utilizzo"},
+    {"section_recycle_bin", "Cestino"},
+    {"section_dns_cache", "cache DNS"},
+    {"section_clipboard", "appunti"},
+    {"no_section", "Nessuna sezione selezionata: scegli almeno una sezione da analizzare o pulire."},
+    {"stop", "Interrompi"},
+    {"run_stopped", "Interrotto: e stato fatto solo quanto riportato nel riepilogo."},
 }});
 
 }  // namespace sovex::i18n::detail

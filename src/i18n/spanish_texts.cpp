@@ -130,6 +130,19 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"reason_not_private", "no es del usuario o otros pueden escribir en ella"},
     {"progress_cleaning_file", "Limpieza de archivos {current}/{total}"},
     {"progress_recycle", "Vaciando la Papelera"},
+    {"confirm_sections", "Se limpiara: {sections}."},
+    {"confirm_browser", "Datos de los navegadores: se cerrara tu sesion en los sitios web y perderas el historial y las pestanas abiertas."},
+    {"confirm_recycle", "Papelera: los archivos que contiene no se podran restaurar."},
+    {"section_windows_core", "archivos temporales y cache del sistema"},
+    {"section_browser_data", "datos de los navegadores"},
+    {"section_third_party", "cache de las aplicaciones"},
+    {"section_privacy", "rastros de uso"},
+    {"section_recycle_bin", "Papelera"},
+    {"section_dns_cache", "cache DNS"},
+    {"section_clipboard", "portapapeles"},
+    {"no_section", "No hay ninguna seccion seleccionada: elige al menos una seccion para analizar o limpiar."},
+    {"stop", "Detener"},
+    {"run_stopped", "Detenido: solo se hizo lo que muestra el resumen."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <variant>
 
 namespace sovex::i18n {
@@ -34,11 +35,12 @@ const LanguageTexts* find_language(std::string_view code)
 
 std::optional<std::string_view> find_text(const LanguageTexts& language, std::string_view key)
 {
-    // A clean asks for the same key once per file, always from the same literal.
+    // A clean may ask for the same key once per file. The key is compared by
+    // its text: a key built at run time can reuse the buffer of another one.
     thread_local const LanguageTexts* last_language = nullptr;
-    thread_local std::string_view last_key;
+    thread_local std::string last_key;
     thread_local std::string_view last_text;
-    if (&language == last_language && key.data() == last_key.data() && key.size() == last_key.size())
+    if (&language == last_language && key == last_key)
         return last_text;
     const auto by_key = [](const TextEntry& entry, std::string_view wanted) { return entry.key < wanted; };
     const auto found = std::lower_bound(language.texts.begin(), language.texts.end(), key, by_key);
@@ -46,7 +48,7 @@ std::optional<std::string_view> find_text(const LanguageTexts& language, std::st
         return std::nullopt;
     }
     last_language = &language;
-    last_key = key;
+    last_key.assign(key);
     last_text = found->text;
     return found->text;
 }

@@ -40,8 +40,6 @@ Selection SectionChoice::selected() const
         if (flag->get())
             chosen.push_back(code);
     }
-    if (chosen.empty())
-        return {"windows_core", "recycle_bin"};
     return chosen;
 }
 

@@ -30,7 +30,7 @@ class SectionChoice final {
 public:
     explicit SectionChoice(const std::vector<std::string>& codes);
 
-    // The ticked codes; none ticked gives the Windows files and the Recycle Bin.
+    // The ticked codes; empty when none is ticked.
     Selection selected() const;
     void set_all(bool enabled);
     // The flag of `code`, or null when the engine has no such section.

@@ -48,6 +48,11 @@ void bind_progress(QProgressBar* bar, const BoundNumber& value)
     });
 }
 
+void bind_enabled(QWidget* widget, const BoundFlag& value)
+{
+    follow(value, widget, [widget, &value] { widget->setEnabled(value.get()); });
+}
+
 void bind_check_box(QCheckBox* box, BoundFlag& value)
 {
     box->setChecked(value.get());

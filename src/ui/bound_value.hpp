@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 namespace sovex::ui {
 
@@ -54,6 +55,8 @@ using BoundFlag = BoundValue<bool>;
 void bind_label(QLabel* label, const BoundText& value);
 // The bar shows the value clamped to its range (a percentage may pass 100).
 void bind_progress(QProgressBar* bar, const BoundNumber& value);
+// The widget takes input only while the value is true.
+void bind_enabled(QWidget* widget, const BoundFlag& value);
 // Both ways: ticking the box sets the value, setting the value ticks the box.
 void bind_check_box(QCheckBox* box, BoundFlag& value);
 

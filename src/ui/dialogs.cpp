@@ -19,8 +19,11 @@ QString title()
 
 bool QtDialogs::question(QWidget* parent, const QString& message)
 {
-    return QMessageBox::question(parent, title(), message, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    // No is the default and Escape's answer: a stray Enter never starts a clean.
+    QMessageBox box(QMessageBox::Question, title(), message, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::information(QWidget* parent, const QString& message)

@@ -12,7 +12,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // True only for "yes".
+    // True only for "yes"; "no" is the default answer.
     virtual bool question(QWidget* parent, const QString& message) = 0;
     virtual void information(QWidget* parent, const QString& message) = 0;
     virtual void warning(QWidget* parent, const QString& message) = 0;

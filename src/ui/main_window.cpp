@@ -7,6 +7,7 @@
 #include "ui/log_pump.hpp"
 #include "ui/logo.hpp"
 #include "ui/main_window_parts.hpp"
+#include "ui/run_controller.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 #include "ui/wheel.hpp"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWheelEvent>
 
 namespace sovex::ui {
@@ -55,6 +57,9 @@ MainWindow::MainWindow(MainActions actions) : actions_(actions)
     if (!icon.isNull() && !icon.availableSizes().isEmpty())
         setWindowIcon(icon);
     wheel_ = new WheelRouter(this);
+    // Escape stops a run, as the Stop button does; with no run it does nothing.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(stop, &QShortcut::activated, this, [this] { actions_.runs.stop_run(); });
     configure_styles(*qApp);
     build_menu();
     build_main_window();

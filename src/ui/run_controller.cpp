@@ -113,14 +113,30 @@ void RunController::show_failure(const std::string& error)
     engine_->log(utf8(line));
 }
 
+void RunController::show_stopped()
+{
+    // The strip keeps the share that was done.
+    state_.status_text.set(state_.text("run_stopped"));
+    state_.progress_eta_text.set(QStringLiteral("ETA --"));
+}
+
 void RunController::run_scan()
 {
     run_scan_for_sections(state_.sections.selected());
 }
 
+bool RunController::refuse_empty(const Selection& sections)
+{
+    if (!sections.empty())
+        return false;
+    // Nothing chosen starts nothing: a run never widens to sections the user left out.
+    dialogs_.information(dialog_parent_, state_.text("no_section"));
+    return true;
+}
+
 void RunController::run_scan_for_sections(const Selection& sections)
 {
-    if (state_.run_active.get() || shut_down_)
+    if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
         return;
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
@@ -133,8 +149,13 @@ void RunController::_scan_worker(const RunContext& context, const Selection& sec
     context.guarded([&] {
         ScanReport report = context.engine->scan(sections);
         const QString summary = qs(scan_summary(report, context.translator()));
+        const bool stopped = report.stopped;
         context.report->store(std::move(report));
         context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
+        if (stopped) {
+            context.post([](RunController& runs) { runs.show_stopped(); });
+            return;
+        }
         context.post([](RunController& runs) {
             runs.update_progress(100, 100, runs.state_.text("scan_done"), QStringLiteral("Analisi completata"));
         });
@@ -151,9 +172,10 @@ void RunController::run_clean()
 
 void RunController::run_clean_for_sections(const Selection& sections)
 {
-    if (state_.run_active.get() || shut_down_)
+    if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
         return;
-    if (!dialogs_.question(dialog_parent_, state_.text("clean_confirm")))
+    const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
+    if (!dialogs_.question(dialog_parent_, qs(clean_question(sections, t))))
         return;
     // The question ran a nested event loop; the window may have closed meanwhile.
     if (shut_down_ || state_.run_active.get())
@@ -174,8 +196,13 @@ void RunController::_clean_worker(const RunContext& context, const Selection& se
         };
         CleanReport report = context.engine->clean(sections, progress);
         const QString summary = qs(clean_summary(report, context.translator()));
+        const bool stopped = report.stopped;
         context.report->store(std::move(report));
         context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
+        if (stopped) {
+            context.post([](RunController& runs) { runs.show_stopped(); });
+            return;
+        }
         context.post([](RunController& runs) {
             runs.update_progress(100, 100, runs.state_.text("cleanup_done"), QStringLiteral("Pulizia completata"));
         });

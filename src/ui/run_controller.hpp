@@ -73,6 +73,9 @@ private:
     void start_worker(WorkerBody body, Selection sections);
     void finish_run();
     void show_failure(const std::string& error);
+    void show_stopped();
+    // True, after telling the user, when no section is chosen.
+    bool refuse_empty(const Selection& sections);
     static void _scan_worker(const RunContext& context, const Selection& sections);
     static void _clean_worker(const RunContext& context, const Selection& sections);
 

@@ -2,6 +2,7 @@
 
 #include "support/format_bytes.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace sovex::ui {
@@ -19,6 +20,11 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return out;
 }
 
+bool has(std::span<const std::string> sections, std::string_view code)
+{
+    return std::find(sections.begin(), sections.end(), code) != sections.end();
+}
+
 }  // namespace
 
 std::string scan_summary(const ScanReport& report, const Translate& t)
@@ -31,12 +37,14 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
     };
     for (const ScanBreakdownEntry& row : report.breakdown)
         lines.push_back(row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes));
+    if (report.stopped)
+        lines.push_back(t("run_stopped", {}));
     return joined(lines, "\n");
 }
 
 std::string clean_summary(const CleanReport& report, const Translate& t)
 {
-    const std::vector<std::string> lines {
+    std::vector<std::string> lines {
         t("clean_summary_1", {{"size", format_bytes(report.freed_bytes)}}),
         t("clean_summary_2", {{"count", report.removed_files}}),
         t("clean_summary_3", {{"count", report.skipped_files}}),
@@ -44,7 +52,22 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
         t("clean_summary_5", {}),
         "Moduli eseguiti: " + joined(report.sections, ", "),
     };
+    if (report.stopped)
+        lines.push_back(t("run_stopped", {}));
     return joined(lines, "\n");
+}
+
+std::string clean_question(std::span<const std::string> sections, const Translate& t)
+{
+    std::vector<std::string> names;
+    for (const std::string& code : sections)
+        names.push_back(t("section_" + code, {}));
+    std::string question = t("confirm_sections", {{"sections", joined(names, ", ")}});
+    if (has(sections, "browser_data"))
+        question += "\n\n" + t("confirm_browser", {});
+    if (has(sections, "recycle_bin"))
+        question += "\n\n" + t("confirm_recycle", {});
+    return question + "\n\n" + t("clean_confirm", {});
 }
 
 }  // namespace sovex::ui

@@ -127,3 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
+
+// Keys built at run time in one reused buffer each get their own text: the
+// lookup's memory of the last key goes by the key's text, not its address.
+TEST(TranslateKeysBuiltAtRunTime, EachKeyGetsItsOwnText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"windows_core", "system temporary files and caches"},
+        {"browser_data", "browser data"},
+        {"dns_cache", "DNS cache"},
+        {"clipboard", "clipboard"},
+    };
+    std::string key;
+    key.reserve(64);
+    for (const auto& [section, text] : cases) {
+        key.assign("section_").append(section);
+        EXPECT_EQ(sovex::i18n::translate("en", key), text) << key;
+    }
+}

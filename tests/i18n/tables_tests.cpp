@@ -49,6 +49,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "target_package_cache", "reason_not_private",
     // a scan or clean that could not complete
     "run_failed",
+    // the question before a clean, the empty selection, and stopping a run
+    "confirm_sections", "confirm_browser", "confirm_recycle", "section_windows_core", "section_browser_data", "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard", "no_section", "stop", "run_stopped",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -76,6 +78,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_other_file_system", {"path"}},
     {"log_already_gone", {"path"}},
     {"progress_cleaning_file", {"current", "total"}},
+    {"confirm_sections", {"sections"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

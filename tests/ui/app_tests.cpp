@@ -6,9 +6,13 @@
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
 #include "ui/app_constants.hpp"
+#include "ui/dialogs.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +39,20 @@ namespace {
 QString it(std::string_view key, const NamedValues& values = {})
 {
     return QString::fromStdString(i18n::translate("it", key, values));
+}
+
+// The question before "Pulizia completa": every section, both warnings.
+QString full_clean_question()
+{
+    return it("confirm_sections", {{"sections", i18n::translate("it", "section_windows_core") + ", "
+                                                    + i18n::translate("it", "section_browser_data") + ", "
+                                                    + i18n::translate("it", "section_third_party") + ", "
+                                                    + i18n::translate("it", "section_privacy") + ", "
+                                                    + i18n::translate("it", "section_recycle_bin") + ", "
+                                                    + i18n::translate("it", "section_dns_cache") + ", "
+                                                    + i18n::translate("it", "section_clipboard")}})
+           + QStringLiteral("\n\n") + it("confirm_browser") + QStringLiteral("\n\n") + it("confirm_recycle")
+           + QStringLiteral("\n\n") + it("clean_confirm");
 }
 
 // A few files in the user's Temp and in %Temp%, all inside the sandbox.
@@ -101,6 +119,12 @@ private Q_SLOTS:
     void wheel_scrolls_body_data();
     void wheel_scrolls_body();
     void close_during_run();
+    void question_names_what_goes_data();
+    void question_names_what_goes();
+    void question_defaults_to_no_data();
+    void question_defaults_to_no();
+    void stop_mid_clean_data();
+    void stop_mid_clean();
 };
 
 void AppTests::start_up_data()
@@ -306,7 +330,7 @@ void AppTests::clean_flow()
     app.runs().run_clean();
     if (!cleans) {
         QVERIFY(!app.state().run_active.get());
-        QCOMPARE(rig.dialogs.questions, QStringList {it("clean_confirm")});
+        QCOMPARE(rig.dialogs.questions, QStringList {full_clean_question()});
         QVERIFY(!app.state().progress_started_at.has_value());
         QCOMPARE(app.state().status_text.get(), it("ready"));
         QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 0"));
@@ -320,7 +344,7 @@ void AppTests::clean_flow()
 
     QCOMPARE(existing(files), 0);
     QCOMPARE(rig.platform.recycle_calls.load(), 1);  // all seven sections, the fake bin included
-    QCOMPARE(rig.dialogs.questions, QStringList({it("clean_confirm"), it("support_prompt")}));
+    QCOMPARE(rig.dialogs.questions, QStringList({full_clean_question(), it("support_prompt")}));
     const auto report = app.state().current_report->load();
     QVERIFY(std::holds_alternative<CleanReport>(*report));
     QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(6));
@@ -516,7 +540,7 @@ void AppTests::section_selection()
     QCOMPARE(app.state().sections.selected(), Selection({"windows_core", "browser_data", "third_party", "privacy",
                                                      "recycle_bin", "dns_cache", "clipboard"}));
     app.state().sections.set_all(false);
-    QCOMPARE(app.state().sections.selected(), Selection({"windows_core", "recycle_bin"}));
+    QCOMPARE(app.state().sections.selected(), Selection {});
     app.state().sections.flag("privacy")->set(true);
     QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
 }
@@ -593,5 +617,121 @@ void AppTests::close_during_run()
     QCOMPARE(rig.dialogs.questions.size(), 1);
 }
 
+
+void AppTests::question_names_what_goes_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<Selection>("sections");
+    QTest::addColumn<bool>("browser_warning");
+    QTest::addColumn<bool>("recycle_warning");
+    QTest::newRow("it, privacy alone") << "it" << Selection {"privacy"} << false << false;
+    QTest::newRow("de, browser data") << "de" << Selection {"windows_core", "browser_data"} << true << false;
+    QTest::newRow("fr, Recycle Bin") << "fr" << Selection {"recycle_bin", "clipboard"} << false << true;
+    QTest::newRow("es, both") << "es" << Selection {"browser_data", "recycle_bin"} << true << true;
+}
+
+// The question before a clean names the chosen sections in the user's
+// language and warns only of what they will lose.
+void AppTests::question_names_what_goes()
+{
+    QFETCH(QString, language);
+    QFETCH(Selection, sections);
+    QFETCH(bool, browser_warning);
+    QFETCH(bool, recycle_warning);
+    AppRig rig(R"({"language": ")" + language.toStdString() + R"("})");
+    SovexApp& app = *rig.app;
+    const std::string lang = language.toStdString();
+    const auto in = [&lang](std::string_view key) { return QString::fromStdString(i18n::translate(lang, key)); };
+
+    app.runs().run_clean_for_sections(sections);  // declined: the fake answers no
+    QCOMPARE(rig.dialogs.questions.size(), 1);
+    const QString question = rig.dialogs.questions.front();
+    for (const std::string& code : sections)
+        QVERIFY2(question.contains(in("section_" + code)), qPrintable(question));
+    QCOMPARE(question.contains(in("section_privacy")), sections.front() == "privacy");
+    QCOMPARE(question.contains(in("confirm_browser")), browser_warning);
+    QCOMPARE(question.contains(in("confirm_recycle")), recycle_warning);
+    QVERIFY(question.endsWith(in("clean_confirm")));
+    QVERIFY(app.idle());
+}
+
+void AppTests::question_defaults_to_no_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Alt+Y") << -1 << true;
+}
+
+// Qt's own box: Enter and Escape both answer no; only a deliberate yes starts.
+void AppTests::question_defaults_to_no()
+{
+    QFETCH(int, key);
+    QFETCH(bool, answer);
+    QtDialogs dialogs;
+    bool pressed = false;
+    QTimer press;
+    connect(&press, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || pressed)
+            return;
+        pressed = true;
+        if (key < 0)
+            box->button(QMessageBox::Yes)->click();
+        else
+            QTest::keyClick(box, Qt::Key(key));
+    });
+    press.start(5);
+    QCOMPARE(dialogs.question(nullptr, QStringLiteral("?")), answer);
+    QVERIFY(pressed);
+}
+
+void AppTests::stop_mid_clean_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// A stop lands between files: the report counts exactly what went, the
+// extra steps do not run, and strip and summary say the run was stopped.
+void AppTests::stop_mid_clean()
+{
+    QFETCH(bool, escape);
+    AppRig rig;
+    const auto files = make_fixture(rig.sandbox, 400);
+    rig.dialogs.answers = {true, true};
+    SovexApp& app = *rig.app;
+    app.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+    auto* stop = app.window().findChild<QPushButton*>(QStringLiteral("stop_button"));
+    QVERIFY(stop);
+    SOVEX_TRY_VERIFY(!stop->isEnabled());
+
+    app.runs().run_clean();
+    if (escape) {
+        QTest::keyClick(&app.window(), Qt::Key_Escape);
+    } else {
+        QCoreApplication::processEvents();  // the button follows the run within one pass
+        QVERIFY(stop->isEnabled());
+        stop->click();
+    }
+    QVERIFY(rig.wait_idle());
+
+    const auto report = app.state().current_report->load();
+    QVERIFY(std::holds_alternative<CleanReport>(*report));
+    const auto& clean = std::get<CleanReport>(*report);
+    QVERIFY(clean.stopped);
+    QCOMPARE(int(clean.removed_files), int(files.size()) - existing(files));
+    QVERIFY(existing(files) > 0);
+    QCOMPARE(rig.platform.recycle_calls.load(), 0);
+    QVERIFY(rig.platform.commands().empty());
+    QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer after a stop
+    QCOMPARE(app.state().status_text.get(), it("run_stopped"));
+    QVERIFY(app.state().summary_text.get().endsWith(it("run_stopped")));
+    QVERIFY(app.state().progress_text.get() != QStringLiteral("100%"));
+    SOVEX_TRY_VERIFY(!stop->isEnabled());
+}
 QTEST_MAIN(AppTests)
 #include "app_tests.moc"

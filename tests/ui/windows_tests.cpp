@@ -337,21 +337,26 @@ void WindowsTests::custom_window_drives_selection()
     QVERIFY(rig.wait_idle());
     QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
 
-    // Nothing ticked: the scan of the selection falls back to two sections.
+    // Nothing ticked: neither button starts anything, and each says why.
     window = open(app, QStringLiteral("custom"));
     for (QCheckBox* box : window->findChildren<QCheckBox*>())
         QCOMPARE(box->isChecked(), box->text() == QStringLiteral("Tracce privacy")
                                        || box->text() == QStringLiteral("Clipboard"));
+    const auto kept = app.state().current_report->load();
     click(window, QStringLiteral("Deseleziona tutto"));
     click(window, QStringLiteral("Analizza selezione"));
-    QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Pulizia Windows", "Cestino"}));
+    click(window, QStringLiteral("Avvia selezione"));
+    QVERIFY(app.idle());
+    QCOMPARE(app.state().current_report->load(), kept);
+    QVERIFY(rig.dialogs.questions.isEmpty());
+    QCOMPARE(rig.dialogs.infos, QStringList(2, text_in("it", "no_section")));
 
     // "Avvia selezione" asks first; declined, nothing runs. The window stays.
     click(window, QStringLiteral("Seleziona tutto"));
     QCOMPARE(app.state().sections.selected().size(), std::size_t(7));
     click(window, QStringLiteral("Avvia selezione"));
-    QCOMPARE(rig.dialogs.questions, QStringList {text_in("it", "clean_confirm")});
+    QCOMPARE(rig.dialogs.questions.size(), 1);
+    QVERIFY(rig.dialogs.questions.front().endsWith(text_in("it", "clean_confirm")));
     QVERIFY(!app.state().run_active.get());
     QVERIFY(window->isVisible());
 }
@@ -371,7 +376,7 @@ void WindowsTests::cleanup_window_runs()
 
     click(window, text_in("it", "start_cleanup"));
     QVERIFY(rig.wait_idle());
-    QCOMPARE(rig.dialogs.questions.first(), text_in("it", "clean_confirm"));
+    QVERIFY(rig.dialogs.questions.first().contains(text_in("it", "confirm_recycle")));  // all seven sections
     QVERIFY(std::holds_alternative<CleanReport>(*app.state().current_report->load()));
     QCOMPARE(section_labels_of(*app.state().current_report->load()).size(), std::size_t(7));
     QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
