@@ -16,6 +16,9 @@ else
   ctest --preset dev
 fi
 
+# Pictures of every window, for a person to look at (build/dev/screenshots).
+./scripts/screenshots.sh
+
 cmake --preset mingw
 cmake --build --preset mingw
 ./scripts/wine-ctest.sh build/mingw

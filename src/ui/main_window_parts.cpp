@@ -204,12 +204,17 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     bar->setTextVisible(false);
     bind_progress(bar, app.state.progress_value);
     place(grid, bar, {1, 0, 1, 2}, Sticky::fill_x, {0, 8, 0, 6});
-    place(grid, clipped(bound_label(app.state.status_text, Foreground::muted, regular(10))), {2, 0}, Sticky::fill_x);
-    // Asks the run to stop after the file in hand; usable only while one goes on.
+    // The status line, and beside it the button that stops a run after the
+    // file in hand, usable only while one goes on.
+    QFrame* status_row = make_region(strip, QStringLiteral("status_row"), Background::panel, {});
+    QGridLayout* row = grid_of(status_row);
+    row->setColumnStretch(0, 1);
+    place(row, clipped(bound_label(app.state.status_text, Foreground::muted, regular(10))), {0, 0}, Sticky::fill_x);
     QPushButton* stop = make_button(app.state.text("stop"), GHOST_BUTTON, [&app] { app.runs.stop_run(); });
     stop->setObjectName(QStringLiteral("stop_button"));
     bind_enabled(stop, app.state.run_active);
-    place(grid, stop, {2, 1}, Sticky::right, {12, 0, 0, 0});
+    place(row, stop, {0, 1}, Sticky::right, {12, 0, 0, 0});
+    place(grid, status_row, {2, 0, 1, 2}, Sticky::fill_x);
     return strip;
 }
 

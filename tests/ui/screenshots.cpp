@@ -4,11 +4,15 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
+#include "ui/dialogs.hpp"
+#include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdio>
@@ -96,6 +100,44 @@ void in_language(Shooter& shooter, const char* code, int option)
     }
 }
 
+// Qt's own question box before a full clean, as the user sees it.
+void clean_question(Shooter& shooter, const char* code, int option)
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.apply_language();
+    std::vector<std::string> all;
+    for (const auto& [section, label] : app.runs().engine().section_labels)
+        all.push_back(section);
+    const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            grab.stop();
+            shooter.shoot(box, QStringLiteral("clean_question_") + QLatin1StringView(code));
+            box->reject();
+        }
+    });
+    grab.start(20);
+    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(all, t)));
+}
+
+// A clean stopped at once: what the strip and the summary say afterwards.
+void stopped_clean(Shooter& shooter)
+{
+    AppRig rig;
+    for (int i = 0; i < 400; ++i)
+        rig.sandbox.write_file("tmp/a/file" + std::to_string(i) + ".tmp", std::string(100, 'x'));
+    rig.dialogs.answers = {true};
+    SovexApp& app = *rig.app;
+    app.window().show();
+    app.runs().run_clean();
+    app.runs().stop_run();
+    rig.wait_idle();
+    shooter.shoot(&app.window(), QStringLiteral("main_window_stopped_clean"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -105,5 +147,8 @@ int main(int argc, char* argv[])
     main_window_and_scan(shooter);
     in_language(shooter, "de", 3);
     in_language(shooter, "fr", 4);
+    clean_question(shooter, "it", 0);
+    clean_question(shooter, "de", 3);
+    stopped_clean(shooter);
     return shooter.report();
 }
