@@ -143,6 +143,17 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"no_section", "No section is selected: choose at least one section to scan or clean."},
     {"stop", "Stop"},
     {"run_stopped", "Stopped: only what the summary shows was done."},
+    {"age_label", "Keep recently changed files"},
+    {"age_any", "No, include every file"},
+    {"age_one_hour", "Changed in the last hour"},
+    {"age_hours", "Changed in the last {hours} hours"},
+    {"keep_title", "Never touch"},
+    {"keep_hint", "Folders and file names (* and ? allowed) that Sovex never scans or deletes."},
+    {"keep_add_folder", "Add folder"},
+    {"keep_add_pattern", "Add name"},
+    {"keep_remove", "Remove"},
+    {"keep_pattern_prompt", "File name or pattern, for example *.docx"},
+    {"keep_invalid", "Not a valid entry: {entry}. A folder is written in full, a name holds no folder separator."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -143,6 +143,17 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"no_section", "Aucune section n'est selectionnee : choisissez au moins une section a analyser ou a nettoyer."},
     {"stop", "Arreter"},
     {"run_stopped", "Arrete : seul ce que montre le resume a ete fait."},
+    {"age_label", "Conserver les fichiers modifies recemment"},
+    {"age_any", "Non, inclure tous les fichiers"},
+    {"age_one_hour", "Modifies au cours de la derniere heure"},
+    {"age_hours", "Modifies au cours des {hours} dernieres heures"},
+    {"keep_title", "Ne jamais toucher"},
+    {"keep_hint", "Dossiers et noms de fichiers (* et ? permis) que Sovex n'analyse et ne supprime jamais."},
+    {"keep_add_folder", "Ajouter un dossier"},
+    {"keep_add_pattern", "Ajouter un nom"},
+    {"keep_remove", "Retirer"},
+    {"keep_pattern_prompt", "Nom ou modele de fichier, par exemple *.docx"},
+    {"keep_invalid", "Entree non valide : {entry}. Un dossier s'ecrit en entier, un nom ne contient aucun separateur de dossier."},
 }});
 
 }  // namespace sovex::i18n::detail

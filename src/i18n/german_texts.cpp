@@ -143,6 +143,17 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"no_section", "Kein Bereich ausgewahlt: Wahlen Sie mindestens einen Bereich zum Analysieren oder Bereinigen."},
     {"stop", "Anhalten"},
     {"run_stopped", "Angehalten: Nur was die Zusammenfassung zeigt, wurde erledigt."},
+    {"age_label", "Kurzlich geanderte Dateien behalten"},
+    {"age_any", "Nein, alle Dateien einbeziehen"},
+    {"age_one_hour", "In der letzten Stunde geandert"},
+    {"age_hours", "In den letzten {hours} Stunden geandert"},
+    {"keep_title", "Nie anfassen"},
+    {"keep_hint", "Ordner und Dateinamen (auch mit * und ?), die Sovex nie analysiert oder loscht."},
+    {"keep_add_folder", "Ordner hinzufugen"},
+    {"keep_add_pattern", "Namen hinzufugen"},
+    {"keep_remove", "Entfernen"},
+    {"keep_pattern_prompt", "Dateiname oder Muster, zum Beispiel *.docx"},
+    {"keep_invalid", "Ungultiger Eintrag: {entry}. Ein Ordner wird vollstandig angegeben, ein Name enthalt kein Ordnertrennzeichen."},
 }});
 
 }  // namespace sovex::i18n::detail

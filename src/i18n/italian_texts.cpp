@@ -143,6 +143,17 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"no_section", "Nessuna sezione selezionata: scegli almeno una sezione da analizzare o pulire."},
     {"stop", "Interrompi"},
     {"run_stopped", "Interrotto: e stato fatto solo quanto riportato nel riepilogo."},
+    {"age_label", "Conserva i file modificati di recente"},
+    {"age_any", "No, includi tutti i file"},
+    {"age_one_hour", "Modificati nell'ultima ora"},
+    {"age_hours", "Modificati nelle ultime {hours} ore"},
+    {"keep_title", "Non toccare mai"},
+    {"keep_hint", "Cartelle e nomi di file (anche con * e ?) che Sovex non analizza e non elimina mai."},
+    {"keep_add_folder", "Aggiungi cartella"},
+    {"keep_add_pattern", "Aggiungi nome"},
+    {"keep_remove", "Rimuovi"},
+    {"keep_pattern_prompt", "Nome o modello di file, per esempio *.docx"},
+    {"keep_invalid", "Voce non valida: {entry}. Una cartella va scritta per intero, un nome non contiene separatori di cartella."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -143,6 +143,17 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"no_section", "No hay ninguna seccion seleccionada: elige al menos una seccion para analizar o limpiar."},
     {"stop", "Detener"},
     {"run_stopped", "Detenido: solo se hizo lo que muestra el resumen."},
+    {"age_label", "Conservar los archivos modificados recientemente"},
+    {"age_any", "No, incluir todos los archivos"},
+    {"age_one_hour", "Modificados en la ultima hora"},
+    {"age_hours", "Modificados en las ultimas {hours} horas"},
+    {"keep_title", "No tocar nunca"},
+    {"keep_hint", "Carpetas y nombres de archivo (se admiten * y ?) que Sovex nunca analiza ni elimina."},
+    {"keep_add_folder", "Anadir carpeta"},
+    {"keep_add_pattern", "Anadir nombre"},
+    {"keep_remove", "Quitar"},
+    {"keep_pattern_prompt", "Nombre o patron de archivo, por ejemplo *.docx"},
+    {"keep_invalid", "Entrada no valida: {entry}. Una carpeta se escribe completa y un nombre no contiene separadores de carpeta."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -60,9 +60,23 @@ AppState::AppState(std::filesystem::path config_path, const std::vector<std::str
       app_config(load_config(this->config_path)), sections(section_codes)
 {
     language->set(configured_language(app_config));
+    const RunFilters filters = read_run_filters(app_config);
+    min_age_hours.set(filters.min_age_hours);
+    keep.set(filters.keep);
+    const auto save = [this] {
+        store_run_filters(app_config, run_filters());
+        save_config(app_config, this->config_path);
+    };
+    QObject::connect(&min_age_hours, &BoundSignal::changed, &min_age_hours, save);
+    QObject::connect(&keep, &BoundSignal::changed, &keep, save);
     status_text.set(text("ready"));
     summary_text.set(text("no_scan"));
     language_choice.set(display_name_of(language->code()));
+}
+
+RunFilters AppState::run_filters() const
+{
+    return {static_cast<std::uint32_t>(min_age_hours.get()), keep.get()};
 }
 
 std::string AppState::t(std::string_view key, const NamedValues& values) const

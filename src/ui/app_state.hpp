@@ -4,6 +4,7 @@
 
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
+#include "support/run_filters.hpp"
 #include "support/settings.hpp"
 #include "ui/bound_value.hpp"
 #include "ui/report_slot.hpp"
@@ -75,6 +76,13 @@ public:
     BoundText admin_text;
     BoundText disk_text;
     BoundText memory_text;
+
+    // What every run leaves alone, saved in the settings file at each change:
+    // files changed in the last `min_age_hours` hours (0: none), and the keep
+    // list of folders and name patterns.
+    BoundNumber min_age_hours {0};
+    BoundStrings keep;
+    RunFilters run_filters() const;
 
     // The display name chosen in the settings window, applied or not.
     BoundText language_choice;

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -48,6 +50,7 @@ private:
 using BoundText = BoundValue<QString>;
 using BoundNumber = BoundValue<std::int64_t>;
 using BoundFlag = BoundValue<bool>;
+using BoundStrings = BoundValue<std::vector<std::string>>;
 
 // Each binding lives as long as the widget; the value stays. A bound widget
 // shows the value at once, then its latest state after each pass of the

@@ -2,10 +2,12 @@
 
 #include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
+#include "ui/filter_controls.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/run_controller.hpp"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -43,6 +45,10 @@ QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget
         box->setObjectName(qs("section_" + code));
         place(grid, box, {row++, 0}, Sticky::left, {0, 5, 0, 5});
     }
+    // The same age as in the settings window: both edit one value.
+    place(grid, make_label(state.text("age_label"), Foreground::text, ui_font(FontRole::semibold, 11)), {row++, 0},
+          Sticky::left, {0, 12, 0, 6});
+    place(grid, make_age_choice(state), {row++, 0}, Sticky::left);
     return card;
 }
 

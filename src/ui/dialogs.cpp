@@ -3,7 +3,9 @@
 #include "ui/app_constants.hpp"
 #include "ui/qt_text.hpp"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace sovex::ui {
@@ -52,6 +54,16 @@ QString QtDialogs::save_file_path(QWidget* parent, const QString& dialog_title, 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtDialogs::choose_folder(QWidget* parent, const QString& dialog_title)
+{
+    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(parent, dialog_title));
+}
+
+QString QtDialogs::ask_text(QWidget* parent, const QString& label)
+{
+    return QInputDialog::getText(parent, title(), label).trimmed();
 }
 
 }  // namespace sovex::ui

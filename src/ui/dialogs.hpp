@@ -20,6 +20,10 @@ public:
     // The chosen path, or empty when cancelled. `filter` is "Text file (*.txt)".
     virtual QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
                                    const QString& default_suffix) = 0;
+    // An existing folder the user picks, or empty when cancelled.
+    virtual QString choose_folder(QWidget* parent, const QString& title) = 0;
+    // A line of text the user types after `label`, or empty when cancelled.
+    virtual QString ask_text(QWidget* parent, const QString& label) = 0;
 };
 
 // QMessageBox and QFileDialog.
@@ -31,6 +35,8 @@ public:
     void error(QWidget* parent, const QString& message) override;
     QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
                            const QString& default_suffix) override;
+    QString choose_folder(QWidget* parent, const QString& title) override;
+    QString ask_text(QWidget* parent, const QString& label) override;
 };
 
 }  // namespace sovex::ui

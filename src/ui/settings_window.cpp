@@ -3,6 +3,7 @@
 #include "i18n/texts.hpp"
 #include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
+#include "ui/filter_controls.hpp"
 #include "ui/qt_text.hpp"
 
 #include <QComboBox>
@@ -15,10 +16,10 @@ namespace sovex::ui {
 
 namespace {
 
-constexpr int SETTINGS_WIDTH = 420;
-constexpr int SETTINGS_HEIGHT = 220;
-constexpr int SETTINGS_MIN_WIDTH = 380;
-constexpr int SETTINGS_MIN_HEIGHT = 200;
+constexpr int SETTINGS_WIDTH = 560;
+constexpr int SETTINGS_HEIGHT = 600;
+constexpr int SETTINGS_MIN_WIDTH = 480;
+constexpr int SETTINGS_MIN_HEIGHT = 520;
 
 // Both ways, like a check box: the list shows the value's display name and
 // a choice sets the value. The choice outlives the window, so an unapplied
@@ -55,10 +56,11 @@ QComboBox* make_language_list(BoundText& choice)
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, std::function<void()> apply_language)
+SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs,
+                               std::function<void()> apply_language)
     : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
-    // Smaller than every other secondary window: the minimum goes first, or
+    // Narrower than every other secondary window: the minimum goes first, or
     // the base minimum would hold the size up.
     setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     resize(SETTINGS_WIDTH, SETTINGS_HEIGHT);
@@ -68,8 +70,16 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, std::function<vo
           Sticky::left, {0, 20, 0, 8});
     place(grid, make_language_list(state.language_choice), {2, 0}, Sticky::fill_x);
     place(grid, make_button(state.text("apply"), BLUE_BUTTON, std::move(apply_language)), {3, 0}, Sticky::left,
-          {0, 18, 0, 0});
-    close_rows(4);
+          {0, 12, 0, 0});
+    // What every run leaves alone; saved as soon as it changes.
+    const auto section = [](const QString& text) {
+        return make_label(text, Foreground::text, ui_font(FontRole::semibold, 12));
+    };
+    place(grid, section(state.text("age_label")), {4, 0}, Sticky::left, {0, 22, 0, 8});
+    place(grid, make_age_choice(state), {5, 0}, Sticky::fill_x);
+    place(grid, section(state.text("keep_title")), {6, 0}, Sticky::left, {0, 22, 0, 6});
+    place(grid, make_keep_editor(state, dialogs, content()), {7, 0}, Sticky::fill);
+    grid->setRowStretch(7, 1);
 }
 
 }  // namespace sovex::ui

@@ -7,13 +7,15 @@
 namespace sovex::ui {
 
 class AppState;
+class Dialogs;
 
 // The settings window: the choice of the interface language, applied by
-// `apply_language`.
+// `apply_language`; the age of files every run leaves alone and the keep
+// list, saved at each change.
 class SettingsWindow final : public SecondaryWindow {
     Q_OBJECT
 public:
-    SettingsWindow(QWidget* owner, AppState& state, std::function<void()> apply_language);
+    SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs, std::function<void()> apply_language);
 };
 
 }  // namespace sovex::ui

@@ -28,7 +28,7 @@ SovexApp::SovexApp(AppServices services)
       status_(state_, platform_, services.timings.metrics_ms),
       actions_(state_, log_, platform_, dialogs_),
       exporter_(state_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
-      windows_(state_, runs_, actions_, [this] { apply_language(); })
+      windows_(state_, runs_, actions_, dialogs_, [this] { apply_language(); })
 {
     state_.sections = SectionChoice(section_codes(runs_.engine()));
     window_ = std::make_unique<MainWindow>(MainActions {state_, runs_, windows_, exporter_, actions_, log_});

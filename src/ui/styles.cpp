@@ -101,7 +101,7 @@ QProgressBar[sovexStyle="Horizontal.TProgressbar"] {
 }
 QProgressBar[sovexStyle="Horizontal.TProgressbar"]::chunk { background-color: @ACCENT; border: 0px; }
 
-QPlainTextEdit[sovexBg="log"] {
+QPlainTextEdit[sovexBg="log"], QListWidget[sovexBg="log"] {
     background-color: @LOG_BG; color: @TEXT; border: 1px solid @LOG_BG;
     selection-background-color: @ACCENT; selection-color: @TEXT;
 }

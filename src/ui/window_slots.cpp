@@ -8,9 +8,9 @@
 
 namespace sovex::ui {
 
-WindowSlots::WindowSlots(AppState& state, RunController& runs, SystemActions& actions,
+WindowSlots::WindowSlots(AppState& state, RunController& runs, SystemActions& actions, Dialogs& dialogs,
                          std::function<void()> apply_language)
-    : state_(state), runs_(runs), actions_(actions), apply_language_(std::move(apply_language))
+    : state_(state), runs_(runs), actions_(actions), dialogs_(dialogs), apply_language_(std::move(apply_language))
 {
 }
 
@@ -26,7 +26,7 @@ QWidget* WindowSlots::make(SecondaryKind kind)
     case SecondaryKind::tools:
         return new ToolsWindow(owner_, state_, actions_);
     case SecondaryKind::settings:
-        return new SettingsWindow(owner_, state_, apply_language_);
+        return new SettingsWindow(owner_, state_, dialogs_, apply_language_);
     }
     return nullptr;
 }

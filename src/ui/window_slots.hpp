@@ -10,6 +10,7 @@
 namespace sovex::ui {
 
 class AppState;
+class Dialogs;
 class RunController;
 class SystemActions;
 
@@ -19,7 +20,8 @@ enum class SecondaryKind { cleanup, custom_clean, optimization, tools, settings 
 // open gives it the focus instead. They belong to the main window.
 class WindowSlots final {
 public:
-    WindowSlots(AppState& state, RunController& runs, SystemActions& actions, std::function<void()> apply_language);
+    WindowSlots(AppState& state, RunController& runs, SystemActions& actions, Dialogs& dialogs,
+                std::function<void()> apply_language);
 
     // The main window, which owns every secondary window from now on.
     void set_owner(QWidget* owner) { owner_ = owner; }
@@ -45,6 +47,7 @@ private:
     AppState& state_;
     RunController& runs_;
     SystemActions& actions_;
+    Dialogs& dialogs_;
     const std::function<void()> apply_language_;
     QPointer<QWidget> owner_;
     std::array<QPointer<QWidget>, 5> slots_;

@@ -89,6 +89,21 @@ public:
 
     QString save_file_path(QWidget*, const QString& title, const QString& filter,
                            const QString& default_suffix) override;
+    // The folder picker and the text box: their answers, in order (then empty).
+    std::deque<QString> folders;
+    std::deque<QString> texts;
+    QString choose_folder(QWidget*, const QString&) override { return next(folders); }
+    QString ask_text(QWidget*, const QString&) override { return next(texts); }
+
+private:
+    static QString next(std::deque<QString>& answers)
+    {
+        if (answers.empty())
+            return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
 
 // One application on fakes, with its settings file inside the sandbox.

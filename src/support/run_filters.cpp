@@ -1,0 +1,53 @@
+#include "support/run_filters.hpp"
+
+#include "platform/platform.hpp"
+
+#include <algorithm>
+
+namespace sovex {
+
+namespace {
+
+bool is_separator(char c)
+{
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+}  // namespace
+
+KeepEntry classify_keep_entry(std::string_view entry)
+{
+    if (entry.empty() || entry.find('\0') != std::string_view::npos)
+        return KeepEntry::invalid;
+    if (std::none_of(entry.begin(), entry.end(), is_separator))
+        return entry == "." || entry == ".." ? KeepEntry::invalid : KeepEntry::pattern;
+    return platform::path_from_utf8(entry).is_absolute() ? KeepEntry::folder : KeepEntry::invalid;
+}
+
+RunFilters read_run_filters(const Settings& settings)
+{
+    RunFilters filters;
+    const auto age = settings.find("min_age_hours");
+    if (age != settings.end() && age->is_number_unsigned() && age->get<std::uint64_t>() <= MAX_MIN_AGE_HOURS)
+        filters.min_age_hours = age->get<std::uint32_t>();
+    const auto keep = settings.find("keep");
+    if (keep != settings.end() && keep->is_array()) {
+        for (const auto& entry : *keep) {
+            if (entry.is_string() && classify_keep_entry(entry.get<std::string>()) != KeepEntry::invalid)
+                filters.keep.push_back(entry.get<std::string>());
+        }
+    }
+    return filters;
+}
+
+void store_run_filters(Settings& settings, const RunFilters& filters)
+{
+    settings["min_age_hours"] = filters.min_age_hours;
+    settings["keep"] = filters.keep;
+}
+
+}  // namespace sovex
