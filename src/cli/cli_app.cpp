@@ -99,7 +99,7 @@ std::string targets_output(const std::vector<CleanupTarget>& targets)
     for (const CleanupTarget& target : targets) {
         append_escaping_controls(text, target.label);
         text += '\t';
-        append_escaping_controls(text, target.mode);
+        append_escaping_controls(text, mode_code(target.mode));
         text += '\t';
         append_escaping_controls(text, platform::path_to_utf8(target.path));
         text += '\n';
@@ -158,17 +158,14 @@ int run_cli(std::span<const std::string> arguments)
             return i18n::translate(language, key, values);
         });
 
-    std::vector<std::string> section_codes;
-    for (const auto& [code, label] : engine.section_labels)
-        section_codes.push_back(code);
     const std::vector<std::string> languages = language_codes();
 
-    const ParsedArguments parsed = parse_arguments(arguments, section_codes, languages);
+    const ParsedArguments parsed = parse_arguments(arguments, languages);
     if (!parsed.error.empty())
         return usage_error(parsed.error);
     const CliOptions& options = parsed.options;
     if (options.help)
-        return write_stdout(usage_text(section_codes, languages)) ? EXIT_COMPLETED : EXIT_FAILED;
+        return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
 
     language = options.language.value_or(settings_language());
 
@@ -193,9 +190,7 @@ int run_cli(std::span<const std::string> arguments)
         std::string output;
         switch (options.command) {
         case Command::targets:
-            // The catalogue takes no selection as none at all; the command line means all.
-            output = targets_output(engine.get_cleanup_targets_for_sections(
-                options.sections.empty() ? section_codes : options.sections));
+            output = targets_output(engine.get_cleanup_targets_for_sections(options.sections));
             break;
         case Command::scan:
             output = report_output(engine.scan(options.sections), options.format);

@@ -24,11 +24,6 @@ std::string run_step_command(const platform::Platform& platform, const std::stri
     return {};
 }
 
-bool has(const std::vector<std::string>& active, std::string_view code)
-{
-    return std::find(active.begin(), active.end(), code) != active.end();
-}
-
 // The UTF-8 path of each candidate, with its folder's text kept between files.
 class PathTexts final {
 public:
@@ -106,10 +101,9 @@ private:
 
 }  // namespace
 
-CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const ProgressCallback& progress_callback)
+CleanReport CleanerEngine::clean(SectionSet sections, const ProgressCallback& progress_callback)
 {
-    const std::vector<std::string> active = active_sections(sections);
-    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(active);
+    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(sections);
 
     engine_detail::RunWalk run(platform_.home_dirs());
     engine_detail::CandidateList candidates;
@@ -119,9 +113,9 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
         walk_target(targets[index], run, sink);
     }
 
-    bool recycle = has(active, "recycle_bin");
-    bool dns = has(active, "dns_cache");
-    bool clipboard = has(active, "clipboard");
+    bool recycle = sections.contains(Section::recycle_bin);
+    bool dns = sections.contains(Section::dns_cache);
+    bool clipboard = sections.contains(Section::clipboard);
     const std::uint64_t file_count = candidates.size();
     const std::uint64_t total = std::max<std::uint64_t>(file_count + recycle + dns + clipboard, 1);
     const auto progress = [&](std::uint64_t step, const std::string& status, const std::string& detail) {
@@ -225,7 +219,7 @@ CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const
     report.free_space = platform_.get_disk_usage().free;
     if (!report.stopped)
         progress(total, "Pulizia completata", "Operazione conclusa");
-    report.sections = section_names(active);
+    report.sections = section_names(sections);
     report.admin = platform_.is_admin();
     last_report = report;
     return report;

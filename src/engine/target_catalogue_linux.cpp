@@ -6,7 +6,6 @@
 #include "engine/cleaner_engine.hpp"
 #include "engine/target_safety.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace sovex {
@@ -26,15 +25,15 @@ struct LinuxRow {
     bool translated;
     Base base;
     std::string_view below;
-    std::string_view mode;
+    TargetMode mode;
 };
 
 constexpr std::array<LinuxRow, 5> SYSTEM_ROWS {{
-    {"target_thumbnail_cache", true, Base::cache, "thumbnails", MODE_ALL},
-    {"target_session_logs", true, Base::home, ".xsession-errors", MODE_SINGLE},
-    {"target_session_logs", true, Base::home, ".xsession-errors.old", MODE_SINGLE},
-    {"target_session_logs", true, Base::data, "xorg", MODE_LOGS},
-    {"File recenti", false, Base::data, "recently-used.xbel", MODE_SINGLE},
+    {"target_thumbnail_cache", true, Base::cache, "thumbnails", TargetMode::all},
+    {"target_session_logs", true, Base::home, ".xsession-errors", TargetMode::single},
+    {"target_session_logs", true, Base::home, ".xsession-errors.old", TargetMode::single},
+    {"target_session_logs", true, Base::data, "xorg", TargetMode::logs},
+    {"File recenti", false, Base::data, "recently-used.xbel", TargetMode::single},
 }};
 
 // One install of a browser: where its profiles lie, and the folder holding
@@ -73,11 +72,8 @@ bool is_firefox_profile(const platform::NativeString& name)
 
 }  // namespace
 
-std::vector<CleanupTarget> CleanerEngine::get_linux_targets(const std::vector<std::string>& sections) const
+std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections) const
 {
-    const auto selected = [&](std::string_view code) {
-        return std::find(sections.begin(), sections.end(), code) != sections.end();
-    };
     // A configured folder that may not be used is said once; an unset one is
     // simply not there.
     const auto usable = [&](const fs::path& path) {
@@ -103,9 +99,9 @@ std::vector<CleanupTarget> CleanerEngine::get_linux_targets(const std::vector<st
 
     std::vector<CleanupTarget> targets;
     // Only what is there: a Linux system lacks most of these places.
-    const auto add = [&](std::string label, const fs::path& path, std::string_view mode) {
+    const auto add = [&](std::string label, const fs::path& path, TargetMode mode) {
         if (!path.empty() && path_exists(path))
-            targets.push_back({std::move(label), path, std::string(mode)});
+            targets.push_back({std::move(label), path, mode});
     };
     const auto add_row = [&](const LinuxRow& row) {
         const fs::path& base = base_of(row.base);
@@ -113,40 +109,40 @@ std::vector<CleanupTarget> CleanerEngine::get_linux_targets(const std::vector<st
             add(row.translated ? tr(row.label) : std::string(row.label), join(base, row.below), row.mode);
     };
 
-    if (selected("windows_core")) {
+    if (sections.contains(Section::windows_core)) {
         const fs::path tmpdir = platform_.env_root(EnvRoot::tmpdir);
         bool own_temp = false;
         if (usable(tmpdir)) {
             own_temp = platform_.is_private_folder(tmpdir);
             if (own_temp)
-                add(tr("target_user_temp"), join(tmpdir, {}), MODE_ALL);
+                add(tr("target_user_temp"), join(tmpdir, {}), TargetMode::all);
             else
                 log_refused(tmpdir, Refusal::not_private);
         }
         if (!own_temp) {
             for (const SystemFolder shared : {SystemFolder::shared_temp, SystemFolder::shared_var_temp})
-                add(tr("target_shared_temp"), platform_.system_folder(shared), MODE_SHARED_TEMP);
+                add(tr("target_shared_temp"), platform_.system_folder(shared), TargetMode::shared_temp);
         }
         for (const LinuxRow& row : SYSTEM_ROWS)
             add_row(row);
-        add(tr("target_crash_reports"), platform_.system_folder(SystemFolder::crash_reports), MODE_OWNED);
+        add(tr("target_crash_reports"), platform_.system_folder(SystemFolder::crash_reports), TargetMode::owned);
         if (platform_.is_admin()) {
             const fs::path packages = platform_.system_folder(SystemFolder::package_cache);
-            add(tr("target_package_cache"), packages, MODE_PACKAGES);
+            add(tr("target_package_cache"), packages, TargetMode::packages);
             if (!packages.empty())
-                add(tr("target_package_cache"), packages / "partial", MODE_ALL);
+                add(tr("target_package_cache"), packages / "partial", TargetMode::all);
         }
     }
-    if (selected("browser_data")) {
+    if (sections.contains(Section::browser_data)) {
         const auto add_profile = [&](std::string_view browser, const fs::path& profile, const auto& folders,
                                      const auto& files, const fs::path& cache) {
             const std::string prefix = std::string(browser) + " ";
             for (std::string_view name : folders)
-                add(prefix + std::string(name), profile / platform::path_from_utf8(name), MODE_ALL);
+                add(prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::all);
             for (std::string_view name : files)
-                add(prefix + std::string(name), profile / platform::path_from_utf8(name), MODE_SINGLE);
+                add(prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::single);
             if (!cache.empty())
-                add(prefix + "disk cache", cache / profile.filename(), MODE_ALL);
+                add(prefix + "disk cache", cache / profile.filename(), TargetMode::all);
         };
         const auto add_install = [&](const BrowserInstall& install, auto is_profile, const auto& folders,
                                      const auto& files) {

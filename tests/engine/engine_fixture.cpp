@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <ostream>
 
+namespace sovex {
+
+void PrintTo(Section section, std::ostream* out)
+{
+    *out << section_code(section);
+}
+
+void PrintTo(TargetMode mode, std::ostream* out)
+{
+    *out << mode_code(mode);
+}
+
+}  // namespace sovex
+
 namespace sovex::test {
 
 namespace fs = std::filesystem;

@@ -9,9 +9,18 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+namespace sovex {
+
+// Failures name sections and modes by their codes.
+void PrintTo(Section section, std::ostream* out);
+void PrintTo(TargetMode mode, std::ostream* out);
+
+}  // namespace sovex
 
 namespace sovex::test {
 
