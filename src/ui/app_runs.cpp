@@ -33,6 +33,17 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return out;
 }
 
+// The interface keeps its choices as section codes, all of them the engine's own.
+SectionSet sections_of(const Selection& codes)
+{
+    SectionSet sections;
+    for (const std::string& code : codes) {
+        if (const std::optional<Section> section = section_from_code(code))
+            sections.insert(*section);
+    }
+    return sections;
+}
+
 }  // namespace
 
 struct SovexApp::RunContext {
@@ -97,7 +108,7 @@ void SovexApp::run_scan_for_sections(const Selection& sections)
 void SovexApp::_scan_worker(RunContext context, Selection sections)
 {
     try {
-        ScanReport report = context.engine->scan(sections);
+        ScanReport report = context.engine->scan(sections_of(sections));
         std::vector<std::string> lines {
             context.t("scan_summary_1", {{"size", format_bytes(report.total_size)}}),
             context.t("scan_summary_2", {{"count", report.total_files}}),
@@ -122,8 +133,8 @@ void SovexApp::_scan_worker(RunContext context, Selection sections)
 void SovexApp::run_clean()
 {
     Selection all;
-    for (const auto& [code, label] : engine->section_labels)
-        all.push_back(code);
+    for (const auto& [section, label] : engine->section_labels)
+        all.emplace_back(section_code(section));
     run_clean_for_sections(all);
 }
 
@@ -150,7 +161,7 @@ void SovexApp::_clean_worker(RunContext context, Selection sections)
             context.steps->post(ProgressStep {static_cast<std::int64_t>(current), static_cast<std::int64_t>(total),
                                               status, detail});
         };
-        CleanReport report = context.engine->clean(sections, progress);
+        CleanReport report = context.engine->clean(sections_of(sections), progress);
         const std::vector<std::string> lines {
             context.t("clean_summary_1", {{"size", format_bytes(report.freed_bytes)}}),
             context.t("clean_summary_2", {{"count", report.removed_files}}),

@@ -44,7 +44,8 @@ QFrame* build_section_card(SovexApp& app, QWidget* parent)
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
     int row = 0;
-    for (const auto& [code, label] : app.engine->section_labels) {
+    for (const auto& [section, label] : app.engine->section_labels) {
+        const std::string code(section_code(section));
         BoundFlag* flag = flag_of(app, code);
         if (!flag)
             continue;

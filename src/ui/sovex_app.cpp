@@ -80,8 +80,8 @@ SovexApp::SovexApp(AppServices services)
       config_path_(std::move(services.config_path)),
       steps_(std::make_shared<StepQueue>())
 {
-    for (const auto& [code, label] : engine->section_labels)
-        section_vars.emplace_back(code, std::make_unique<BoundFlag>(true));
+    for (const auto& [section, label] : engine->section_labels)
+        section_vars.emplace_back(section_code(section), std::make_unique<BoundFlag>(true));
 
     setWindowTitle(qs(APP_NAME));
     resize(MAIN_WIDTH, MAIN_HEIGHT);
