@@ -70,6 +70,7 @@ public:
 
 private:
     class TargetWalk;
+    class CleanRun;
 
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
