@@ -71,6 +71,7 @@ public:
 private:
     class TargetWalk;
     class CleanRun;
+    class LinuxCatalogue;
 
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
