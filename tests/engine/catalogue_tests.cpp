@@ -164,7 +164,7 @@ TEST_F(CatalogueTest, ABrowserFolderThatCannotBeListedFailsTheRunBeforeAnyMessag
     EXPECT_THROW(engine.clean({Section::browser_data, Section::recycle_bin}), std::exception);
     EXPECT_THAT(logged, IsEmpty());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(engine.last_report));
-    EXPECT_EQ(fake.recycle_calls, 0);
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
 }
 
 // A root set so that targets built on it could be relative or land on a

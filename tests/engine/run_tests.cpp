@@ -29,7 +29,7 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
     file("local/CrashDumps/app.dmp", "12");
     file("local/Microsoft/Windows/Explorer/thumbcache_1.db", "1");
     file("local/Microsoft/Windows/Explorer/iconcache_1.db", "22");
-    fake.free_space = 4242;
+    fake.disk_free = 4242;
 
     const ScanReport report = engine.scan({Section::privacy, Section::windows_core, Section::privacy});
 
@@ -48,7 +48,7 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
     EXPECT_EQ(std::get<ScanReport>(engine.last_report).total_files, 5u);
 
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
-    EXPECT_TRUE(fake.commands.empty());
+    EXPECT_TRUE(fake.commands().empty());
     ASSERT_EQ(logged.size(), 11u);
     EXPECT_EQ(logged[0], "log_scan_started");
     EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
@@ -81,8 +81,8 @@ TEST_F(RunTest, NoSectionsRunNoTargetAndNoExtraStep)
     EXPECT_EQ(clean.removed_files, 0u);
     EXPECT_EQ(clean.skipped_files, 0u);
     EXPECT_THAT(clean.sections, IsEmpty());
-    EXPECT_EQ(fake.recycle_calls, 0);
-    EXPECT_THAT(fake.commands, IsEmpty());
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
+    EXPECT_THAT(fake.commands(), IsEmpty());
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
     EXPECT_THAT(calls, ElementsAre(ProgressCall {1, 1, "Pulizia completata", "Operazione conclusa"}));
     EXPECT_THAT(logged, ElementsAre("log_scan_started", "log_cleanup_started", "log_cleanup_phase1"));
@@ -94,7 +94,7 @@ TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
     file("local/Google/Chrome/User Data/Profile 1/Cache/y", "1234");
     file("local/Google/Chrome/User Data/Default/History", "123");
     file("tmp/a.tmp", "1");
-    fake.free_space = 99;
+    fake.disk_free = 99;
 
     const CleanReport report = engine.clean({Section::browser_data, Section::windows_core}, record);
 
@@ -135,11 +135,11 @@ const ProgressCase PROGRESS_CASES[] = {
     {"NothingAtAll", {}, 0, {{1, 1, "Pulizia completata", "Operazione conclusa"}}},
     {"TenFilesAndThreeSteps", {Section::windows_core, Section::clipboard, Section::dns_cache, Section::recycle_bin}, 10,
      {{11, 13, "progress_recycle", "Cestino"},
-      {12, 13, "Svuotamento cache DNS", "flush dns"},
+      {12, 13, "Svuotamento cache DNS", "fake-dns-flush"},
       {13, 13, "Svuotamento clipboard", "Clipboard"},
       {13, 13, "Pulizia completata", "Operazione conclusa"}}},
     {"DnsOnly", {Section::dns_cache}, 0,
-     {{1, 1, "Svuotamento cache DNS", "flush dns"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
+     {{1, 1, "Svuotamento cache DNS", "fake-dns-flush"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
 };
 
 class ProgressTest : public RunTest, public ::testing::WithParamInterface<ProgressCase> {};
@@ -171,7 +171,7 @@ TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
     const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, {});
     EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_recycle_ok",
                                     "Cache DNS svuotata.", "Clipboard svuotata."));
-    EXPECT_THAT(fake.commands, ElementsAre("flush dns", "clear clipboard"));
+    EXPECT_THAT(fake.commands(), ElementsAre("fake-dns-flush", "fake-clipboard-clear"));
     EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_TRUE(report.breakdown.empty());
 }
@@ -190,14 +190,14 @@ const StepFailure STEP_FAILURES[] = {
      "log_recycle_fail"},
     {"RecycleBinCannotBeCalled", [](FakePlatform& fake) { fake.recycle = FakePlatform::Outcome::fail; }, 1,
      "log_recycle_error error=shell32 missing"},
-    {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["flush dns"] = 3; }, 1,
-     "Errore cache DNS: 'flush dns' ended with exit status 3"},
-    {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["flush dns"] = "no interpreter"; }, 1,
+    {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-dns-flush"] = 3; }, 1,
+     "Errore cache DNS: 'fake-dns-flush' ended with exit status 3"},
+    {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["fake-dns-flush"] = "no interpreter"; }, 1,
      "Errore cache DNS: no interpreter"},
     {"NoDnsTool", [](FakePlatform& fake) { fake.dns_command.clear(); }, 1,
      "Errore cache DNS: no program for this step is installed on this system"},
-    {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["clear clipboard"] = 1; }, 1,
-     "Errore clipboard: 'clear clipboard' ended with exit status 1"},
+    {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-clipboard-clear"] = 1; }, 1,
+     "Errore clipboard: 'fake-clipboard-clear' ended with exit status 1"},
     {"NoClipboardTool", [](FakePlatform& fake) { fake.clipboard_command.clear(); }, 1,
      "Errore clipboard: no program for this step is installed on this system"},
 };
@@ -226,7 +226,7 @@ TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
     fake.disk_fails = true;
     EXPECT_THROW(engine.clean({Section::windows_core, Section::recycle_bin}, record), platform::PlatformError);
     EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));  // all other work was done
-    EXPECT_EQ(fake.recycle_calls, 1);
+    EXPECT_EQ(fake.recycle_calls.load(), 1);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().status, "progress_recycle");  // no final call
     EXPECT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
@@ -269,8 +269,8 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
     EXPECT_EQ(report.removed_files, 3u);
     EXPECT_EQ(report.freed_bytes, 9u);
     EXPECT_EQ(calls.size(), 3u);  // no extra step and no final call
-    EXPECT_EQ(fake.recycle_calls, 0);
-    EXPECT_TRUE(fake.commands.empty());
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
+    EXPECT_TRUE(fake.commands().empty());
     std::size_t left = 0;
     for (const auto& entry : fs::directory_iterator(sandbox.path("tmp")))
         left += entry.is_regular_file();
