@@ -130,8 +130,10 @@ std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& lo
         const std::string prefix = std::string(browser) + " ";
         for (std::string_view name : folders)
             targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::all});
-        for (std::string_view name : files)
-            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::single});
+        for (std::string_view name : files) {
+            targets.push_back(
+                {prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::single});
+        }
     };
     // The browser's folder, or empty (with its log line) when it may not be used.
     const auto usable_root = [&](const fs::path& base, std::string_view below) {

@@ -59,8 +59,8 @@ TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
 {
     fake.admin = true;
     file("local/Google/Chrome/User Data/Default/History");
-    const auto targets
-        = engine.get_cleanup_targets_for_sections({Section::third_party, Section::browser_data, Section::privacy, Section::windows_core});
+    const auto targets = engine.get_cleanup_targets_for_sections(
+        {Section::third_party, Section::browser_data, Section::privacy, Section::windows_core});
     ASSERT_EQ(targets.size(), 10u + 2u + 14u + 11u);
     EXPECT_EQ(targets[8].label, "target_system_temp");
     EXPECT_EQ(targets[8].path, sandbox.path("windows") / "Temp");

@@ -60,12 +60,16 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
-    CleanupTarget shared_temp() const { return {"target_shared_temp", sandbox.path("sys/tmp"), TargetMode::shared_temp}; }
+    CleanupTarget shared_temp() const
+    {
+        return {"target_shared_temp", sandbox.path("sys/tmp"), TargetMode::shared_temp};
+    }
 };
 
 TEST_F(LinuxCatalogueTest, TheSystemSectionHasItsOwnLabelAndTheOtherSixKeepTheirs)
 {
-    EXPECT_EQ(linux_engine.section_labels.front(), (std::pair<Section, std::string>(Section::windows_core, "Pulizia sistema")));
+    EXPECT_EQ(linux_engine.section_labels.front(),
+              (std::pair<Section, std::string>(Section::windows_core, "Pulizia sistema")));
     ASSERT_EQ(linux_engine.section_labels.size(), engine.section_labels.size());
     EXPECT_TRUE(std::equal(linux_engine.section_labels.begin() + 1, linux_engine.section_labels.end(),
                            engine.section_labels.begin() + 1));
@@ -99,7 +103,8 @@ TEST_F(LinuxCatalogueTest, AFakeHomeListsOnlyThePlacesThatAreThere)
         {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all},
         {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single},
         {"Firefox cookies.sqlite",
-         sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"), TargetMode::single},
+         sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"),
+         TargetMode::single},
         {"Firefox disk cache", sandbox.path("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default"),
          TargetMode::all},
     };
@@ -137,7 +142,8 @@ TEST_P(TempFolderTest, TheUsersOwnTempElseOnlyTheSharedOnes)
     sandbox.set_env("TMPDIR", c.tmpdir ? std::optional<std::string>(text(sandbox.path(c.tmpdir))) : std::nullopt);
     const auto targets = linux_engine.get_cleanup_targets_for_sections({Section::windows_core});
     if (c.shared) {
-        EXPECT_EQ(targets, (std::vector<CleanupTarget> {shared_temp(), {"target_shared_temp", sandbox.path("sys/var-tmp"), TargetMode::shared_temp}}));
+        const CleanupTarget var_temp {"target_shared_temp", sandbox.path("sys/var-tmp"), TargetMode::shared_temp};
+        EXPECT_EQ(targets, (std::vector<CleanupTarget> {shared_temp(), var_temp}));
     } else {
         EXPECT_EQ(targets, (std::vector<CleanupTarget> {{"target_user_temp", sandbox.path("tmp"), TargetMode::all}}));
     }

@@ -44,7 +44,7 @@ TEST_F(RaceTest, AFolderSwappedForALinkMidCleanCountsOnlyWhatIsGone)
         const fs::path moved = sandbox.path("moved-" + std::to_string(round));
         std::future<bool> swapped;
         const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
-                                                                      const std::string&, const std::string&) {
+                                                                             const std::string&, const std::string&) {
             // Begun after the top folder's file, over before half of tmp/sub
             // is done: the swap lands while the clean works in that folder.
             if (current == 1)

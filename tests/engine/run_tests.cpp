@@ -208,7 +208,8 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
 {
     GetParam().arrange(fake);
     file("tmp/a.tmp");
-    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, record);
+    const CleanReport report = engine.clean(
+        {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, record);
     EXPECT_EQ(report.skipped_files, GetParam().skipped);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), GetParam().message), 1) << ::testing::PrintToString(logged);
@@ -240,7 +241,8 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
     // Whichever file comes second goes away while the first is removed.
     std::string vanished;
     const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
-                                                                  const std::string&, const std::string& detail) {
+                                                                         const std::string&,
+                                                                         const std::string& detail) {
         if (current == 1) {
             vanished = text(sandbox.path(detail.ends_with("1-first") ? "tmp/2-second" : "tmp/1-first"));
             fs::remove(platform::path_from_utf8(vanished));
@@ -257,10 +259,9 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
 {
     for (int i = 0; i < 10; ++i)
         file("tmp/f" + std::to_string(i), "123");
-    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin, Section::dns_cache}, [&](std::uint64_t current,
-                                                                                          std::uint64_t,
-                                                                                          const std::string&,
-                                                                                          const std::string&) {
+    const SectionSet sections {Section::windows_core, Section::recycle_bin, Section::dns_cache};
+    const CleanReport report = engine.clean(sections, [&](std::uint64_t current, std::uint64_t, const std::string&,
+                                                          const std::string&) {
         calls.push_back({current, 0, {}, {}});
         if (current == 3)
             engine.stop_request.request();
@@ -378,7 +379,7 @@ TEST_P(SwapTest, AFolderReplacedAfterListingIsNotEntered)
     const fs::path swapped = sandbox.path(GetParam().folder);
     bool linked = false;
     const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
-                                                                  const std::string&, const std::string&) {
+                                                                         const std::string&, const std::string&) {
         if (current != 1)
             return;
         fs::rename(swapped, sandbox.path("moved-away"));

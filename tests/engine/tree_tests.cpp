@@ -112,7 +112,8 @@ TEST_F(TreeTest, AChainDeeperThanAnyStackIsWalkedAndCleanedWhole)
         GTEST_SKIP() << "this system cannot make a chain this deep for the test";
     const std::shared_ptr<void> take_down(nullptr, [&](void*) { remove_chain(top); });
 
-    EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0], (ScanBreakdownEntry {"target_user_temp", made, made * 7}));
+    EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0],
+              (ScanBreakdownEntry {"target_user_temp", made, made * 7}));
     const CleanReport clean = engine.clean({Section::windows_core});
     EXPECT_EQ(clean.removed_files, made);
     EXPECT_EQ(clean.skipped_files, 0u);
