@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 namespace sovex::cli {
 
@@ -99,7 +100,7 @@ std::string targets_output(const std::vector<CleanupTarget>& targets)
     for (const CleanupTarget& target : targets) {
         append_escaping_controls(text, target.label);
         text += '\t';
-        append_escaping_controls(text, target.mode);
+        append_escaping_controls(text, mode_code(target.mode));
         text += '\t';
         append_escaping_controls(text, platform::path_to_utf8(target.path));
         text += '\n';
@@ -131,6 +132,36 @@ ProgressCallback progress_display(const CliOptions& options, bool status_line, L
     };
 }
 
+// The exit status when a clean may not go on: asked and declined, or not
+// asked because nobody can answer. Nothing otherwise.
+std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std::string& language)
+{
+    if (options.command != Command::clean || options.yes)
+        return std::nullopt;
+    if (!platform::stdin_is_terminal()) {
+        write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
+                     " add --yes to clean without asking. Nothing was deleted.\n");
+        return EXIT_USAGE;
+    }
+    if (!ask_to_clean(language)) {
+        write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
+        return EXIT_FAILED;
+    }
+    return std::nullopt;
+}
+
+// The target list or the report; the sections are the command line's, all of them when it names none.
+std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
+{
+    switch (options.command) {
+    case Command::targets: return targets_output(engine.get_cleanup_targets_for_sections(options.sections));
+    case Command::scan: return report_output(engine.scan(options.sections), options.format);
+    case Command::clean: return report_output(engine.clean(options.sections, progress), options.format);
+    case Command::none: break;
+    }
+    return {};
+}
+
 int stopped_status(platform::StopSignal signal)
 {
     const bool interrupt = signal == platform::StopSignal::interrupt;
@@ -158,31 +189,19 @@ int run_cli(std::span<const std::string> arguments)
             return i18n::translate(language, key, values);
         });
 
-    std::vector<std::string> section_codes;
-    for (const auto& [code, label] : engine.section_labels)
-        section_codes.push_back(code);
     const std::vector<std::string> languages = language_codes();
 
-    const ParsedArguments parsed = parse_arguments(arguments, section_codes, languages);
+    const ParsedArguments parsed = parse_arguments(arguments, languages);
     if (!parsed.error.empty())
         return usage_error(parsed.error);
     const CliOptions& options = parsed.options;
     if (options.help)
-        return write_stdout(usage_text(section_codes, languages)) ? EXIT_COMPLETED : EXIT_FAILED;
+        return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
 
     language = options.language.value_or(settings_language());
 
-    if (options.command == Command::clean && !options.yes) {
-        if (!platform::stdin_is_terminal()) {
-            write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
-                         " add --yes to clean without asking. Nothing was deleted.\n");
-            return EXIT_USAGE;
-        }
-        if (!ask_to_clean(language)) {
-            write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
-            return EXIT_FAILED;
-        }
-    }
+    if (const std::optional<int> status = unconfirmed_clean_status(options, language))
+        return *status;
 
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
@@ -190,23 +209,8 @@ int run_cli(std::span<const std::string> arguments)
     LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
     sink = &log_sink;
     try {
-        std::string output;
-        switch (options.command) {
-        case Command::targets:
-            // The catalogue takes no selection as none at all; the command line means all.
-            output = targets_output(engine.get_cleanup_targets_for_sections(
-                options.sections.empty() ? section_codes : options.sections));
-            break;
-        case Command::scan:
-            output = report_output(engine.scan(options.sections), options.format);
-            break;
-        case Command::clean:
-            output = report_output(
-                engine.clean(options.sections, progress_display(options, status_line, log_sink)), options.format);
-            break;
-        case Command::none:
-            break;
-        }
+        const std::string output
+            = command_output(engine, options, progress_display(options, status_line, log_sink));
         log_sink.finish();
         if (!write_stdout(output)) {
             write_stderr("sovex-cli: cannot write to standard output\n");

@@ -17,6 +17,17 @@ std::string joined(std::span<const std::string> items, std::string_view separato
     return out;
 }
 
+std::string section_codes()
+{
+    std::string out;
+    for (const Section section : ALL_SECTIONS) {
+        if (!out.empty())
+            out += ", ";
+        out += section_code(section);
+    }
+    return out;
+}
+
 bool contains(std::span<const std::string> items, std::string_view item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
@@ -35,10 +46,7 @@ std::optional<Command> command_named(std::string_view name)
 
 class Parser final {
 public:
-    Parser(std::span<const std::string> section_codes, std::span<const std::string> language_codes)
-        : section_codes_(section_codes), language_codes_(language_codes)
-    {
-    }
+    explicit Parser(std::span<const std::string> language_codes) : language_codes_(language_codes) {}
 
     ParsedArguments parse(std::span<const std::string> arguments)
     {
@@ -84,6 +92,8 @@ public:
         if (result_.options.command == Command::none)
             return fail("missing command: targets, scan or clean");
         check_options_fit_command();
+        if (!contains(used_, "--sections"))
+            result_.options.sections.assign(ALL_SECTIONS.begin(), ALL_SECTIONS.end());
         return result_;
     }
 
@@ -137,18 +147,20 @@ private:
         // An empty list is refused rather than read as "all": an unset shell
         // variable must not widen a clean to every section.
         if (list.empty()) {
-            fail("--sections needs at least one section; sections: " + joined(section_codes_, ", "));
+            fail("--sections needs at least one section; sections: " + section_codes());
             return;
         }
         std::size_t start = 0;
         while (true) {
             const std::size_t comma = list.find(',', start);
-            std::string code = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            if (!contains(section_codes_, code)) {
-                fail("unknown section '" + code + "'; sections: " + joined(section_codes_, ", "));
+            const std::string code
+                = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::optional<Section> section = section_from_code(code);
+            if (!section) {
+                fail("unknown section '" + code + "'; sections: " + section_codes());
                 return;
             }
-            result_.options.sections.push_back(std::move(code));
+            result_.options.sections.push_back(*section);
             if (comma == std::string::npos)
                 return;
             start = comma + 1;
@@ -169,7 +181,6 @@ private:
         }
     }
 
-    std::span<const std::string> section_codes_;
     std::span<const std::string> language_codes_;
     std::vector<std::string> used_;
     ParsedArguments result_;
@@ -177,13 +188,12 @@ private:
 
 }  // namespace
 
-ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> section_codes,
-                                std::span<const std::string> language_codes)
+ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> language_codes)
 {
-    return Parser(section_codes, language_codes).parse(arguments);
+    return Parser(language_codes).parse(arguments);
 }
 
-std::string usage_text(std::span<const std::string> section_codes, std::span<const std::string> language_codes)
+std::string usage_text(std::span<const std::string> language_codes)
 {
     return "Usage:\n"
            "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
@@ -201,7 +211,7 @@ std::string usage_text(std::span<const std::string> section_codes, std::span<con
            "Options:\n"
            "  --sections LIST    comma-separated section codes; all sections when absent.\n"
            "                     Codes: "
-           + joined(section_codes, ", ")
+           + section_codes()
            + "\n"
              "  --lang CODE        language of labels, log lines and questions; default: the\n"
              "                     settings file's, as in the windowed program. Codes: "

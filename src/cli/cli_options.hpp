@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/sections.hpp"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -14,7 +16,7 @@ enum class OutputFormat { json, text };
 struct CliOptions {
     Command command = Command::none;
     bool help = false;
-    std::vector<std::string> sections;  // empty: all sections
+    std::vector<Section> sections;  // as given; every section when --sections is absent
     std::optional<std::string> language;
     OutputFormat format = OutputFormat::json;
     bool yes = false;
@@ -27,11 +29,10 @@ struct ParsedArguments {
     std::string error;
 };
 
-// `section_codes` and `language_codes` are the valid values of --sections and --lang.
-ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> section_codes,
-                                std::span<const std::string> language_codes);
+// `language_codes` are the valid values of --lang; the sections' codes are theirs.
+ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> language_codes);
 
 // The whole --help text.
-std::string usage_text(std::span<const std::string> section_codes, std::span<const std::string> language_codes);
+std::string usage_text(std::span<const std::string> language_codes);
 
 }  // namespace sovex::cli

@@ -1,95 +1,73 @@
 // A clean: every candidate is listed first, then deleted one by one through
-// the link-safe remover, then the Recycle Bin, DNS and clipboard steps run.
+// the link-safe remover, then the extra steps of the chosen sections run.
 #include "engine/candidate_list.hpp"
 #include "engine/cleaner_engine.hpp"
+#include "engine/path_texts.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace sovex {
 
 namespace {
 
-// The error text of a command step, or empty when it succeeded.
-std::string run_step_command(const platform::Platform& platform, const std::string& command)
+enum class StepEnd { done, declined, failed };
+
+struct StepOutcome {
+    StepEnd end;
+    std::string error;  // when failed
+};
+
+StepOutcome empty_recycle_bin(const platform::Platform& platform, const std::string&)
+{
+    try {
+        return {platform.empty_recycle_bin() ? StepEnd::done : StepEnd::declined, {}};
+    } catch (const std::exception& error) {
+        return {StepEnd::failed, error.what()};
+    }
+}
+
+StepOutcome run_command(const platform::Platform& platform, const std::string& command)
 {
     if (command.empty())
-        return "no program for this step is installed on this system";
+        return {StepEnd::failed, "no program for this step is installed on this system"};
     try {
         const int status = platform.run_shell_wait(command);
         if (status != 0)
-            return "'" + command + "' ended with exit status " + std::to_string(status);
+            return {StepEnd::failed, "'" + command + "' ended with exit status " + std::to_string(status)};
     } catch (const std::exception& error) {
-        return error.what();
+        return {StepEnd::failed, error.what()};
     }
-    return {};
+    return {StepEnd::done, {}};
 }
 
-bool has(const std::vector<std::string>& active, std::string_view code)
-{
-    return std::find(active.begin(), active.end(), code) != active.end();
-}
-
-// The UTF-8 path of each candidate, with its folder's text kept between files.
-class PathTexts final {
-public:
-    explicit PathTexts(const platform::FolderList& folders) : folders_(folders) {}
-
-    const std::string& of(std::uint32_t folder, platform::NativeStringView name)
-    {
-        if (folder != folder_) {
-            folder_ = folder;
-            folder_text_ = platform::path_to_utf8(folders_.path(folder));
-            const char last = folder_text_.empty() ? '\0' : folder_text_.back();
-            if (last != '/' && last != char(std::filesystem::path::preferred_separator))
-                folder_text_ += char(std::filesystem::path::preferred_separator);
-        }
-        text_.assign(folder_text_);
-        text_ += platform::native_to_utf8(name);
-        return text_;
-    }
-
-private:
-    const platform::FolderList& folders_;
-    std::uint32_t folder_ = platform::FolderList::NO_PARENT;
-    std::string folder_text_;
-    std::string text_;
+// A log or progress text: a key of the language tables, or fixed Italian text.
+struct StepText {
+    std::string_view text;
+    bool translated = false;
 };
 
-// A message with one path in it, translated once per run rather than once per
-// file: the text around a marker value is kept, and each line is the two
-// around the path, in one reused buffer.
-class PathMessage final {
-public:
-    PathMessage(const CleanerEngine& engine, std::string_view key) : engine_(engine), key_(key)
-    {
-        const std::string text = engine.tr(key, {{"path", std::string(MARKER)}});
-        const std::size_t at = text.find(MARKER);
-        if (at != std::string::npos && text.find(MARKER, at + 1) == std::string::npos) {
-            before_ = text.substr(0, at);
-            after_ = text.substr(at + MARKER.size());
-            split_ = true;
-        }
-    }
-
-    const std::string& with(const std::string& path)
-    {
-        if (!split_)
-            return line_ = engine_.tr(key_, {{"path", path}});
-        line_.assign(before_);
-        line_ += path;
-        line_ += after_;
-        return line_;
-    }
-
-private:
-    static constexpr std::string_view MARKER = "\x01path\x01";
-    const CleanerEngine& engine_;
-    std::string_view key_;
-    std::string before_;
-    std::string after_;
-    bool split_ = false;
-    std::string line_;
+// A step a clean runs after its files when the step's section is chosen, in
+// the order of EXTRA_STEPS; each one is a progress step of its own.
+struct ExtraStep {
+    Section section;
+    StepOutcome (*run)(const platform::Platform& platform, const std::string& command);
+    std::string (platform::Platform::*command)() const;  // what `run` is given; null: nothing
+    StepText done;
+    StepText declined;        // the system said no: logged, but no failure
+    StepText failed;          // a key taking {error}, or text the error follows; counts as a skipped file
+    StepText status;          // of the step's progress call
+    std::string_view detail;  // of the step's progress call; the command when empty
 };
+
+constexpr std::array<ExtraStep, 3> EXTRA_STEPS {{
+    {Section::recycle_bin, empty_recycle_bin, nullptr, {"log_recycle_ok", true}, {"log_recycle_fail", true},
+     {"log_recycle_error", true}, {"progress_recycle", true}, "Cestino"},
+    {Section::dns_cache, run_command, &platform::Platform::dns_flush_command, {"Cache DNS svuotata."}, {},
+     {"Errore cache DNS: "}, {"Svuotamento cache DNS"}, {}},
+    {Section::clipboard, run_command, &platform::Platform::clipboard_clear_command, {"Clipboard svuotata."}, {},
+     {"Errore clipboard: "}, {"Svuotamento clipboard"}, "Clipboard"},
+}};
 
 // Collects a clean's candidates for one target at a time.
 class CandidateSink final : public engine_detail::FileSink {
@@ -106,127 +84,165 @@ private:
 
 }  // namespace
 
-CleanReport CleanerEngine::clean(const std::vector<std::string>& sections, const ProgressCallback& progress_callback)
-{
-    const std::vector<std::string> active = active_sections(sections);
-    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(active);
-
-    engine_detail::RunWalk run(platform_.home_dirs());
-    engine_detail::CandidateList candidates;
-    CandidateSink sink(candidates);
-    for (std::uint32_t index = 0; index < targets.size() && !stop_request.requested(); ++index) {
-        sink.target = index;
-        walk_target(targets[index], run, sink);
+// One clean, in the order it runs: list the candidates, delete them, then the extra steps.
+class CleanerEngine::CleanRun final {
+public:
+    CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
+        : engine_(engine), sections_(sections), progress_callback_(progress_callback),
+          targets_(engine.get_cleanup_targets_for_sections(sections)), run_(engine.platform_.home_dirs()),
+          breakdown_slot_(targets_.size(), NOT_YET)
+    {
     }
 
-    bool recycle = has(active, "recycle_bin");
-    bool dns = has(active, "dns_cache");
-    bool clipboard = has(active, "clipboard");
-    const std::uint64_t file_count = candidates.size();
-    const std::uint64_t total = std::max<std::uint64_t>(file_count + recycle + dns + clipboard, 1);
-    const auto progress = [&](std::uint64_t step, const std::string& status, const std::string& detail) {
-        if (progress_callback)
-            progress_callback(step, total, status, detail);
-    };
+    CleanReport run();
 
-    CleanReport report;
-    // Index in report.breakdown of each target's label, found at its first removal.
-    constexpr std::size_t NOT_YET = SIZE_MAX;
-    std::vector<std::size_t> breakdown_slot(targets.size(), NOT_YET);
-    log(tr("log_cleanup_started"));
-    log(tr("log_cleanup_phase1"));
+private:
+    static constexpr std::size_t NOT_YET = SIZE_MAX;
 
-    platform::FileRemover remover(run.folders);
-    PathTexts paths(run.folders);
-    PathMessage removed_line(*this, "log_removed");
-    PathMessage gone_line(*this, "log_already_gone");
-    std::uint64_t step = 0;
-    candidates.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
-                            const std::optional<engine_detail::CandidateList::Listed>& listed) {
-        if (stop_request.requested()) {
-            report.stopped = true;
+    void list_candidates();
+    void delete_candidates();
+    void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
+    void run_extra_step(const ExtraStep& step);
+    std::string text_of(StepText text) const
+    {
+        return text.translated ? engine_.tr(text.text) : std::string(text.text);
+    }
+
+    const CleanerEngine& engine_;
+    const SectionSet sections_;
+    const ProgressCallback& progress_callback_;
+    const std::vector<CleanupTarget> targets_;
+    engine_detail::RunWalk run_;
+    engine_detail::CandidateList candidates_;
+    engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
+    engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
+    // Index in report_.breakdown of each target's label, found at its first removal.
+    std::vector<std::size_t> breakdown_slot_;
+    std::uint64_t total_ = 0;
+    std::uint64_t step_ = 0;
+    CleanReport report_;
+};
+
+CleanReport CleanerEngine::CleanRun::run()
+{
+    list_candidates();
+    std::vector<const ExtraStep*> extra_steps;
+    for (const ExtraStep& step : EXTRA_STEPS) {
+        if (sections_.contains(step.section))
+            extra_steps.push_back(&step);
+    }
+    total_ = std::max<std::uint64_t>(candidates_.size() + extra_steps.size(), 1);
+
+    engine_.log(engine_.tr("log_cleanup_started"));
+    engine_.log(engine_.tr("log_cleanup_phase1"));
+    delete_candidates();
+    if (engine_.stop_request.requested()) {
+        // A stop ends the run here: the extra steps are part of what the user stopped.
+        report_.stopped = true;
+        extra_steps.clear();
+        engine_.log(engine_.tr("log_stopped"));
+    }
+    for (const ExtraStep* step : extra_steps)
+        run_extra_step(*step);
+
+    report_.free_space = engine_.platform_.get_disk_usage().free;
+    if (!report_.stopped && progress_callback_)
+        progress_callback_(total_, total_, "Pulizia completata", "Operazione conclusa");
+    report_.sections = engine_.section_names(sections_);
+    report_.admin = engine_.platform_.is_admin();
+    return report_;
+}
+
+void CleanerEngine::CleanRun::list_candidates()
+{
+    CandidateSink sink(candidates_);
+    for (std::uint32_t index = 0; index < targets_.size() && !engine_.stop_request.requested(); ++index) {
+        sink.target = index;
+        engine_.walk_target(targets_[index], run_, sink);
+    }
+}
+
+void CleanerEngine::CleanRun::delete_candidates()
+{
+    const std::uint64_t file_count = candidates_.size();
+    platform::FileRemover remover(run_.folders);
+    engine_detail::PathTexts paths(run_.folders);
+    candidates_.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
+                             const std::optional<engine_detail::CandidateList::Listed>& listed) {
+        if (engine_.stop_request.requested()) {
+            report_.stopped = true;
             return false;
         }
         const platform::Removal removal = listed ? remover.remove(folder, name, listed->size, listed->file_index)
                                                  : remover.remove(folder, name);
         const std::string& path = paths.of(folder, name);
-        const std::string& label = targets[target].label;
-        switch (removal.outcome) {
-        case platform::RemovalOutcome::removed: {
-            ++report.removed_files;
-            report.freed_bytes += removal.size;
-            std::size_t& slot = breakdown_slot[target];
-            if (slot == NOT_YET) {
-                const auto known = std::find_if(report.breakdown.begin(), report.breakdown.end(),
-                                                [&](const auto& entry) { return entry.first == label; });
-                slot = std::size_t(known - report.breakdown.begin());
-                if (known == report.breakdown.end())
-                    report.breakdown.emplace_back(label, 0);
-            }
-            report.breakdown[slot].second += removal.size;
-            log(removed_line.with(path));
-            break;
+        count_removal(target, removal, path);
+        ++step_;
+        if (progress_callback_) {
+            progress_callback_(step_, total_,
+                               engine_.tr("progress_cleaning_file", {{"current", step_}, {"total", file_count}}),
+                               targets_[target].label + " -> " + path);
         }
-        case platform::RemovalOutcome::already_gone:
-            // Another program (or another clean) was first: neither removed nor a failure.
-            log(gone_line.with(path));
-            break;
-        case platform::RemovalOutcome::failed:
-            ++report.skipped_files;
-            log(tr("log_skipped", {{"path", path}, {"error", removal.error}}));
-            break;
-        }
-        ++step;
-        if (progress_callback)
-            progress(step, tr("progress_cleaning_file", {{"current", step}, {"total", file_count}}), label + " -> " + path);
         return true;
     });
-    if (stop_request.requested()) {
-        // A stop ends the run here: the extra steps are part of what the user stopped.
-        report.stopped = true;
-        recycle = dns = clipboard = false;
-        log(tr("log_stopped"));
-    }
+}
 
-    if (recycle) {
-        ++step;
-        try {
-            log(tr(platform_.empty_recycle_bin() ? "log_recycle_ok" : "log_recycle_fail"));
-        } catch (const std::exception& error) {
-            ++report.skipped_files;
-            log(tr("log_recycle_error", {{"error", error.what()}}));
+void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform::Removal& removal,
+                                            const std::string& path)
+{
+    switch (removal.outcome) {
+    case platform::RemovalOutcome::removed: {
+        ++report_.removed_files;
+        report_.freed_bytes += removal.size;
+        auto& breakdown = report_.breakdown;
+        std::size_t& slot = breakdown_slot_[target];
+        if (slot == NOT_YET) {
+            const std::string& label = targets_[target].label;
+            const auto known = std::find_if(breakdown.begin(), breakdown.end(),
+                                            [&](const auto& entry) { return entry.first == label; });
+            slot = std::size_t(known - breakdown.begin());
+            if (known == breakdown.end())
+                breakdown.emplace_back(label, 0);
         }
-        if (progress_callback)
-            progress(step, tr("progress_recycle"), "Cestino");
+        breakdown[slot].second += removal.size;
+        engine_.log(removed_line_.with(path));
+        break;
     }
-    if (dns) {
-        ++step;
-        const std::string command = platform_.dns_flush_command();
-        if (const std::string error = run_step_command(platform_, command); error.empty()) {
-            log("Cache DNS svuotata.");
-        } else {
-            ++report.skipped_files;
-            log("Errore cache DNS: " + error);
-        }
-        progress(step, "Svuotamento cache DNS", command);
+    case platform::RemovalOutcome::already_gone:
+        // Another program (or another clean) was first: neither removed nor a failure.
+        engine_.log(gone_line_.with(path));
+        break;
+    case platform::RemovalOutcome::failed:
+        ++report_.skipped_files;
+        engine_.log(engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        break;
     }
-    if (clipboard) {
-        ++step;
-        if (const std::string error = run_step_command(platform_, platform_.clipboard_clear_command());
-            error.empty()) {
-            log("Clipboard svuotata.");
-        } else {
-            ++report.skipped_files;
-            log("Errore clipboard: " + error);
-        }
-        progress(step, "Svuotamento clipboard", "Clipboard");
-    }
+}
 
-    report.free_space = platform_.get_disk_usage().free;
-    if (!report.stopped)
-        progress(total, "Pulizia completata", "Operazione conclusa");
-    report.sections = section_names(active);
-    report.admin = platform_.is_admin();
+void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
+{
+    ++step_;
+    const platform::Platform& platform = engine_.platform_;
+    const std::string command = step.command ? (platform.*step.command)() : std::string();
+    const StepOutcome outcome = step.run(platform, command);
+    switch (outcome.end) {
+    case StepEnd::done: engine_.log(text_of(step.done)); break;
+    case StepEnd::declined: engine_.log(text_of(step.declined)); break;
+    case StepEnd::failed:
+        ++report_.skipped_files;
+        engine_.log(step.failed.translated ? engine_.tr(step.failed.text, {{"error", outcome.error}})
+                                           : std::string(step.failed.text) + outcome.error);
+        break;
+    }
+    if (progress_callback_) {
+        const std::string detail = step.detail.empty() ? command : std::string(step.detail);
+        progress_callback_(step_, total_, text_of(step.status), detail);
+    }
+}
+
+CleanReport CleanerEngine::clean(SectionSet sections, const ProgressCallback& progress_callback)
+{
+    CleanReport report = CleanRun(*this, sections, progress_callback).run();
     last_report = report;
     return report;
 }

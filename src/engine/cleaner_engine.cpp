@@ -11,15 +11,10 @@ namespace {
 
 SectionLabels make_section_labels(platform::CatalogueKind kind)
 {
-    return {
-        {"windows_core", kind == platform::CatalogueKind::windows ? "Pulizia Windows" : "Pulizia sistema"},
-        {"browser_data", "Pulizia browser"},
-        {"third_party", "Pulizia applicazioni"},
-        {"privacy", "Tracce privacy"},
-        {"recycle_bin", "Cestino"},
-        {"dns_cache", "Cache DNS"},
-        {"clipboard", "Clipboard"},
-    };
+    SectionLabels labels;
+    for (const Section section : ALL_SECTIONS)
+        labels.emplace_back(section, std::string(section_label(section, kind)));
+    return labels;
 }
 
 }  // namespace
@@ -55,34 +50,12 @@ void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail
     log(tr("log_target_refused", {{"path", platform::path_to_utf8(path)}, {"reason", reason}}));
 }
 
-std::vector<std::string> CleanerEngine::active_sections(const std::vector<std::string>& sections) const
-{
-    std::vector<std::string> active;
-    if (sections.empty()) {
-        for (const auto& [code, label] : section_labels)
-            active.push_back(code);
-        return active;
-    }
-    for (const std::string& code : sections) {
-        if (std::find(active.begin(), active.end(), code) == active.end())
-            active.push_back(code);
-    }
-    return active;
-}
-
-// Known sections in their fixed order, then unknown codes as given.
-std::vector<std::string> CleanerEngine::section_names(const std::vector<std::string>& active) const
+std::vector<std::string> CleanerEngine::section_names(SectionSet sections) const
 {
     std::vector<std::string> names;
-    for (const auto& [code, label] : section_labels) {
-        if (std::find(active.begin(), active.end(), code) != active.end())
+    for (const auto& [section, label] : section_labels) {
+        if (sections.contains(section))
             names.push_back(label);
-    }
-    for (const std::string& code : active) {
-        const bool known = std::any_of(section_labels.begin(), section_labels.end(),
-                                       [&](const auto& entry) { return entry.first == code; });
-        if (!known)
-            names.push_back(code);
     }
     return names;
 }

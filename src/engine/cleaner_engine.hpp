@@ -3,6 +3,7 @@
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
 #include "engine/run_walk.hpp"
+#include "engine/sections.hpp"
 #include "engine/target_safety.hpp"
 #include "engine/stop_request.hpp"
 #include "i18n/named_values.hpp"
@@ -25,8 +26,8 @@ using TranslateCallback = std::function<std::string(std::string_view key, const 
 using ProgressCallback = std::function<void(std::uint64_t current, std::uint64_t total, const std::string& status,
                                             const std::string& detail)>;
 
-// Section codes in their fixed order, with their fixed Italian labels.
-using SectionLabels = std::vector<std::pair<std::string, std::string>>;
+// Every section in its fixed order, with its fixed Italian label on this catalogue.
+using SectionLabels = std::vector<std::pair<Section, std::string>>;
 
 // One file produced by iter_target_files: name(), path() and size(); valid
 // only while the visitor runs.
@@ -50,11 +51,10 @@ public:
     void log(const std::string& message) const;
     std::string tr(std::string_view key, const NamedValues& values = {}) const;
 
-    // Only membership of `sections` matters. Targets that would be built on an
-    // empty root, a relative path, an unexpanded variable or a root folder are
-    // left out, with one log line each. Throws PlatformError when a browser
-    // folder exists but cannot be listed.
-    std::vector<CleanupTarget> get_cleanup_targets_for_sections(const std::vector<std::string>& sections) const;
+    // Targets that would be built on an empty root, a relative path, an
+    // unexpanded variable or a root folder are left out, with one log line
+    // each. Throws PlatformError when a browser folder exists but cannot be listed.
+    std::vector<CleanupTarget> get_cleanup_targets_for_sections(SectionSet sections) const;
     std::vector<CleanupTarget> get_browser_targets(const std::filesystem::path& local_app_data,
                                                    const std::filesystem::path& app_data) const;
 
@@ -62,20 +62,23 @@ public:
     // before the next is looked for. Links to folders are never followed.
     void iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const;
 
-    // Empty `sections` means all seven. A run that cannot complete throws
-    // (std::exception with the platform's text) and leaves last_report unchanged.
-    ScanReport scan(const std::vector<std::string>& sections = {});
-    CleanReport clean(const std::vector<std::string>& sections = {}, const ProgressCallback& progress_callback = {});
+    // Empty `sections` runs nothing: no target and no extra step. A run that
+    // cannot complete throws (std::exception with the platform's text) and
+    // leaves last_report unchanged.
+    ScanReport scan(SectionSet sections);
+    CleanReport clean(SectionSet sections, const ProgressCallback& progress_callback = {});
 
 private:
     class TargetWalk;
+    class CleanRun;
+    class LinuxCatalogue;
 
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
-    std::vector<CleanupTarget> get_linux_targets(const std::vector<std::string>& sections) const;
+    std::vector<CleanupTarget> get_linux_targets(SectionSet sections) const;
 
-    std::vector<std::string> active_sections(const std::vector<std::string>& sections) const;
-    std::vector<std::string> section_names(const std::vector<std::string>& active) const;
+    // The labels of the chosen sections, in their fixed order.
+    std::vector<std::string> section_names(SectionSet sections) const;
     void walk_target(const CleanupTarget& target, engine_detail::RunWalk& run, engine_detail::FileSink& sink) const;
     void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
 

@@ -23,7 +23,7 @@ struct ScanReport {
     std::uint64_t total_size = 0;
     std::uint64_t total_files = 0;
     std::vector<ScanBreakdownEntry> breakdown;  // one per target, in target order
-    std::vector<std::string> sections;          // section labels (or unknown codes as given)
+    std::vector<std::string> sections;          // the labels of the chosen sections
     bool admin = false;
     std::uint64_t free_space = 0;
     bool stopped = false;  // ended early on a stop request; not one of the keys

@@ -4,22 +4,13 @@
 // is produced once per run, by the first target that reaches it, whatever the
 // spelling of the targets' paths.
 
+#include "engine/target_mode.hpp"
 #include "platform/file_tree.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace sovex::engine_detail {
-
-// Which files of a folder a walk produced: a bit per folder mode.
-inline constexpr std::uint8_t WALKED_NONE = 0;
-inline constexpr std::uint8_t WALKED_ALL = 1;
-inline constexpr std::uint8_t WALKED_THUMBCACHE = 2;
-inline constexpr std::uint8_t WALKED_ICONCACHE = 4;
-inline constexpr std::uint8_t WALKED_LOGS = 8;
-inline constexpr std::uint8_t WALKED_PACKAGES = 16;
-inline constexpr std::uint8_t WALKED_OWNED = 32;
-inline constexpr std::uint8_t WALKED_SHARED_TEMP = 64;
 
 // The target folders a run has walked, with the files each produced. A later
 // target inside one of them (found by climbing from it), or one of them

@@ -54,10 +54,9 @@ private:
 
 }  // namespace
 
-ScanReport CleanerEngine::scan(const std::vector<std::string>& sections)
+ScanReport CleanerEngine::scan(SectionSet sections)
 {
-    const std::vector<std::string> active = active_sections(sections);
-    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(active);
+    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(sections);
     log(tr("log_scan_started"));
 
     ScanReport report;
@@ -81,7 +80,7 @@ ScanReport CleanerEngine::scan(const std::vector<std::string>& sections)
         report.stopped = true;
         log(tr("log_stopped"));
     }
-    report.sections = section_names(active);
+    report.sections = section_names(sections);
     report.admin = platform_.is_admin();
     report.free_space = platform_.get_disk_usage().free;
     last_report = report;

@@ -20,41 +20,41 @@ struct CatalogueRow {
     bool translated;
     EnvRoot root;
     std::string_view below;  // folder names separated by '/'
-    std::string_view mode;
+    TargetMode mode;
 };
 
 constexpr std::array<CatalogueRow, 7> WINDOWS_ROWS {{
-    {"target_percent_temp", true, EnvRoot::local_app_data, "Temp", MODE_ALL},
-    {"target_thumbnails", true, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", MODE_THUMBCACHE},
-    {"target_crash_dumps", true, EnvRoot::local_app_data, "CrashDumps", MODE_ALL},
-    {"target_user_logs", true, EnvRoot::local_app_data, "Microsoft/Windows/WER", MODE_ALL},
-    {"File recenti", false, EnvRoot::app_data, "Microsoft/Windows/Recent", MODE_ALL},
-    {"Windows Update cache", false, EnvRoot::windir, "SoftwareDistribution/Download", MODE_ALL},
-    {"Defender logs", false, EnvRoot::program_data, "Microsoft/Windows Defender/Support", MODE_ALL},
+    {"target_percent_temp", true, EnvRoot::local_app_data, "Temp", TargetMode::all},
+    {"target_thumbnails", true, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", TargetMode::thumbcache},
+    {"target_crash_dumps", true, EnvRoot::local_app_data, "CrashDumps", TargetMode::all},
+    {"target_user_logs", true, EnvRoot::local_app_data, "Microsoft/Windows/WER", TargetMode::all},
+    {"File recenti", false, EnvRoot::app_data, "Microsoft/Windows/Recent", TargetMode::all},
+    {"Windows Update cache", false, EnvRoot::windir, "SoftwareDistribution/Download", TargetMode::all},
+    {"Defender logs", false, EnvRoot::program_data, "Microsoft/Windows Defender/Support", TargetMode::all},
 }};
 
 constexpr std::array<CatalogueRow, 2> ADMIN_ROWS {{
-    {"target_system_temp", true, EnvRoot::windir, "Temp", MODE_ALL},
-    {"Prefetch", false, EnvRoot::windir, "Prefetch", MODE_ALL},
+    {"target_system_temp", true, EnvRoot::windir, "Temp", TargetMode::all},
+    {"Prefetch", false, EnvRoot::windir, "Prefetch", TargetMode::all},
 }};
 
 constexpr std::array<CatalogueRow, 2> PRIVACY_ROWS {{
-    {"Icon cache", false, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", MODE_ICONCACHE},
-    {"Run history", false, EnvRoot::app_data, "Microsoft/Windows/Recent/AutomaticDestinations", MODE_ALL},
+    {"Icon cache", false, EnvRoot::local_app_data, "Microsoft/Windows/Explorer", TargetMode::iconcache},
+    {"Run history", false, EnvRoot::app_data, "Microsoft/Windows/Recent/AutomaticDestinations", TargetMode::all},
 }};
 
 constexpr std::array<CatalogueRow, 11> THIRD_PARTY_ROWS {{
-    {"Adobe media cache", false, EnvRoot::app_data, "Adobe/Common/Media Cache Files", MODE_ALL},
-    {"Office document cache", false, EnvRoot::local_app_data, "Microsoft/Office/16.0/OfficeFileCache", MODE_ALL},
-    {"VLC history", false, EnvRoot::app_data, "vlc", MODE_ALL},
-    {"Spotify cache", false, EnvRoot::local_app_data, "Spotify/Storage", MODE_ALL},
-    {"Discord cache", false, EnvRoot::app_data, "discord/Cache", MODE_ALL},
-    {"Zoom cache", false, EnvRoot::app_data, "Zoom", MODE_ALL},
-    {"Teams cache", false, EnvRoot::app_data, "Microsoft/Teams", MODE_ALL},
-    {"WinRAR logs", false, EnvRoot::app_data, "WinRAR", MODE_ALL},
-    {"7-Zip temp", false, EnvRoot::local_app_data, "7-Zip", MODE_ALL},
-    {"Steam cache", false, EnvRoot::local_app_data, "Steam/htmlcache", MODE_ALL},
-    {"Java cache", false, EnvRoot::local_app_data, "Sun/Java/Deployment/cache", MODE_ALL},
+    {"Adobe media cache", false, EnvRoot::app_data, "Adobe/Common/Media Cache Files", TargetMode::all},
+    {"Office document cache", false, EnvRoot::local_app_data, "Microsoft/Office/16.0/OfficeFileCache", TargetMode::all},
+    {"VLC history", false, EnvRoot::app_data, "vlc", TargetMode::all},
+    {"Spotify cache", false, EnvRoot::local_app_data, "Spotify/Storage", TargetMode::all},
+    {"Discord cache", false, EnvRoot::app_data, "discord/Cache", TargetMode::all},
+    {"Zoom cache", false, EnvRoot::app_data, "Zoom", TargetMode::all},
+    {"Teams cache", false, EnvRoot::app_data, "Microsoft/Teams", TargetMode::all},
+    {"WinRAR logs", false, EnvRoot::app_data, "WinRAR", TargetMode::all},
+    {"7-Zip temp", false, EnvRoot::local_app_data, "7-Zip", TargetMode::all},
+    {"Steam cache", false, EnvRoot::local_app_data, "Steam/htmlcache", TargetMode::all},
+    {"Java cache", false, EnvRoot::local_app_data, "Sun/Java/Deployment/cache", TargetMode::all},
 }};
 
 struct Browser {
@@ -74,14 +74,10 @@ constexpr std::string_view FIREFOX_BELOW = "Mozilla/Firefox/Profiles";
 
 }  // namespace
 
-std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
-    const std::vector<std::string>& sections) const
+std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(SectionSet sections) const
 {
     if (platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop)
         return get_linux_targets(sections);
-    const auto selected = [&](std::string_view code) {
-        return std::find(sections.begin(), sections.end(), code) != sections.end();
-    };
     // Read once per list, so every target of one list stands on the same roots.
     static_assert(std::size_t(EnvRoot::windir) == 3, "roots are indexed by EnvRoot");
     const std::array<fs::path, 4> roots {platform_.env_root(EnvRoot::local_app_data),
@@ -91,14 +87,14 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
     std::vector<CleanupTarget> targets;
 
     // A target on an empty root would be relative to the working folder.
-    const auto add = [&](std::string label, const fs::path& root, std::string_view below, std::string_view mode) {
+    const auto add = [&](std::string label, const fs::path& root, std::string_view below, TargetMode mode) {
         const fs::path path = join(root, below);
         const engine_detail::Refusal refusal = root.empty() ? engine_detail::Refusal::empty_root
                                                             : engine_detail::spelling_refusal(path);
         if (refusal != engine_detail::Refusal::none)
             log_refused(path, refusal);
         else
-            targets.push_back({std::move(label), path, std::string(mode)});
+            targets.push_back({std::move(label), path, mode});
     };
     const auto add_rows = [&](const auto& rows) {
         for (const CatalogueRow& row : rows) {
@@ -107,20 +103,20 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(
         }
     };
 
-    if (selected("windows_core")) {
-        add(tr("target_user_temp"), platform_.temp_dir(), {}, MODE_ALL);
+    if (sections.contains(Section::windows_core)) {
+        add(tr("target_user_temp"), platform_.temp_dir(), {}, TargetMode::all);
         add_rows(WINDOWS_ROWS);
         if (platform_.is_admin())
             add_rows(ADMIN_ROWS);
     }
-    if (selected("privacy"))
+    if (sections.contains(Section::privacy))
         add_rows(PRIVACY_ROWS);
-    if (selected("browser_data")) {
+    if (sections.contains(Section::browser_data)) {
         std::vector<CleanupTarget> browsers
             = get_browser_targets(root_of(EnvRoot::local_app_data), root_of(EnvRoot::app_data));
         std::move(browsers.begin(), browsers.end(), std::back_inserter(targets));
     }
-    if (selected("third_party"))
+    if (sections.contains(Section::third_party))
         add_rows(THIRD_PARTY_ROWS);
     return targets;
 }
@@ -133,9 +129,11 @@ std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& lo
                                  const auto& files) {
         const std::string prefix = std::string(browser) + " ";
         for (std::string_view name : folders)
-            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), std::string(MODE_ALL)});
-        for (std::string_view name : files)
-            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), std::string(MODE_SINGLE)});
+            targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::all});
+        for (std::string_view name : files) {
+            targets.push_back(
+                {prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::single});
+        }
     };
     // The browser's folder, or empty (with its log line) when it may not be used.
     const auto usable_root = [&](const fs::path& base, std::string_view below) {

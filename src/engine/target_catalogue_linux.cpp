@@ -6,8 +6,8 @@
 #include "engine/cleaner_engine.hpp"
 #include "engine/target_safety.hpp"
 
-#include <algorithm>
 #include <array>
+#include <span>
 
 namespace sovex {
 
@@ -26,15 +26,15 @@ struct LinuxRow {
     bool translated;
     Base base;
     std::string_view below;
-    std::string_view mode;
+    TargetMode mode;
 };
 
 constexpr std::array<LinuxRow, 5> SYSTEM_ROWS {{
-    {"target_thumbnail_cache", true, Base::cache, "thumbnails", MODE_ALL},
-    {"target_session_logs", true, Base::home, ".xsession-errors", MODE_SINGLE},
-    {"target_session_logs", true, Base::home, ".xsession-errors.old", MODE_SINGLE},
-    {"target_session_logs", true, Base::data, "xorg", MODE_LOGS},
-    {"File recenti", false, Base::data, "recently-used.xbel", MODE_SINGLE},
+    {"target_thumbnail_cache", true, Base::cache, "thumbnails", TargetMode::all},
+    {"target_session_logs", true, Base::home, ".xsession-errors", TargetMode::single},
+    {"target_session_logs", true, Base::home, ".xsession-errors.old", TargetMode::single},
+    {"target_session_logs", true, Base::data, "xorg", TargetMode::logs},
+    {"File recenti", false, Base::data, "recently-used.xbel", TargetMode::single},
 }};
 
 // One install of a browser: where its profiles lie, and the folder holding
@@ -73,101 +73,145 @@ bool is_firefox_profile(const platform::NativeString& name)
 
 }  // namespace
 
-std::vector<CleanupTarget> CleanerEngine::get_linux_targets(const std::vector<std::string>& sections) const
+class CleanerEngine::LinuxCatalogue final {
+public:
+    explicit LinuxCatalogue(const CleanerEngine& engine);
+
+    std::vector<CleanupTarget> targets(SectionSet sections);
+
+private:
+    bool usable(const fs::path& path) const;
+    fs::path base_folder(EnvRoot variable, std::string_view fallback, const fs::path& home) const;
+    const fs::path& base_of(Base base) const { return bases_[std::size_t(base)]; }
+    void add(std::string label, const fs::path& path, TargetMode mode);
+    void add_system_targets();
+    void add_temp_targets();
+    void add_browser_targets();
+    void add_install(const BrowserInstall& install, bool (*is_profile)(const platform::NativeString&),
+                     std::span<const std::string_view> folders, std::span<const std::string_view> files);
+
+    const CleanerEngine& engine_;
+    const platform::Platform& platform_;
+    std::array<fs::path, 4> bases_;  // by Base
+    std::vector<CleanupTarget> targets_;
+};
+
+CleanerEngine::LinuxCatalogue::LinuxCatalogue(const CleanerEngine& engine)
+    : engine_(engine), platform_(engine.platform_)
 {
-    const auto selected = [&](std::string_view code) {
-        return std::find(sections.begin(), sections.end(), code) != sections.end();
-    };
-    // A configured folder that may not be used is said once; an unset one is
-    // simply not there.
-    const auto usable = [&](const fs::path& path) {
-        if (path.empty())
-            return false;
-        const Refusal refusal = spelling_refusal(path);
-        if (refusal != Refusal::none)
-            log_refused(path, refusal);
-        return refusal == Refusal::none;
-    };
     const fs::path configured_home = platform_.home_dir();
     const fs::path home = usable(configured_home) ? configured_home : fs::path();
-    // The XDG rule: the variable when it holds an absolute path, else the default below the home folder.
-    const auto base_folder = [&](EnvRoot variable, std::string_view fallback) {
-        if (const fs::path value = platform_.env_root(variable); usable(value))
-            return join(value, {});
-        return home.empty() ? fs::path() : join(home, fallback);
-    };
-    const std::array<fs::path, 4> bases {home, base_folder(EnvRoot::xdg_cache_home, ".cache"),
-                                         base_folder(EnvRoot::xdg_config_home, ".config"),
-                                         base_folder(EnvRoot::xdg_data_home, ".local/share")};
-    const auto base_of = [&](Base base) -> const fs::path& { return bases[std::size_t(base)]; };
+    bases_ = {home, base_folder(EnvRoot::xdg_cache_home, ".cache", home),
+              base_folder(EnvRoot::xdg_config_home, ".config", home),
+              base_folder(EnvRoot::xdg_data_home, ".local/share", home)};
+}
 
-    std::vector<CleanupTarget> targets;
-    // Only what is there: a Linux system lacks most of these places.
-    const auto add = [&](std::string label, const fs::path& path, std::string_view mode) {
-        if (!path.empty() && path_exists(path))
-            targets.push_back({std::move(label), path, std::string(mode)});
-    };
-    const auto add_row = [&](const LinuxRow& row) {
-        const fs::path& base = base_of(row.base);
-        if (!base.empty())
-            add(row.translated ? tr(row.label) : std::string(row.label), join(base, row.below), row.mode);
-    };
+std::vector<CleanupTarget> CleanerEngine::LinuxCatalogue::targets(SectionSet sections)
+{
+    if (sections.contains(Section::windows_core))
+        add_system_targets();
+    if (sections.contains(Section::browser_data))
+        add_browser_targets();
+    return std::move(targets_);
+}
 
-    if (selected("windows_core")) {
-        const fs::path tmpdir = platform_.env_root(EnvRoot::tmpdir);
-        bool own_temp = false;
-        if (usable(tmpdir)) {
-            own_temp = platform_.is_private_folder(tmpdir);
-            if (own_temp)
-                add(tr("target_user_temp"), join(tmpdir, {}), MODE_ALL);
-            else
-                log_refused(tmpdir, Refusal::not_private);
-        }
-        if (!own_temp) {
-            for (const SystemFolder shared : {SystemFolder::shared_temp, SystemFolder::shared_var_temp})
-                add(tr("target_shared_temp"), platform_.system_folder(shared), MODE_SHARED_TEMP);
-        }
-        for (const LinuxRow& row : SYSTEM_ROWS)
-            add_row(row);
-        add(tr("target_crash_reports"), platform_.system_folder(SystemFolder::crash_reports), MODE_OWNED);
-        if (platform_.is_admin()) {
-            const fs::path packages = platform_.system_folder(SystemFolder::package_cache);
-            add(tr("target_package_cache"), packages, MODE_PACKAGES);
-            if (!packages.empty())
-                add(tr("target_package_cache"), packages / "partial", MODE_ALL);
-        }
+// A configured folder that may not be used is said once; an unset one is
+// simply not there.
+bool CleanerEngine::LinuxCatalogue::usable(const fs::path& path) const
+{
+    if (path.empty())
+        return false;
+    const Refusal refusal = spelling_refusal(path);
+    if (refusal != Refusal::none)
+        engine_.log_refused(path, refusal);
+    return refusal == Refusal::none;
+}
+
+// The XDG rule: the variable when it holds an absolute path, else the default below the home folder.
+fs::path CleanerEngine::LinuxCatalogue::base_folder(EnvRoot variable, std::string_view fallback,
+                                                    const fs::path& home) const
+{
+    if (const fs::path value = platform_.env_root(variable); usable(value))
+        return join(value, {});
+    return home.empty() ? fs::path() : join(home, fallback);
+}
+
+// Only what is there: a Linux system lacks most of these places.
+void CleanerEngine::LinuxCatalogue::add(std::string label, const fs::path& path, TargetMode mode)
+{
+    if (!path.empty() && path_exists(path))
+        targets_.push_back({std::move(label), path, mode});
+}
+
+void CleanerEngine::LinuxCatalogue::add_system_targets()
+{
+    add_temp_targets();
+    for (const LinuxRow& row : SYSTEM_ROWS) {
+        if (const fs::path& base = base_of(row.base); !base.empty())
+            add(row.translated ? engine_.tr(row.label) : std::string(row.label), join(base, row.below), row.mode);
     }
-    if (selected("browser_data")) {
-        const auto add_profile = [&](std::string_view browser, const fs::path& profile, const auto& folders,
-                                     const auto& files, const fs::path& cache) {
-            const std::string prefix = std::string(browser) + " ";
-            for (std::string_view name : folders)
-                add(prefix + std::string(name), profile / platform::path_from_utf8(name), MODE_ALL);
-            for (std::string_view name : files)
-                add(prefix + std::string(name), profile / platform::path_from_utf8(name), MODE_SINGLE);
-            if (!cache.empty())
-                add(prefix + "disk cache", cache / profile.filename(), MODE_ALL);
-        };
-        const auto add_install = [&](const BrowserInstall& install, auto is_profile, const auto& folders,
-                                     const auto& files) {
-            const fs::path& base = base_of(install.profiles_base);
-            const fs::path root = base.empty() ? fs::path() : join(base, install.profiles);
-            if (root.empty() || !path_exists(root))
-                return;
-            const fs::path& caches_base = base_of(install.caches_base);
-            const fs::path caches
-                = caches_base.empty() || install.caches.empty() ? fs::path() : join(caches_base, install.caches);
-            for (const platform::NativeString& name : platform::list_subfolders(root)) {
-                if (is_profile(name))
-                    add_profile(install.name, root / name, folders, files, caches);
-            }
-        };
-        for (const BrowserInstall& install : CHROMIUM_INSTALLS)
-            add_install(install, is_chromium_profile, CHROMIUM_FOLDERS, CHROMIUM_FILES);
-        for (const BrowserInstall& install : FIREFOX_INSTALLS)
-            add_install(install, is_firefox_profile, FIREFOX_FOLDERS, FIREFOX_FILES);
+    add(engine_.tr("target_crash_reports"), platform_.system_folder(SystemFolder::crash_reports), TargetMode::owned);
+    if (platform_.is_admin()) {
+        const fs::path packages = platform_.system_folder(SystemFolder::package_cache);
+        add(engine_.tr("target_package_cache"), packages, TargetMode::packages);
+        if (!packages.empty())
+            add(engine_.tr("target_package_cache"), packages / "partial", TargetMode::all);
     }
-    return targets;
+}
+
+// The user's own temporary folder when TMPDIR names one, else the user's
+// files in the folders every account shares.
+void CleanerEngine::LinuxCatalogue::add_temp_targets()
+{
+    const fs::path tmpdir = platform_.env_root(EnvRoot::tmpdir);
+    if (usable(tmpdir)) {
+        if (platform_.is_private_folder(tmpdir)) {
+            add(engine_.tr("target_user_temp"), join(tmpdir, {}), TargetMode::all);
+            return;
+        }
+        engine_.log_refused(tmpdir, Refusal::not_private);
+    }
+    for (const SystemFolder shared : {SystemFolder::shared_temp, SystemFolder::shared_var_temp})
+        add(engine_.tr("target_shared_temp"), platform_.system_folder(shared), TargetMode::shared_temp);
+}
+
+void CleanerEngine::LinuxCatalogue::add_browser_targets()
+{
+    for (const BrowserInstall& install : CHROMIUM_INSTALLS)
+        add_install(install, is_chromium_profile, CHROMIUM_FOLDERS, CHROMIUM_FILES);
+    for (const BrowserInstall& install : FIREFOX_INSTALLS)
+        add_install(install, is_firefox_profile, FIREFOX_FOLDERS, FIREFOX_FILES);
+}
+
+void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install,
+                                                bool (*is_profile)(const platform::NativeString&),
+                                                std::span<const std::string_view> folders,
+                                                std::span<const std::string_view> files)
+{
+    const fs::path& base = base_of(install.profiles_base);
+    const fs::path root = base.empty() ? fs::path() : join(base, install.profiles);
+    if (root.empty() || !path_exists(root))
+        return;
+    const fs::path& caches_base = base_of(install.caches_base);
+    const fs::path caches
+        = caches_base.empty() || install.caches.empty() ? fs::path() : join(caches_base, install.caches);
+    const std::string prefix = std::string(install.name) + " ";
+    for (const platform::NativeString& name : platform::list_subfolders(root)) {
+        if (!is_profile(name))
+            continue;
+        const fs::path profile = root / name;
+        for (std::string_view folder : folders)
+            add(prefix + std::string(folder), profile / platform::path_from_utf8(folder), TargetMode::all);
+        for (std::string_view file : files)
+            add(prefix + std::string(file), profile / platform::path_from_utf8(file), TargetMode::single);
+        if (!caches.empty())
+            add(prefix + "disk cache", caches / profile.filename(), TargetMode::all);
+    }
+}
+
+std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections) const
+{
+    return LinuxCatalogue(*this).targets(sections);
 }
 
 }  // namespace sovex

@@ -40,30 +40,6 @@ bool is_service_folder(std::string_view name)
         || std::find(SOCKET_FOLDERS.begin(), SOCKET_FOLDERS.end(), name) != SOCKET_FOLDERS.end();
 }
 
-struct ModeBit {
-    std::string_view mode;
-    std::uint8_t bit;
-};
-constexpr std::array<ModeBit, 7> MODE_BITS {{
-    {MODE_ALL, engine_detail::WALKED_ALL},
-    {MODE_THUMBCACHE, engine_detail::WALKED_THUMBCACHE},
-    {MODE_ICONCACHE, engine_detail::WALKED_ICONCACHE},
-    {MODE_LOGS, engine_detail::WALKED_LOGS},
-    {MODE_PACKAGES, engine_detail::WALKED_PACKAGES},
-    {MODE_OWNED, engine_detail::WALKED_OWNED},
-    {MODE_SHARED_TEMP, engine_detail::WALKED_SHARED_TEMP},
-}};
-
-// The files a folder mode produces, as the bit that records them.
-std::uint8_t walked_bit(std::string_view mode)
-{
-    for (const ModeBit& entry : MODE_BITS) {
-        if (entry.mode == mode)
-            return entry.bit;
-    }
-    return engine_detail::WALKED_NONE;
-}
-
 // Adapts a plain visitor for iter_target_files, which cannot take files back.
 class VisitorSink final : public engine_detail::FileSink {
 public:
@@ -82,9 +58,10 @@ private:
 class CleanerEngine::TargetWalk final : public platform::WalkVisitor {
 public:
     // `covered`: what earlier targets produced from the folders above this one's.
-    TargetWalk(const CleanerEngine& engine, RunWalk& run, std::string_view mode, engine_detail::FileSink& sink,
+    TargetWalk(const CleanerEngine& engine, RunWalk& run, TargetMode mode, engine_detail::FileSink& sink,
                std::uint8_t covered)
-        : engine_(engine), run_(run), sink_(sink), single_(mode == MODE_SINGLE), bit_(walked_bit(mode)),
+        : engine_(engine), run_(run), sink_(sink), single_(mode == TargetMode::single),
+          bit_(engine_detail::walked_bit(mode)),
           covered_(covered), first_folder_(std::uint32_t(run.folders.size())), user_(engine.platform_.user_id()),
           newest_shared_(std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
@@ -206,9 +183,7 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         log_refused(target.path, refusal);
         return;
     }
-    if (target.mode != MODE_SINGLE && walked_bit(target.mode) == engine_detail::WALKED_NONE)
-        return;
-    const bool single = target.mode == MODE_SINGLE;
+    const bool single = target.mode == TargetMode::single;
     // Climbing from the target finds an earlier target above it (or the same folder).
     const std::uint8_t covered = run.walked.empty()
         ? engine_detail::WALKED_NONE
@@ -221,7 +196,7 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
     }
     const platform::WalkResult result = platform::walk_folder(target.path, run.guard, run.folders, walk);
     if (result.status == platform::WalkStatus::walked && run.folders.size() > top)
-        run.walked.add(run.folders[top].id, walked_bit(target.mode));
+        run.walked.add(run.folders[top].id, engine_detail::walked_bit(target.mode));
     switch (result.status) {
     case platform::WalkStatus::refused_root: log_refused(target.path, engine_detail::Refusal::root); break;
     case platform::WalkStatus::refused_home: log_refused(target.path, engine_detail::Refusal::home); break;

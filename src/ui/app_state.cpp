@@ -2,7 +2,6 @@
 
 #include "ui/qt_text.hpp"
 
-#include <algorithm>
 
 namespace sovex::ui {
 
@@ -27,37 +26,25 @@ QString display_name_of(std::string_view code)
 
 }  // namespace
 
-SectionChoice::SectionChoice(const std::vector<std::string>& codes)
+SectionSet SectionChoice::selected() const
 {
-    for (const std::string& code : codes)
-        flags_.emplace_back(code, std::make_unique<BoundFlag>(true));
-}
-
-Selection SectionChoice::selected() const
-{
-    Selection chosen;
-    for (const auto& [code, flag] : flags_) {
-        if (flag->get())
-            chosen.push_back(code);
+    SectionSet chosen;
+    for (const Section section : ALL_SECTIONS) {
+        if (flags_[std::size_t(section)].get())
+            chosen.insert(section);
     }
     return chosen;
 }
 
 void SectionChoice::set_all(bool enabled)
 {
-    for (auto& entry : flags_)
-        entry.second->set(enabled);
+    for (BoundFlag& flag : flags_)
+        flag.set(enabled);
 }
 
-BoundFlag* SectionChoice::flag(std::string_view code)
-{
-    const auto found = std::find_if(flags_.begin(), flags_.end(), [&](const auto& entry) { return entry.first == code; });
-    return found == flags_.end() ? nullptr : found->second.get();
-}
-
-AppState::AppState(std::filesystem::path config_path, const std::vector<std::string>& section_codes)
+AppState::AppState(std::filesystem::path config_path)
     : language(std::make_shared<i18n::LanguageHolder>()), config_path(std::move(config_path)),
-      app_config(load_config(this->config_path)), sections(section_codes)
+      app_config(load_config(this->config_path))
 {
     language->set(configured_language(app_config));
     const RunFilters filters = read_run_filters(app_config);

@@ -2,6 +2,7 @@
 // What the interface shows, as plain values: the windows bind to them, the
 // run controller and the status monitor write them. No widget lives here.
 
+#include "engine/sections.hpp"
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
 #include "support/run_filters.hpp"
@@ -11,6 +12,7 @@
 
 #include <QString>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -22,28 +24,23 @@
 
 namespace sovex::ui {
 
-// Section codes, in the engine's order.
-using Selection = std::vector<std::string>;
-
-// One check box per section, in the engine's order; they outlive the
-// windows that show them.
+// One check box per section, all ticked at start; they outlive the windows
+// that show them.
 class SectionChoice final {
 public:
-    explicit SectionChoice(const std::vector<std::string>& codes);
-
-    // The ticked codes; empty when none is ticked.
-    Selection selected() const;
+    SectionChoice() { set_all(true); }
+    // The ticked sections; empty when none is ticked.
+    SectionSet selected() const;
     void set_all(bool enabled);
-    // The flag of `code`, or null when the engine has no such section.
-    BoundFlag* flag(std::string_view code);
+    BoundFlag& flag(Section section) { return flags_[std::size_t(section)]; }
 
 private:
-    std::vector<std::pair<std::string, std::unique_ptr<BoundFlag>>> flags_;
+    std::array<BoundFlag, SECTION_COUNT> flags_;
 };
 
 class AppState final {
 public:
-    AppState(std::filesystem::path config_path, const std::vector<std::string>& section_codes);
+    explicit AppState(std::filesystem::path config_path);
 
     // Shared with the workers, which translate on their own thread.
     const std::shared_ptr<i18n::LanguageHolder> language;

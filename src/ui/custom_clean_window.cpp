@@ -37,12 +37,9 @@ QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
     int row = 0;
-    for (const auto& [code, label] : engine.section_labels) {
-        BoundFlag* flag = state.sections.flag(code);
-        if (!flag)
-            continue;
-        QCheckBox* box = make_section_box(qs(label), *flag);
-        box->setObjectName(qs("section_" + code));
+    for (const auto& [section, label] : engine.section_labels) {
+        QCheckBox* box = make_section_box(qs(label), state.sections.flag(section));
+        box->setObjectName(QStringLiteral("section_") + qs(section_code(section)));
         place(grid, box, {row++, 0}, Sticky::left, {0, 5, 0, 5});
     }
     // The same age as in the settings window: both edit one value.

@@ -87,7 +87,7 @@ RunController::RunContext RunController::run_context()
     return RunContext {engine_, state_.current_report, steps_, state_.language, this};
 }
 
-void RunController::start_worker(WorkerBody body, Selection sections)
+void RunController::start_worker(WorkerBody body, SectionSet sections)
 {
     // The previous worker has posted its last step, so this join is immediate.
     if (worker_.joinable())
@@ -125,7 +125,7 @@ void RunController::run_scan()
     run_scan_for_sections(state_.sections.selected());
 }
 
-bool RunController::refuse_empty(const Selection& sections)
+bool RunController::refuse_empty(SectionSet sections)
 {
     if (!sections.empty())
         return false;
@@ -134,7 +134,7 @@ bool RunController::refuse_empty(const Selection& sections)
     return true;
 }
 
-void RunController::run_scan_for_sections(const Selection& sections)
+void RunController::run_scan_for_sections(SectionSet sections)
 {
     if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
         return;
@@ -144,7 +144,7 @@ void RunController::run_scan_for_sections(const Selection& sections)
     start_worker(&RunController::_scan_worker, sections);
 }
 
-void RunController::_scan_worker(const RunContext& context, const Selection& sections)
+void RunController::_scan_worker(const RunContext& context, SectionSet sections)
 {
     context.guarded([&] {
         ScanReport report = context.engine->scan(sections);
@@ -164,13 +164,10 @@ void RunController::_scan_worker(const RunContext& context, const Selection& sec
 
 void RunController::run_clean()
 {
-    Selection all;
-    for (const auto& [code, label] : engine_->section_labels)
-        all.push_back(code);
-    run_clean_for_sections(all);
+    run_clean_for_sections(ALL_SECTIONS);
 }
 
-void RunController::run_clean_for_sections(const Selection& sections)
+void RunController::run_clean_for_sections(SectionSet sections)
 {
     if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
         return;
@@ -186,7 +183,7 @@ void RunController::run_clean_for_sections(const Selection& sections)
     start_worker(&RunController::_clean_worker, sections);
 }
 
-void RunController::_clean_worker(const RunContext& context, const Selection& sections)
+void RunController::_clean_worker(const RunContext& context, SectionSet sections)
 {
     context.guarded([&] {
         const auto progress = [&context](std::uint64_t current, std::uint64_t total, const std::string& status,

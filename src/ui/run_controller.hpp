@@ -41,10 +41,10 @@ public:
     CleanerEngine& engine() const { return *engine_; }
 
     void run_scan();
-    void run_scan_for_sections(const Selection& sections);
+    void run_scan_for_sections(SectionSet sections);
     // All sections, after the question.
     void run_clean();
-    void run_clean_for_sections(const Selection& sections);
+    void run_clean_for_sections(SectionSet sections);
 
     void update_progress(std::int64_t current, std::int64_t total, const QString& status,
                          const std::optional<QString>& detail = std::nullopt);
@@ -69,15 +69,15 @@ public:
 private:
     struct RunContext;
     RunContext run_context();
-    using WorkerBody = void (*)(const RunContext&, const Selection&);
-    void start_worker(WorkerBody body, Selection sections);
+    using WorkerBody = void (*)(const RunContext&, SectionSet);
+    void start_worker(WorkerBody body, SectionSet sections);
     void finish_run();
     void show_failure(const std::string& error);
     void show_stopped();
     // True, after telling the user, when no section is chosen.
-    bool refuse_empty(const Selection& sections);
-    static void _scan_worker(const RunContext& context, const Selection& sections);
-    static void _clean_worker(const RunContext& context, const Selection& sections);
+    bool refuse_empty(SectionSet sections);
+    static void _scan_worker(const RunContext& context, SectionSet sections);
+    static void _clean_worker(const RunContext& context, SectionSet sections);
 
     AppState& state_;
     Dialogs& dialogs_;

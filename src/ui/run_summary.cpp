@@ -2,7 +2,6 @@
 
 #include "support/format_bytes.hpp"
 
-#include <algorithm>
 #include <vector>
 
 namespace sovex::ui {
@@ -18,11 +17,6 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
         out += items[i];
     }
     return out;
-}
-
-bool has(std::span<const std::string> sections, std::string_view code)
-{
-    return std::find(sections.begin(), sections.end(), code) != sections.end();
 }
 
 }  // namespace
@@ -57,15 +51,17 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
     return joined(lines, "\n");
 }
 
-std::string clean_question(std::span<const std::string> sections, const Translate& t)
+std::string clean_question(SectionSet sections, const Translate& t)
 {
     std::vector<std::string> names;
-    for (const std::string& code : sections)
-        names.push_back(t("section_" + code, {}));
+    for (const Section section : ALL_SECTIONS) {
+        if (sections.contains(section))
+            names.push_back(t("section_" + std::string(section_code(section)), {}));
+    }
     std::string question = t("confirm_sections", {{"sections", joined(names, ", ")}});
-    if (has(sections, "browser_data"))
+    if (sections.contains(Section::browser_data))
         question += "\n\n" + t("confirm_browser", {});
-    if (has(sections, "recycle_bin"))
+    if (sections.contains(Section::recycle_bin))
         question += "\n\n" + t("confirm_recycle", {});
     return question + "\n\n" + t("clean_confirm", {});
 }

@@ -3,10 +3,10 @@
 // card's summary of a finished run and the question before a clean.
 
 #include "engine/report.hpp"
+#include "engine/sections.hpp"
 #include "i18n/named_values.hpp"
 
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,9 +17,9 @@ using Translate = std::function<std::string(std::string_view key, const NamedVal
 std::string scan_summary(const ScanReport& report, const Translate& t);
 std::string clean_summary(const CleanReport& report, const Translate& t);
 
-// The question before a clean of `sections` (codes, in the engine's order):
+// The question before a clean of `sections`:
 // what will go, in the user's words, what cannot be undone, then whether
 // to go on.
-std::string clean_question(std::span<const std::string> sections, const Translate& t);
+std::string clean_question(SectionSet sections, const Translate& t);
 
 }  // namespace sovex::ui

@@ -6,23 +6,11 @@
 
 namespace sovex::ui {
 
-namespace {
-
-std::vector<std::string> section_codes(const CleanerEngine& engine)
-{
-    std::vector<std::string> codes;
-    for (const auto& [code, label] : engine.section_labels)
-        codes.push_back(code);
-    return codes;
-}
-
-}  // namespace
-
 SovexApp::SovexApp(AppServices services)
     : platform_(services.platform ? *services.platform : platform::real_platform()),
       own_dialogs_(services.dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(services.dialogs ? *services.dialogs : *own_dialogs_),
-      state_(services.config_path, {}),
+      state_(services.config_path),
       log_(state_.activity_log, services.timings.log_pump_ms),
       runs_(state_, log_, platform_, dialogs_, services.clock),
       status_(state_, platform_, services.timings.metrics_ms),
@@ -30,7 +18,6 @@ SovexApp::SovexApp(AppServices services)
       exporter_(state_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
       windows_(state_, runs_, actions_, dialogs_, [this] { apply_language(); })
 {
-    state_.sections = SectionChoice(section_codes(runs_.engine()));
     window_ = std::make_unique<MainWindow>(MainActions {state_, runs_, windows_, exporter_, actions_, log_});
     windows_.set_owner(window_.get());
     runs_.set_dialog_parent(window_.get());

@@ -8,15 +8,13 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
+using ::testing::ElementsAreArray;
 
-const std::vector<std::string> SECTIONS {"windows_core", "browser_data", "third_party", "privacy",
-                                         "recycle_bin",  "dns_cache",    "clipboard"};
 const std::vector<std::string> LANGUAGES {"it", "en", "es", "de", "fr"};
 
 ParsedArguments parse(std::vector<std::string> arguments)
 {
-    return parse_arguments(arguments, SECTIONS, LANGUAGES);
+    return parse_arguments(arguments, LANGUAGES);
 }
 
 TEST(ParseArguments, ReadsEveryOptionOfClean)
@@ -26,7 +24,7 @@ TEST(ParseArguments, ReadsEveryOptionOfClean)
     ASSERT_EQ(parsed.error, "");
     const CliOptions& options = parsed.options;
     EXPECT_EQ(options.command, Command::clean);
-    EXPECT_THAT(options.sections, ElementsAre("recycle_bin", "windows_core", "recycle_bin"));
+    EXPECT_THAT(options.sections, ElementsAre(Section::recycle_bin, Section::windows_core, Section::recycle_bin));
     EXPECT_EQ(options.language, "de");
     EXPECT_EQ(options.format, OutputFormat::text);
     EXPECT_TRUE(options.yes);
@@ -37,7 +35,7 @@ TEST(ParseArguments, DefaultsToAllSectionsJsonAndAsking)
 {
     const ParsedArguments parsed = parse({"clean"});
     ASSERT_EQ(parsed.error, "");
-    EXPECT_THAT(parsed.options.sections, IsEmpty());
+    EXPECT_THAT(parsed.options.sections, ElementsAreArray(ALL_SECTIONS));
     EXPECT_EQ(parsed.options.language, std::nullopt);
     EXPECT_EQ(parsed.options.format, OutputFormat::json);
     EXPECT_FALSE(parsed.options.yes);
@@ -95,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UsageText, DocumentsEveryCommandOptionAndExitStatus)
 {
-    const std::string text = usage_text(SECTIONS, LANGUAGES);
+    const std::string text = usage_text(LANGUAGES);
     for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
                              "--help", "clipboard", "fr", "Exit status", "[HH:MM:SS]"})
         EXPECT_THAT(text, HasSubstr(part));

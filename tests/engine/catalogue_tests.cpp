@@ -28,29 +28,28 @@ using CatalogueTest = EngineTest;
 
 TEST_F(CatalogueTest, SectionsAreTheSevenInTheirFixedOrder)
 {
+    using Label = std::pair<Section, std::string>;
     EXPECT_THAT(engine.section_labels,
-                ElementsAre(std::pair<std::string, std::string>("windows_core", "Pulizia Windows"),
-                            std::pair<std::string, std::string>("browser_data", "Pulizia browser"),
-                            std::pair<std::string, std::string>("third_party", "Pulizia applicazioni"),
-                            std::pair<std::string, std::string>("privacy", "Tracce privacy"),
-                            std::pair<std::string, std::string>("recycle_bin", "Cestino"),
-                            std::pair<std::string, std::string>("dns_cache", "Cache DNS"),
-                            std::pair<std::string, std::string>("clipboard", "Clipboard")));
+                ElementsAre(Label(Section::windows_core, "Pulizia Windows"),
+                            Label(Section::browser_data, "Pulizia browser"),
+                            Label(Section::third_party, "Pulizia applicazioni"),
+                            Label(Section::privacy, "Tracce privacy"), Label(Section::recycle_bin, "Cestino"),
+                            Label(Section::dns_cache, "Cache DNS"), Label(Section::clipboard, "Clipboard")));
     EXPECT_THAT(engine.skip_names, ElementsAre("desktop.ini", "Thumbs.db"));
 }
 
 TEST_F(CatalogueTest, WindowsTargetsWithoutAdministratorRights)
 {
-    const auto targets = engine.get_cleanup_targets_for_sections({"windows_core"});
+    const auto targets = engine.get_cleanup_targets_for_sections({Section::windows_core});
     const std::vector<CleanupTarget> expected {
-        {"target_user_temp", temp(), "all"},
-        {"target_percent_temp", local("Temp"), "all"},
-        {"target_thumbnails", local("Microsoft/Windows/Explorer"), "thumbcache"},
-        {"target_crash_dumps", local("CrashDumps"), "all"},
-        {"target_user_logs", local("Microsoft/Windows/WER"), "all"},
-        {"File recenti", roaming("Microsoft/Windows/Recent"), "all"},
-        {"Windows Update cache", sandbox.path("windows") / "SoftwareDistribution" / "Download", "all"},
-        {"Defender logs", sandbox.path("programdata") / "Microsoft" / "Windows Defender" / "Support", "all"},
+        {"target_user_temp", temp(), TargetMode::all},
+        {"target_percent_temp", local("Temp"), TargetMode::all},
+        {"target_thumbnails", local("Microsoft/Windows/Explorer"), TargetMode::thumbcache},
+        {"target_crash_dumps", local("CrashDumps"), TargetMode::all},
+        {"target_user_logs", local("Microsoft/Windows/WER"), TargetMode::all},
+        {"File recenti", roaming("Microsoft/Windows/Recent"), TargetMode::all},
+        {"Windows Update cache", sandbox.path("windows") / "SoftwareDistribution" / "Download", TargetMode::all},
+        {"Defender logs", sandbox.path("programdata") / "Microsoft" / "Windows Defender" / "Support", TargetMode::all},
     };
     EXPECT_EQ(targets, expected);
     EXPECT_THAT(logged, IsEmpty());
@@ -60,14 +59,14 @@ TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
 {
     fake.admin = true;
     file("local/Google/Chrome/User Data/Default/History");
-    const auto targets
-        = engine.get_cleanup_targets_for_sections({"third_party", "browser_data", "privacy", "windows_core"});
+    const auto targets = engine.get_cleanup_targets_for_sections(
+        {Section::third_party, Section::browser_data, Section::privacy, Section::windows_core});
     ASSERT_EQ(targets.size(), 10u + 2u + 14u + 11u);
     EXPECT_EQ(targets[8].label, "target_system_temp");
     EXPECT_EQ(targets[8].path, sandbox.path("windows") / "Temp");
     EXPECT_EQ(targets[9].label, "Prefetch");
     EXPECT_EQ(targets[10].label, "Icon cache");
-    EXPECT_EQ(targets[10].mode, "iconcache");
+    EXPECT_EQ(targets[10].mode, TargetMode::iconcache);
     EXPECT_EQ(targets[11].label, "Run history");
     EXPECT_EQ(targets[12].label, "Chrome Cache");
     EXPECT_EQ(targets[26].label, "Adobe media cache");
@@ -75,10 +74,27 @@ TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
     EXPECT_EQ(targets.back().path, local("Sun/Java/Deployment/cache"));
 }
 
-TEST_F(CatalogueTest, SectionsWithoutTargetsAndUnknownCodesAddNothing)
+TEST(SectionCodes, EachCodeNamesItsSection)
 {
-    EXPECT_THAT(engine.get_cleanup_targets_for_sections({"recycle_bin", "dns_cache", "clipboard", "nonsense"}),
-                IsEmpty());
+    for (const Section section : ALL_SECTIONS)
+        EXPECT_EQ(section_from_code(section_code(section)), section) << section_code(section);
+    EXPECT_EQ(section_from_code("recycle_bin"), Section::recycle_bin);
+}
+
+// What a settings file, a command line or an older version might hand in.
+TEST(SectionCodes, AnythingElseIsRefused)
+{
+    for (const char* code : {"", "bogus", "Privacy", "PRIVACY", " privacy", "privacy ", "recycle-bin", "recycle",
+                             "all", "Pulizia Windows", "privacy,clipboard"})
+        EXPECT_EQ(section_from_code(code), std::nullopt) << '"' << code << '"';
+}
+
+TEST_F(CatalogueTest, SectionsWithoutTargetsAndNoSectionsAddNothing)
+{
+    EXPECT_THAT(
+        engine.get_cleanup_targets_for_sections({Section::recycle_bin, Section::dns_cache, Section::clipboard}),
+        IsEmpty());
+    EXPECT_THAT(engine.get_cleanup_targets_for_sections({}), IsEmpty());
 }
 
 TEST_F(CatalogueTest, ChromeProfilesAreDefaultAndProfileFolders)
@@ -103,8 +119,8 @@ TEST_F(CatalogueTest, ChromeProfilesAreDefaultAndProfileFolders)
                             "Chrome Session Storage", "Chrome Local Storage", "Chrome IndexedDB", "Chrome History",
                             "Chrome Cookies", "Chrome Visited Links", "Chrome Current Session",
                             "Chrome Current Tabs", "Chrome Last Session", "Chrome Last Tabs"));
-    EXPECT_EQ(targets[0].mode, "all");
-    EXPECT_EQ(targets[7].mode, "single");
+    EXPECT_EQ(targets[0].mode, TargetMode::all);
+    EXPECT_EQ(targets[7].mode, TargetMode::single);
     EXPECT_EQ(targets[7].path, targets[0].path.parent_path() / "History");
 }
 
@@ -132,7 +148,7 @@ TEST_F(CatalogueTest, EdgeBraveOperaAndFirefoxFollowChrome)
                                      "Firefox sessionstore-backups", "Firefox cookies.sqlite",
                                      "Firefox places.sqlite", "Firefox formhistory.sqlite",
                                      "Firefox recovery.jsonlz4"));
-    EXPECT_EQ(targets[45].mode, "single");
+    EXPECT_EQ(targets[45].mode, TargetMode::single);
 }
 
 TEST_F(CatalogueTest, NoBrowserFoldersGiveNoTargets)
@@ -144,11 +160,11 @@ TEST_F(CatalogueTest, ABrowserFolderThatCannotBeListedFailsTheRunBeforeAnyMessag
 {
     file("local/Google/Chrome/User Data", "not a folder");
     EXPECT_THROW(engine.get_browser_targets(local(), roaming()), platform::PlatformError);
-    EXPECT_THROW(engine.scan({"browser_data"}), std::exception);
-    EXPECT_THROW(engine.clean({"browser_data", "recycle_bin"}), std::exception);
+    EXPECT_THROW(engine.scan({Section::browser_data}), std::exception);
+    EXPECT_THROW(engine.clean({Section::browser_data, Section::recycle_bin}), std::exception);
     EXPECT_THAT(logged, IsEmpty());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(engine.last_report));
-    EXPECT_EQ(fake.recycle_calls, 0);
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
 }
 
 // A root set so that targets built on it could be relative or land on a
@@ -192,7 +208,7 @@ TEST_P(RefusedRootTest, TargetsOnItAreLeftOutWithOneLineEach)
                                                                           : std::vector {row.variable})
         sandbox.set_env(name, value);
 
-    const auto targets = engine.get_cleanup_targets_for_sections({"windows_core", "privacy"});
+    const auto targets = engine.get_cleanup_targets_for_sections({Section::windows_core, Section::privacy});
     EXPECT_EQ(targets.size(), 10u - row.refused);
     ASSERT_EQ(logged.size(), row.refused);
     for (const std::string& line : logged) {

@@ -3,62 +3,23 @@
 #include <algorithm>
 #include <ostream>
 
+namespace sovex {
+
+void PrintTo(Section section, std::ostream* out)
+{
+    *out << section_code(section);
+}
+
+void PrintTo(TargetMode mode, std::ostream* out)
+{
+    *out << mode_code(mode);
+}
+
+}  // namespace sovex
+
 namespace sovex::test {
 
 namespace fs = std::filesystem;
-
-platform::DiskUsage FakePlatform::get_disk_usage() const
-{
-    if (disk_fails)
-        throw platform::PlatformError("disk query failed");
-    return {1000, 1000 - free_space, free_space};
-}
-
-bool FakePlatform::empty_recycle_bin() const
-{
-    ++recycle_calls;
-    if (recycle == Outcome::fail)
-        throw platform::PlatformError("shell32 missing");
-    return recycle == Outcome::succeed;
-}
-
-int FakePlatform::run_shell_wait(std::string_view command_line) const
-{
-    const std::string line(command_line);
-    commands.push_back(line);
-    if (const auto error = throws.find(line); error != throws.end())
-        throw platform::PlatformError(error->second);
-    const auto status = exit_status.find(line);
-    return status == exit_status.end() ? 0 : status->second;
-}
-
-fs::path FakePlatform::env_root(platform::EnvRoot root) const
-{
-    return platform::real_platform().env_root(root);
-}
-
-fs::path FakePlatform::temp_dir() const
-{
-    return platform::real_platform().temp_dir();
-}
-
-fs::path FakePlatform::home_dir() const
-{
-    return platform::real_platform().home_dir();
-}
-
-fs::path FakePlatform::system_folder(platform::SystemFolder folder) const
-{
-    const auto found = system_folders.find(folder);
-    return found == system_folders.end() ? fs::path() : found->second;
-}
-
-std::vector<fs::path> FakePlatform::home_dirs() const
-{
-    std::vector<fs::path> homes {home_dir()};
-    homes.insert(homes.end(), account_homes.begin(), account_homes.end());
-    return homes;
-}
 
 std::string fake_text(std::string_view key, const NamedValues& values)
 {

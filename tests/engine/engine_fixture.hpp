@@ -3,61 +3,26 @@
 // whose log lines and texts the test can read back.
 
 #include "engine/cleaner_engine.hpp"
+#include "fake_platform.hpp"
 #include "sandbox.hpp"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+namespace sovex {
+
+// Failures name sections and modes by their codes.
+void PrintTo(Section section, std::ostream* out);
+void PrintTo(TargetMode mode, std::ostream* out);
+
+}  // namespace sovex
+
 namespace sovex::test {
-
-// The real environment roots (pointed into the sandbox), everything else
-// scripted: no test empties a real Recycle Bin or runs a real command.
-class FakePlatform final : public platform::Platform {
-public:
-    enum class Outcome { succeed, refuse, fail };
-
-    bool admin = false;
-    Outcome recycle = Outcome::succeed;
-    bool disk_fails = false;
-    std::uint64_t free_space = 750;
-    std::string dns_command = "flush dns";
-    std::string clipboard_command = "clear clipboard";
-    std::vector<std::filesystem::path> account_homes;  // besides HOME, as the account database would name them
-    platform::CatalogueKind catalogue = platform::CatalogueKind::windows;
-    // The shared system folders, always inside a sandbox; none unless a test names them.
-    std::map<platform::SystemFolder, std::filesystem::path> system_folders;
-    std::uint32_t uid = platform::real_platform().user_id();
-    std::map<std::string, int> exit_status;       // by command line; 0 when absent
-    std::map<std::string, std::string> throws;    // command line -> error text
-    mutable std::vector<std::string> commands;    // as run, in order
-    mutable int recycle_calls = 0;
-
-    bool is_admin() const override { return admin; }
-    platform::DiskUsage get_disk_usage() const override;
-    bool empty_recycle_bin() const override;
-    platform::MemoryStatus get_memory_status() const override { return {}; }
-    int run_shell_wait(std::string_view command_line) const override;
-    void start_shell(std::string_view) const override {}
-    void open_url(std::string_view) const override {}
-    std::filesystem::path env_root(platform::EnvRoot root) const override;
-    std::filesystem::path temp_dir() const override;
-    std::filesystem::path home_dir() const override;
-    std::vector<std::filesystem::path> home_dirs() const override;
-    std::string dns_flush_command() const override { return dns_command; }
-    std::string clipboard_clear_command() const override { return clipboard_command; }
-    platform::CatalogueKind catalogue_kind() const override { return catalogue; }
-    std::filesystem::path system_folder(platform::SystemFolder folder) const override;
-    std::uint32_t user_id() const override { return uid; }
-    bool is_private_folder(const std::filesystem::path& folder) const override
-    {
-        return platform::real_platform().is_private_folder(folder);
-    }
-};
 
 // A text for every key that shows the key and its values, so tests need no
 // language table: "log_removed path=/x/a.tmp".

@@ -60,12 +60,16 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
-    CleanupTarget shared_temp() const { return {"target_shared_temp", sandbox.path("sys/tmp"), "shared_temp"}; }
+    CleanupTarget shared_temp() const
+    {
+        return {"target_shared_temp", sandbox.path("sys/tmp"), TargetMode::shared_temp};
+    }
 };
 
 TEST_F(LinuxCatalogueTest, TheSystemSectionHasItsOwnLabelAndTheOtherSixKeepTheirs)
 {
-    EXPECT_EQ(linux_engine.section_labels.front(), (std::pair<std::string, std::string>("windows_core", "Pulizia sistema")));
+    EXPECT_EQ(linux_engine.section_labels.front(),
+              (std::pair<Section, std::string>(Section::windows_core, "Pulizia sistema")));
     ASSERT_EQ(linux_engine.section_labels.size(), engine.section_labels.size());
     EXPECT_TRUE(std::equal(linux_engine.section_labels.begin() + 1, linux_engine.section_labels.end(),
                            engine.section_labels.begin() + 1));
@@ -87,21 +91,22 @@ TEST_F(LinuxCatalogueTest, AFakeHomeListsOnlyThePlacesThatAreThere)
     file("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default/cache2/entries/x");
 
     const auto targets = linux_engine.get_cleanup_targets_for_sections(
-        {"windows_core", "browser_data", "third_party", "privacy", "recycle_bin"});
+        {Section::windows_core, Section::browser_data, Section::third_party, Section::privacy, Section::recycle_bin});
     const std::vector<CleanupTarget> expected {
-        {"target_user_temp", sandbox.path("tmp"), "all"},
-        {"target_thumbnail_cache", sandbox.path("cache/thumbnails"), "all"},
-        {"target_session_logs", sandbox.path("home/.xsession-errors"), "single"},
-        {"target_session_logs", sandbox.path("data/xorg"), "logs"},
-        {"File recenti", sandbox.path("data/recently-used.xbel"), "single"},
-        {"target_crash_reports", sandbox.path("sys/crash"), "owned"},
-        {"Chrome History", sandbox.path("config/google-chrome/Default/History"), "single"},
-        {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), "all"},
-        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), "single"},
+        {"target_user_temp", sandbox.path("tmp"), TargetMode::all},
+        {"target_thumbnail_cache", sandbox.path("cache/thumbnails"), TargetMode::all},
+        {"target_session_logs", sandbox.path("home/.xsession-errors"), TargetMode::single},
+        {"target_session_logs", sandbox.path("data/xorg"), TargetMode::logs},
+        {"File recenti", sandbox.path("data/recently-used.xbel"), TargetMode::single},
+        {"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned},
+        {"Chrome History", sandbox.path("config/google-chrome/Default/History"), TargetMode::single},
+        {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all},
+        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single},
         {"Firefox cookies.sqlite",
-         sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"), "single"},
+         sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"),
+         TargetMode::single},
         {"Firefox disk cache", sandbox.path("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default"),
-         "all"},
+         TargetMode::all},
     };
     EXPECT_EQ(targets, expected);
     EXPECT_THAT(logged, IsEmpty());
@@ -113,7 +118,7 @@ TEST_F(LinuxCatalogueTest, UnsetBaseFoldersFallBackToTheHomeAndARelativeOneIsSai
     sandbox.set_env("XDG_DATA_HOME", "relative/data");
     file("home/.cache/thumbnails/normal/a.png");
     file("home/.local/share/recently-used.xbel");
-    const auto targets = linux_engine.get_cleanup_targets_for_sections({"windows_core"});
+    const auto targets = linux_engine.get_cleanup_targets_for_sections({Section::windows_core});
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[1].path, sandbox.path("home/.cache/thumbnails"));
     EXPECT_EQ(targets[2].path, sandbox.path("home/.local/share/recently-used.xbel"));
@@ -135,11 +140,12 @@ TEST_P(TempFolderTest, TheUsersOwnTempElseOnlyTheSharedOnes)
     fs::permissions(sandbox.path("open"), fs::perms::all);
     const TempCase& c = GetParam();
     sandbox.set_env("TMPDIR", c.tmpdir ? std::optional<std::string>(text(sandbox.path(c.tmpdir))) : std::nullopt);
-    const auto targets = linux_engine.get_cleanup_targets_for_sections({"windows_core"});
+    const auto targets = linux_engine.get_cleanup_targets_for_sections({Section::windows_core});
     if (c.shared) {
-        EXPECT_EQ(targets, (std::vector<CleanupTarget> {shared_temp(), {"target_shared_temp", sandbox.path("sys/var-tmp"), "shared_temp"}}));
+        const CleanupTarget var_temp {"target_shared_temp", sandbox.path("sys/var-tmp"), TargetMode::shared_temp};
+        EXPECT_EQ(targets, (std::vector<CleanupTarget> {shared_temp(), var_temp}));
     } else {
-        EXPECT_EQ(targets, (std::vector<CleanupTarget> {{"target_user_temp", sandbox.path("tmp"), "all"}}));
+        EXPECT_EQ(targets, (std::vector<CleanupTarget> {{"target_user_temp", sandbox.path("tmp"), TargetMode::all}}));
     }
     EXPECT_EQ(logged.size(), c.refused ? 1u : 0u);
 }
@@ -205,7 +211,7 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
 
     fake.system_folders.erase(SystemFolder::shared_var_temp);
     sandbox.set_env("TMPDIR", std::nullopt);
-    const CleanReport report = linux_engine.clean({"windows_core"});
+    const CleanReport report = linux_engine.clean({Section::windows_core});
     EXPECT_EQ(report.removed_files, going.size());
     for (const fs::path& path : going)
         EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
@@ -221,10 +227,10 @@ TEST_F(LinuxCatalogueTest, AnotherAccountsFilesInASharedTempOrCrashFolderStay)
     age_by(file("sys/tmp/old.txt"), TWO_DAYS);
     file("sys/crash/app.crash");
     EXPECT_EQ(found_by(shared_temp()).size(), 1u);
-    EXPECT_EQ(found_by({"target_crash_reports", sandbox.path("sys/crash"), "owned"}).size(), 1u);
+    EXPECT_EQ(found_by({"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned}).size(), 1u);
     fake.uid += 1;
     EXPECT_THAT(found_by(shared_temp()), IsEmpty());
-    EXPECT_THAT(found_by({"target_crash_reports", sandbox.path("sys/crash"), "owned"}), IsEmpty());
+    EXPECT_THAT(found_by({"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned}), IsEmpty());
 }
 
 // The same as an ordinary account: a child that has become "nobody" cleans a
@@ -256,7 +262,7 @@ TEST_F(LinuxCatalogueTest, AnOrdinaryAccountCleansOnlyItsOwnFilesOfASharedTemp)
         as_nobody.system_folders = {{SystemFolder::shared_temp, sandbox.path("sys/tmp")}};
         CleanerEngine nobody_engine {{}, fake_text, as_nobody};
         ::unsetenv("TMPDIR");
-        const CleanReport report = nobody_engine.clean({"windows_core"});
+        const CleanReport report = nobody_engine.clean({Section::windows_core});
         ::_exit(report.removed_files == 1 ? 0 : 3);
     }
     int status = 0;
@@ -274,7 +280,7 @@ TEST_F(LinuxCatalogueTest, ThePackageCacheOnlyForTheAdministratorAndOnlyPackages
     const fs::path partial = file("sys/apt/archives/partial/tool_2.0_amd64.deb.FAILED");
     const auto package_targets = [&] {
         std::vector<CleanupTarget> found;
-        for (const CleanupTarget& target : linux_engine.get_cleanup_targets_for_sections({"windows_core"})) {
+        for (const CleanupTarget& target : linux_engine.get_cleanup_targets_for_sections({Section::windows_core})) {
             if (target.label == "target_package_cache")
                 found.push_back(target);
         }
@@ -316,7 +322,7 @@ TEST_F(LinuxCatalogueTest, AScanOfTheFakeHomeCountsWhatFindLists)
             }
         }
     }
-    const ScanReport report = linux_engine.scan();
+    const ScanReport report = linux_engine.scan(ALL_SECTIONS);
     EXPECT_EQ(report.total_files, files);
     EXPECT_EQ(report.total_size, bytes);
 }

@@ -43,8 +43,8 @@ TEST_F(RaceTest, AFolderSwappedForALinkMidCleanCountsOnlyWhatIsGone)
             file("tmp/sub/f" + std::to_string(1000 + i));
         const fs::path moved = sandbox.path("moved-" + std::to_string(round));
         std::future<bool> swapped;
-        const CleanReport report = engine.clean({"windows_core"}, [&](std::uint64_t current, std::uint64_t,
-                                                                      const std::string&, const std::string&) {
+        const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+                                                                             const std::string&, const std::string&) {
             // Begun after the top folder's file, over before half of tmp/sub
             // is done: the swap lands while the clean works in that folder.
             if (current == 1)
@@ -88,7 +88,7 @@ TEST_F(RaceTest, TwoCleansOfOneTreeRemoveAndCountEachFileOnce)
     {
         std::array<std::thread, 2> threads;
         for (std::size_t i = 0; i < runs.size(); ++i)
-            threads[i] = std::thread([&run = runs[i]] { run.report = run.engine.clean({"windows_core"}); });
+            threads[i] = std::thread([&run = runs[i]] { run.report = run.engine.clean({Section::windows_core}); });
         for (std::thread& thread : threads)
             thread.join();
     }

@@ -29,9 +29,9 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
     file("local/CrashDumps/app.dmp", "12");
     file("local/Microsoft/Windows/Explorer/thumbcache_1.db", "1");
     file("local/Microsoft/Windows/Explorer/iconcache_1.db", "22");
-    fake.free_space = 4242;
+    fake.disk_free = 4242;
 
-    const ScanReport report = engine.scan({"windows_core", "privacy", "bogus", "privacy"});
+    const ScanReport report = engine.scan({Section::privacy, Section::windows_core, Section::privacy});
 
     EXPECT_EQ(report.total_files, 5u);
     EXPECT_EQ(report.total_size, 4u + 6 + 2 + 1 + 2);
@@ -41,28 +41,51 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
     EXPECT_EQ(report.breakdown[2], (ScanBreakdownEntry {"target_thumbnails", 1, 1}));
     EXPECT_EQ(report.breakdown[3], (ScanBreakdownEntry {"target_crash_dumps", 1, 2}));
     EXPECT_EQ(report.breakdown[8], (ScanBreakdownEntry {"Icon cache", 1, 2}));
-    EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Tracce privacy", "bogus"));
+    EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Tracce privacy"));
     EXPECT_FALSE(report.admin);
     EXPECT_EQ(report.free_space, 4242u);
     ASSERT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
     EXPECT_EQ(std::get<ScanReport>(engine.last_report).total_files, 5u);
 
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
-    EXPECT_TRUE(fake.commands.empty());
+    EXPECT_TRUE(fake.commands().empty());
     ASSERT_EQ(logged.size(), 11u);
     EXPECT_EQ(logged[0], "log_scan_started");
     EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
     EXPECT_EQ(logged[10], "log_scan_target label=Run history");
 }
 
-TEST_F(RunTest, EmptySelectionScansAllSevenSections)
+TEST_F(RunTest, AllSectionsScanEveryTargetAndNameAllSeven)
 {
     fake.admin = true;
-    const ScanReport report = engine.scan();
+    const ScanReport report = engine.scan(ALL_SECTIONS);
     EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Pulizia browser", "Pulizia applicazioni",
                                              "Tracce privacy", "Cestino", "Cache DNS", "Clipboard"));
     EXPECT_EQ(report.breakdown.size(), 10u + 2 + 11);
     EXPECT_TRUE(report.admin);
+}
+
+// Nothing chosen is nothing done, for either run: above all, a clean of no
+// section must not empty the Recycle Bin or run a command.
+TEST_F(RunTest, NoSectionsRunNoTargetAndNoExtraStep)
+{
+    fake.admin = true;
+    file("tmp/a.tmp");
+
+    const ScanReport scan = engine.scan({});
+    EXPECT_THAT(scan.breakdown, IsEmpty());
+    EXPECT_THAT(scan.sections, IsEmpty());
+    EXPECT_EQ(scan.total_files, 0u);
+
+    const CleanReport clean = engine.clean(std::vector<Section> {}, record);
+    EXPECT_EQ(clean.removed_files, 0u);
+    EXPECT_EQ(clean.skipped_files, 0u);
+    EXPECT_THAT(clean.sections, IsEmpty());
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
+    EXPECT_THAT(fake.commands(), IsEmpty());
+    EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
+    EXPECT_THAT(calls, ElementsAre(ProgressCall {1, 1, "Pulizia completata", "Operazione conclusa"}));
+    EXPECT_THAT(logged, ElementsAre("log_scan_started", "log_cleanup_started", "log_cleanup_phase1"));
 }
 
 TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
@@ -71,9 +94,9 @@ TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
     file("local/Google/Chrome/User Data/Profile 1/Cache/y", "1234");
     file("local/Google/Chrome/User Data/Default/History", "123");
     file("tmp/a.tmp", "1");
-    fake.free_space = 99;
+    fake.disk_free = 99;
 
-    const CleanReport report = engine.clean({"browser_data", "windows_core"}, record);
+    const CleanReport report = engine.clean({Section::browser_data, Section::windows_core}, record);
 
     EXPECT_EQ(report.removed_files, 4u);
     EXPECT_EQ(report.skipped_files, 0u);
@@ -100,23 +123,23 @@ TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
 // Progress calls for a selection of extra steps and a number of files.
 struct ProgressCase {
     const char* name;
-    std::vector<std::string> sections;
+    SectionSet sections;
     int files;
     std::vector<ProgressCall> expected;  // file steps are checked apart
     friend void PrintTo(const ProgressCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const ProgressCase PROGRESS_CASES[] = {
-    {"OnlyRecycleBin", {"recycle_bin"}, 0,
+    {"OnlyRecycleBin", {Section::recycle_bin}, 0,
      {{1, 1, "progress_recycle", "Cestino"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
-    {"NothingAtAll", {"nonsense"}, 0, {{1, 1, "Pulizia completata", "Operazione conclusa"}}},
-    {"TenFilesAndThreeSteps", {"windows_core", "clipboard", "dns_cache", "recycle_bin"}, 10,
+    {"NothingAtAll", {}, 0, {{1, 1, "Pulizia completata", "Operazione conclusa"}}},
+    {"TenFilesAndThreeSteps", {Section::windows_core, Section::clipboard, Section::dns_cache, Section::recycle_bin}, 10,
      {{11, 13, "progress_recycle", "Cestino"},
-      {12, 13, "Svuotamento cache DNS", "flush dns"},
+      {12, 13, "Svuotamento cache DNS", "fake-dns-flush"},
       {13, 13, "Svuotamento clipboard", "Clipboard"},
       {13, 13, "Pulizia completata", "Operazione conclusa"}}},
-    {"DnsOnly", {"dns_cache"}, 0,
-     {{1, 1, "Svuotamento cache DNS", "flush dns"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
+    {"DnsOnly", {Section::dns_cache}, 0,
+     {{1, 1, "Svuotamento cache DNS", "fake-dns-flush"}, {1, 1, "Pulizia completata", "Operazione conclusa"}}},
 };
 
 class ProgressTest : public RunTest, public ::testing::WithParamInterface<ProgressCase> {};
@@ -145,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_
 
 TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
 {
-    const CleanReport report = engine.clean({"clipboard", "dns_cache", "recycle_bin"}, {});
+    const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, {});
     EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_recycle_ok",
                                     "Cache DNS svuotata.", "Clipboard svuotata."));
-    EXPECT_THAT(fake.commands, ElementsAre("flush dns", "clear clipboard"));
+    EXPECT_THAT(fake.commands(), ElementsAre("fake-dns-flush", "fake-clipboard-clear"));
     EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_TRUE(report.breakdown.empty());
 }
@@ -167,14 +190,14 @@ const StepFailure STEP_FAILURES[] = {
      "log_recycle_fail"},
     {"RecycleBinCannotBeCalled", [](FakePlatform& fake) { fake.recycle = FakePlatform::Outcome::fail; }, 1,
      "log_recycle_error error=shell32 missing"},
-    {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["flush dns"] = 3; }, 1,
-     "Errore cache DNS: 'flush dns' ended with exit status 3"},
-    {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["flush dns"] = "no interpreter"; }, 1,
+    {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-dns-flush"] = 3; }, 1,
+     "Errore cache DNS: 'fake-dns-flush' ended with exit status 3"},
+    {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["fake-dns-flush"] = "no interpreter"; }, 1,
      "Errore cache DNS: no interpreter"},
     {"NoDnsTool", [](FakePlatform& fake) { fake.dns_command.clear(); }, 1,
      "Errore cache DNS: no program for this step is installed on this system"},
-    {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["clear clipboard"] = 1; }, 1,
-     "Errore clipboard: 'clear clipboard' ended with exit status 1"},
+    {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-clipboard-clear"] = 1; }, 1,
+     "Errore clipboard: 'fake-clipboard-clear' ended with exit status 1"},
     {"NoClipboardTool", [](FakePlatform& fake) { fake.clipboard_command.clear(); }, 1,
      "Errore clipboard: no program for this step is installed on this system"},
 };
@@ -185,7 +208,8 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
 {
     GetParam().arrange(fake);
     file("tmp/a.tmp");
-    const CleanReport report = engine.clean({"windows_core", "recycle_bin", "dns_cache", "clipboard"}, record);
+    const CleanReport report = engine.clean(
+        {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, record);
     EXPECT_EQ(report.skipped_files, GetParam().skipped);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), GetParam().message), 1) << ::testing::PrintToString(logged);
@@ -199,15 +223,15 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(STEP_FAILUR
 TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
 {
     file("tmp/a.tmp");
-    engine.scan({"privacy"});
+    engine.scan({Section::privacy});
     fake.disk_fails = true;
-    EXPECT_THROW(engine.clean({"windows_core", "recycle_bin"}, record), platform::PlatformError);
+    EXPECT_THROW(engine.clean({Section::windows_core, Section::recycle_bin}, record), platform::PlatformError);
     EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));  // all other work was done
-    EXPECT_EQ(fake.recycle_calls, 1);
+    EXPECT_EQ(fake.recycle_calls.load(), 1);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().status, "progress_recycle");  // no final call
     EXPECT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
-    EXPECT_THROW(engine.scan({"privacy"}), platform::PlatformError);
+    EXPECT_THROW(engine.scan({Section::privacy}), platform::PlatformError);
 }
 
 TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
@@ -216,8 +240,9 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
     file("tmp/2-second", "22");
     // Whichever file comes second goes away while the first is removed.
     std::string vanished;
-    const CleanReport report = engine.clean({"windows_core"}, [&](std::uint64_t current, std::uint64_t,
-                                                                  const std::string&, const std::string& detail) {
+    const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+                                                                         const std::string&,
+                                                                         const std::string& detail) {
         if (current == 1) {
             vanished = text(sandbox.path(detail.ends_with("1-first") ? "tmp/2-second" : "tmp/1-first"));
             fs::remove(platform::path_from_utf8(vanished));
@@ -234,10 +259,9 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
 {
     for (int i = 0; i < 10; ++i)
         file("tmp/f" + std::to_string(i), "123");
-    const CleanReport report = engine.clean({"windows_core", "recycle_bin", "dns_cache"}, [&](std::uint64_t current,
-                                                                                          std::uint64_t,
-                                                                                          const std::string&,
-                                                                                          const std::string&) {
+    const SectionSet sections {Section::windows_core, Section::recycle_bin, Section::dns_cache};
+    const CleanReport report = engine.clean(sections, [&](std::uint64_t current, std::uint64_t, const std::string&,
+                                                          const std::string&) {
         calls.push_back({current, 0, {}, {}});
         if (current == 3)
             engine.stop_request.request();
@@ -246,8 +270,8 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
     EXPECT_EQ(report.removed_files, 3u);
     EXPECT_EQ(report.freed_bytes, 9u);
     EXPECT_EQ(calls.size(), 3u);  // no extra step and no final call
-    EXPECT_EQ(fake.recycle_calls, 0);
-    EXPECT_TRUE(fake.commands.empty());
+    EXPECT_EQ(fake.recycle_calls.load(), 0);
+    EXPECT_TRUE(fake.commands().empty());
     std::size_t left = 0;
     for (const auto& entry : fs::directory_iterator(sandbox.path("tmp")))
         left += entry.is_regular_file();
@@ -257,13 +281,13 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
 
     // A stop before the run deletes nothing at all.
     logged.clear();
-    const CleanReport none = engine.clean({"windows_core"});
+    const CleanReport none = engine.clean({Section::windows_core});
     EXPECT_TRUE(none.stopped);
     EXPECT_EQ(none.removed_files, 0u);
-    const ScanReport scan = engine.scan({"windows_core"});
+    const ScanReport scan = engine.scan({Section::windows_core});
     EXPECT_TRUE(scan.stopped);
     engine.stop_request.clear();
-    EXPECT_EQ(engine.scan({"windows_core"}).total_files, 7u);
+    EXPECT_EQ(engine.scan({Section::windows_core}).total_files, 7u);
 }
 
 // Big folders have their sizes read ahead, several at once: every file is
@@ -276,7 +300,7 @@ TEST_F(RunTest, AFolderOfThousandsOfFilesIsMeasuredExactly)
         bytes += std::uint64_t(i % 97);
     }
     file("tmp/small/a", "123");
-    const ScanReport report = engine.scan({"windows_core"});
+    const ScanReport report = engine.scan({Section::windows_core});
     EXPECT_EQ(report.breakdown[0], (ScanBreakdownEntry {"target_user_temp", 3001, bytes + 3}));
 }
 
@@ -284,13 +308,13 @@ TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
 {
     file("local/Google/Chrome/User Data/Default/Cache/a", "1");
     file("local/Google/Chrome/User Data/Profile 2/Cache/b", "22");
-    const ScanReport scan = engine.scan({"browser_data"});
+    const ScanReport scan = engine.scan({Section::browser_data});
     ASSERT_EQ(scan.breakdown.size(), 28u);
     EXPECT_EQ(scan.breakdown[0].label, "Chrome Cache");
     EXPECT_EQ(scan.breakdown[14].label, "Chrome Cache");
     EXPECT_EQ(scan.breakdown[0].files + scan.breakdown[14].files, 2u);
 
-    const CleanReport clean = engine.clean({"browser_data"});
+    const CleanReport clean = engine.clean({Section::browser_data});
     EXPECT_THAT(clean.breakdown, ElementsAre(std::pair<std::string, std::uint64_t>("Chrome Cache", 3)));
 }
 
@@ -299,7 +323,7 @@ TEST_F(RunTest, ALinkToAFileIsRemovedAsALinkAndItsFileStays)
     file("outside/kept.txt", "12345");
     if (!make_link(sandbox.path("tmp/link.txt"), sandbox.path("outside/kept.txt"), false))
         GTEST_SKIP() << "this system cannot make a link to a file for the test";
-    const CleanReport report = engine.clean({"windows_core"});
+    const CleanReport report = engine.clean({Section::windows_core});
     EXPECT_EQ(read_file(sandbox.path("outside/kept.txt")), "12345");
     if (platform::is_wine()) {
         // Wine opens a Unix link to a file as the file itself: no handle can delete just the link.
@@ -322,7 +346,7 @@ TEST_F(RunTest, AReadOnlyFileIsSkipped)
     const std::shared_ptr<void> unmark(nullptr, [&](void*) {
         fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
     });
-    const CleanReport report = engine.clean({"windows_core"});
+    const CleanReport report = engine.clean({Section::windows_core});
     EXPECT_EQ(report.removed_files, 0u);
     EXPECT_EQ(report.skipped_files, 1u);
     EXPECT_TRUE(fs::exists(locked));
@@ -354,8 +378,8 @@ TEST_P(SwapTest, AFolderReplacedAfterListingIsNotEntered)
 
     const fs::path swapped = sandbox.path(GetParam().folder);
     bool linked = false;
-    const CleanReport report = engine.clean({"windows_core"}, [&](std::uint64_t current, std::uint64_t,
-                                                                  const std::string&, const std::string&) {
+    const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+                                                                         const std::string&, const std::string&) {
         if (current != 1)
             return;
         fs::rename(swapped, sandbox.path("moved-away"));

@@ -26,7 +26,7 @@ const std::string ROOT_REFUSAL = " reason=reason_root";
 std::size_t files_produced(const CleanerEngine& engine, const fs::path& target)
 {
     std::size_t produced = 0;
-    engine.iter_target_files({"label", target, "all"}, [&](const TargetFile& found) {
+    engine.iter_target_files({"label", target, TargetMode::all}, [&](const TargetFile& found) {
         ++produced;
         throw std::runtime_error("walked into " + text(found.path()));
     });

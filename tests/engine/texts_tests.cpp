@@ -24,7 +24,7 @@ TEST(EngineTexts, ASwitchDuringACleanChangesLaterLinesButNotTheRunsLabels)
     sandbox.write_file("tmp/b.tmp", "22");
     std::vector<std::string> statuses;
     std::vector<std::string> details;
-    const CleanReport report = engine.clean({"windows_core", "recycle_bin"},
+    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin},
                                             [&](std::uint64_t, std::uint64_t, const std::string& status,
                                                 const std::string& detail) {
                                                 statuses.push_back(status);
@@ -60,7 +60,7 @@ TEST_P(RefusalLanguage, ARefusedTargetIsNamedWithItsReasonInTheSameLanguage)
                              return i18n::translate(language, key, values);
                          },
                          fake);
-    engine.get_cleanup_targets_for_sections({"privacy"});
+    engine.get_cleanup_targets_for_sections({Section::privacy});
     ASSERT_EQ(logged.size(), 1u);
     const std::string reason = i18n::translate(language, "reason_relative");
     EXPECT_EQ(logged[0], i18n::translate(language, "log_target_refused",

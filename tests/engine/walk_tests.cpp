@@ -13,7 +13,7 @@ namespace {
 
 struct ModeCase {
     const char* name;
-    const char* mode;
+    TargetMode mode;
     const char* target;               // below the sandbox root
     std::vector<const char*> files;   // written below the sandbox root
     std::vector<const char*> produced;
@@ -21,24 +21,23 @@ struct ModeCase {
 };
 
 const ModeCase MODE_CASES[] = {
-    {"SkipNamesAnyCaseAnyDepth", "all", "t",
+    {"SkipNamesAnyCaseAnyDepth", TargetMode::all, "t",
      {"t/DESKTOP.INI", "t/thumbs.db", "t/a.tmp", "t/sub/deeper/Desktop.ini", "t/sub/deeper/b.log",
       "t/.hidden", "t/desktop.ini.bak"},
      {"t/.hidden", "t/a.tmp", "t/desktop.ini.bak", "t/sub/deeper/b.log"}},
-    {"Thumbcache", "thumbcache", "e",
+    {"Thumbcache", TargetMode::thumbcache, "e",
      {"e/thumbcache_256.db", "e/ThumbCache_idx.db", "e/iconcache_32.db", "e/IconCache.db", "e/explorer.log",
       "e/sub/THUMBCACHE_x.db", "e/Thumbs.db"},
      {"e/ThumbCache_idx.db", "e/sub/THUMBCACHE_x.db", "e/thumbcache_256.db"}},
-    {"Iconcache", "iconcache", "e",
+    {"Iconcache", TargetMode::iconcache, "e",
      {"e/thumbcache_256.db", "e/ThumbCache_idx.db", "e/iconcache_32.db", "e/IconCache.db", "e/explorer.log"},
      {"e/IconCache.db", "e/iconcache_32.db"}},
-    {"SingleFile", "single", "p/History", {"p/History", "p/Cookies"}, {"p/History"}},
-    {"SingleSkipNameIsStillProduced", "single", "p/Thumbs.db", {"p/Thumbs.db"}, {"p/Thumbs.db"}},
-    {"SingleOnAFolder", "single", "p", {"p/History"}, {}},
-    {"SingleMissing", "single", "p/History", {}, {}},
-    {"FolderModeOnAFile", "all", "t", {"t"}, {}},
-    {"FolderMissing", "all", "t", {}, {}},
-    {"UnknownMode", "everything", "t", {"t/a"}, {}},
+    {"SingleFile", TargetMode::single, "p/History", {"p/History", "p/Cookies"}, {"p/History"}},
+    {"SingleSkipNameIsStillProduced", TargetMode::single, "p/Thumbs.db", {"p/Thumbs.db"}, {"p/Thumbs.db"}},
+    {"SingleOnAFolder", TargetMode::single, "p", {"p/History"}, {}},
+    {"SingleMissing", TargetMode::single, "p/History", {}, {}},
+    {"FolderModeOnAFile", TargetMode::all, "t", {"t"}, {}},
+    {"FolderMissing", TargetMode::all, "t", {}, {}},
 };
 
 class ModeTest : public EngineTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -65,7 +64,7 @@ TEST_F(EngineTest, SizesAreReadAsTheFilesCome)
     file("t/a", "123");
     file("t/sub/b", "1234567");
     std::vector<std::pair<std::string, std::uint64_t>> seen;
-    engine.iter_target_files({"label", sandbox.path("t"), "all"}, [&](const TargetFile& found) {
+    engine.iter_target_files({"label", sandbox.path("t"), TargetMode::all}, [&](const TargetFile& found) {
         seen.emplace_back(text(found.path()), found.size().value_or(999));
         fs::remove(found.path());  // a consumer may act on each file before the next is looked for
     });
@@ -83,7 +82,7 @@ TEST_F(EngineTest, LinksToFoldersAreNeitherFollowedNorProducedLinksToFilesAre)
     const bool file_link = make_link(sandbox.path("t/file-link"), sandbox.path("outside/secret.txt"), false);
 
     std::vector<std::pair<std::string, std::uint64_t>> seen;
-    engine.iter_target_files({"label", sandbox.path("t"), "all"}, [&](const TargetFile& found) {
+    engine.iter_target_files({"label", sandbox.path("t"), TargetMode::all}, [&](const TargetFile& found) {
         seen.emplace_back(text(found.path()), found.size().value_or(999));
     });
     std::sort(seen.begin(), seen.end());
@@ -119,7 +118,7 @@ TEST_P(IdentityTest, TheWalkRefusesItWithOneLine)
     if (!make_link(alias, GetParam().link_target(sandbox), true))
         GTEST_SKIP() << "this system cannot make a link to a folder for the test";
     std::size_t produced = 0;
-    engine.iter_target_files({"label", alias, "all"}, [&](const TargetFile& found) {
+    engine.iter_target_files({"label", alias, TargetMode::all}, [&](const TargetFile& found) {
         ++produced;
         throw std::runtime_error("walked into " + text(found.path()));  // stop at once if the check fails
     });
@@ -134,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, IdentityTest, ::testing::ValuesIn(IDENTITY_CAS
 TEST_F(EngineTest, ATargetSpelledWithAVariableIsNotWalked)
 {
     file("%TEMP%/a.tmp");
-    EXPECT_THAT(files_of({"label", sandbox.path("%TEMP%"), "all"}), IsEmpty());
+    EXPECT_THAT(files_of({"label", sandbox.path("%TEMP%"), TargetMode::all}), IsEmpty());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_TRUE(logged[0].ends_with("reason=reason_variable"));
 }

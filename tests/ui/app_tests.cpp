@@ -410,8 +410,8 @@ void AppTests::busy_ignores_second_start()
     // Neither a clean nor a scan starts, and no question is asked.
     app.runs().run_clean();
     app.runs().run_scan();
-    app.runs().run_scan_for_sections({"privacy"});
-    app.runs().run_clean_for_sections({"clipboard"});
+    app.runs().run_scan_for_sections({Section::privacy});
+    app.runs().run_clean_for_sections({Section::clipboard});
     QCOMPARE(rig.dialogs.questions.size(), 1);
     QCOMPARE(app.state().progress_started_at, started);
     QVERIFY(!app.idle());
@@ -537,12 +537,11 @@ void AppTests::section_selection()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    QCOMPARE(app.state().sections.selected(), Selection({"windows_core", "browser_data", "third_party", "privacy",
-                                                     "recycle_bin", "dns_cache", "clipboard"}));
+    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
     app.state().sections.set_all(false);
-    QCOMPARE(app.state().sections.selected(), Selection {});
-    app.state().sections.flag("privacy")->set(true);
-    QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
+    QCOMPARE(app.state().sections.selected(), SectionSet {});
+    app.state().sections.flag(Section::privacy).set(true);
+    QCOMPARE(app.state().sections.selected(), SectionSet {Section::privacy});
 }
 
 void AppTests::wheel_scrolls_body_data()
@@ -621,13 +620,13 @@ void AppTests::close_during_run()
 void AppTests::question_names_what_goes_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<Selection>("sections");
+    QTest::addColumn<SectionSet>("sections");
     QTest::addColumn<bool>("browser_warning");
     QTest::addColumn<bool>("recycle_warning");
-    QTest::newRow("it, privacy alone") << "it" << Selection {"privacy"} << false << false;
-    QTest::newRow("de, browser data") << "de" << Selection {"windows_core", "browser_data"} << true << false;
-    QTest::newRow("fr, Recycle Bin") << "fr" << Selection {"recycle_bin", "clipboard"} << false << true;
-    QTest::newRow("es, both") << "es" << Selection {"browser_data", "recycle_bin"} << true << true;
+    QTest::newRow("it, privacy alone") << "it" << SectionSet {Section::privacy} << false << false;
+    QTest::newRow("de, browser data") << "de" << SectionSet {Section::windows_core, Section::browser_data} << true << false;
+    QTest::newRow("fr, Recycle Bin") << "fr" << SectionSet {Section::recycle_bin, Section::clipboard} << false << true;
+    QTest::newRow("es, both") << "es" << SectionSet {Section::browser_data, Section::recycle_bin} << true << true;
 }
 
 // The question before a clean names the chosen sections in the user's
@@ -635,7 +634,7 @@ void AppTests::question_names_what_goes_data()
 void AppTests::question_names_what_goes()
 {
     QFETCH(QString, language);
-    QFETCH(Selection, sections);
+    QFETCH(SectionSet, sections);
     QFETCH(bool, browser_warning);
     QFETCH(bool, recycle_warning);
     AppRig rig(R"({"language": ")" + language.toStdString() + R"("})");
@@ -646,9 +645,10 @@ void AppTests::question_names_what_goes()
     app.runs().run_clean_for_sections(sections);  // declined: the fake answers no
     QCOMPARE(rig.dialogs.questions.size(), 1);
     const QString question = rig.dialogs.questions.front();
-    for (const std::string& code : sections)
-        QVERIFY2(question.contains(in("section_" + code)), qPrintable(question));
-    QCOMPARE(question.contains(in("section_privacy")), sections.front() == "privacy");
+    for (const Section section : ALL_SECTIONS) {
+        const QString name = in("section_" + std::string(section_code(section)));
+        QVERIFY2(question.contains(name) == sections.contains(section), qPrintable(question));
+    }
     QCOMPARE(question.contains(in("confirm_browser")), browser_warning);
     QCOMPARE(question.contains(in("confirm_recycle")), recycle_warning);
     QVERIFY(question.endsWith(in("clean_confirm")));

@@ -3,7 +3,7 @@
 // test controls (no real Recycle Bin, command or browser), and dialogs that
 // answer from a script instead of waiting for a person.
 
-#include "platform/platform.hpp"
+#include "fake_platform.hpp"
 #include "sandbox.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/sovex_app.hpp"
@@ -21,46 +21,6 @@
 #include <vector>
 
 namespace sovex::test {
-
-// Environment roots are the real ones, which the Sandbox points into itself.
-class FakePlatform final : public platform::Platform {
-public:
-    std::atomic<bool> admin {false};
-    std::atomic<bool> disk_fails {false};
-    std::atomic<std::uint64_t> disk_free {750ULL << 30};
-    std::atomic<std::uint64_t> disk_total {1000ULL << 30};
-    std::atomic<std::uint64_t> memory_used {6ULL << 30};
-    std::atomic<std::uint64_t> memory_total {16ULL << 30};
-    std::atomic<std::uint32_t> memory_load {37};
-    std::string open_url_error;  // set before the app opens a page: the failure text
-    std::string start_shell_error;  // when set, start_shell fails with it and starts nothing
-    // Blocks every recycle-bin call until released: holds a clean mid-run.
-    std::atomic<bool> hold_recycle {false};
-
-    mutable std::atomic<int> disk_queries {0};
-    mutable std::atomic<int> recycle_calls {0};
-
-    std::vector<std::string> opened_urls() const;
-    std::vector<std::string> commands() const;
-
-    bool is_admin() const override { return admin; }
-    platform::DiskUsage get_disk_usage() const override;
-    bool empty_recycle_bin() const override;
-    platform::MemoryStatus get_memory_status() const override;
-    int run_shell_wait(std::string_view command_line) const override;
-    void start_shell(std::string_view command_line) const override;
-    void open_url(std::string_view url) const override;
-    std::filesystem::path env_root(platform::EnvRoot root) const override;
-    std::filesystem::path temp_dir() const override;
-    std::filesystem::path home_dir() const override;
-    std::string dns_flush_command() const override { return "fake-dns-flush"; }
-    std::string clipboard_clear_command() const override { return "fake-clipboard-clear"; }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::vector<std::string> urls_;
-    mutable std::vector<std::string> commands_;
-};
 
 // Answers questions in order from `answers` (then `default_answer`) and
 // records every box and dialog.

@@ -107,9 +107,6 @@ void clean_question(Shooter& shooter, const char* code, int option)
     SovexApp& app = *rig.app;
     app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
     app.apply_language();
-    std::vector<std::string> all;
-    for (const auto& [section, label] : app.runs().engine().section_labels)
-        all.push_back(section);
     const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
     QTimer grab;
     QObject::connect(&grab, &QTimer::timeout, [&] {
@@ -120,7 +117,7 @@ void clean_question(Shooter& shooter, const char* code, int option)
         }
     });
     grab.start(20);
-    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(all, t)));
+    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
 }
 
 // A clean stopped at once: what the strip and the summary say afterwards.

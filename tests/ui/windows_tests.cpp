@@ -177,7 +177,7 @@ void WindowsTests::single_instance_data()
     QTest::newRow("cleanup") << "cleanup" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("optimization") << "optimization" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("tools") << "tools" << QSize(920, 700) << QSize(840, 620);
-    QTest::newRow("settings") << "settings" << QSize(420, 220) << QSize(380, 200);
+    QTest::newRow("settings") << "settings" << QSize(560, 600) << QSize(480, 520);
 }
 
 void WindowsTests::single_instance()
@@ -263,8 +263,11 @@ void WindowsTests::window_texts_data()
                        "updater richiedono un modulo dedicato separato."),
         QStringLiteral("[Seleziona tutto]"), QStringLiteral("[Deseleziona tutto]"),
         QStringLiteral("[Analizza selezione]"), QStringLiteral("[Avvia selezione]")};
-    for (const char* language : {"it", "de"})
-        QTest::addRow("custom %s", language) << language << "custom" << "Pulizia personalizzata" << custom;
+    // The age of files left alone follows the language, the rest stays Italian.
+    for (const char* language : {"it", "de"}) {
+        QTest::addRow("custom %s", language) << language << "custom" << "Pulizia personalizzata"
+                                             << custom + QStringList {text_in(language, "age_label")};
+    }
 
     for (const std::string language : {"it", "fr"}) {
         const QString code = QString::fromStdString(language);
@@ -279,8 +282,9 @@ void WindowsTests::window_texts_data()
                                  QStringLiteral("[DISM Cleanup]"), QStringLiteral("[Storage Sense]")};
         QTest::addRow("tools %s", language.c_str()) << code << "tools" << text_in(language, "tools_title") << tools;
 
-        const QStringList settings {text_in(language, "settings"), text_in(language, "language"),
-                                    QStringLiteral("[") + text_in(language, "apply") + QStringLiteral("]")};
+        QStringList settings = keyed(language, {"settings", "language", "age_label", "keep_title", "keep_hint"});
+        for (const char* button : {"apply", "keep_add_folder", "keep_add_pattern", "keep_remove"})
+            settings << QStringLiteral("[") + text_in(language, button) + QStringLiteral("]");
         QTest::addRow("settings %s", language.c_str()) << code << "settings" << text_in(language, "settings_title")
                                                        << settings;
     }
@@ -323,10 +327,10 @@ void WindowsTests::custom_window_drives_selection()
         QVERIFY(!box->isChecked());
     boxes[3]->click();
     boxes[6]->click();
-    QCOMPARE(app.state().sections.selected(), Selection({"privacy", "clipboard"}));
-    app.state().sections.flag("windows_core")->set(true);
+    QCOMPARE(app.state().sections.selected(), (SectionSet {Section::privacy, Section::clipboard}));
+    app.state().sections.flag(Section::windows_core).set(true);
     QVERIFY(boxes[0]->isChecked());
-    app.state().sections.flag("windows_core")->set(false);
+    app.state().sections.flag(Section::windows_core).set(false);
 
     // Closed, the selection still decides what the main scan button scans.
     window->close();
@@ -353,7 +357,7 @@ void WindowsTests::custom_window_drives_selection()
 
     // "Avvia selezione" asks first; declined, nothing runs. The window stays.
     click(window, QStringLiteral("Seleziona tutto"));
-    QCOMPARE(app.state().sections.selected().size(), std::size_t(7));
+    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
     click(window, QStringLiteral("Avvia selezione"));
     QCOMPARE(rig.dialogs.questions.size(), 1);
     QVERIFY(rig.dialogs.questions.front().endsWith(text_in("it", "clean_confirm")));
@@ -367,7 +371,7 @@ void WindowsTests::cleanup_window_runs()
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
     app.state().sections.set_all(false);
-    app.state().sections.flag("privacy")->set(true);  // privacy
+    app.state().sections.flag(Section::privacy).set(true);  // privacy
     QWidget* window = open(app, QStringLiteral("cleanup"));
 
     click(window, text_in("it", "analyze"));
@@ -379,7 +383,7 @@ void WindowsTests::cleanup_window_runs()
     QVERIFY(rig.dialogs.questions.first().contains(text_in("it", "confirm_recycle")));  // all seven sections
     QVERIFY(std::holds_alternative<CleanReport>(*app.state().current_report->load()));
     QCOMPARE(section_labels_of(*app.state().current_report->load()).size(), std::size_t(7));
-    QCOMPARE(app.state().sections.selected(), Selection({"privacy"}));
+    QCOMPARE(app.state().sections.selected(), SectionSet {Section::privacy});
 }
 
 void WindowsTests::optimization_lines_are_live()
