@@ -10,6 +10,7 @@
 #include "i18n/texts.hpp"
 #include "platform/console.hpp"
 #include "platform/platform.hpp"
+#include "support/log_stamp.hpp"
 #include "support/settings.hpp"
 
 #include <algorithm>
@@ -148,11 +149,10 @@ int run_cli(std::span<const std::string> arguments)
 
     std::string language(i18n::DEFAULT_LANGUAGE);
     LogSink* sink = nullptr;
-    ActivityStamp stamp;
     CleanerEngine engine(
-        [&sink, &stamp](const std::string& message) {
+        [&sink](const std::string& message) {
             if (sink)
-                sink->add_line(stamp.now(), message);
+                sink->add_line(current_log_stamp(), message);
         },
         [&language](std::string_view key, const NamedValues& values) {
             return i18n::translate(language, key, values);

@@ -359,6 +359,14 @@ bool is_wine()
     return false;
 }
 
+std::optional<ClockTime> local_clock_time(std::time_t moment)
+{
+    std::tm local {};
+    if (!::localtime_r(&moment, &local))
+        return std::nullopt;
+    return ClockTime {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
 {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.

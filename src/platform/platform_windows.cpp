@@ -329,6 +329,14 @@ bool is_wine()
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
+std::optional<ClockTime> local_clock_time(std::time_t moment)
+{
+    std::tm local {};
+    if (::localtime_s(&local, &moment) != 0)
+        return std::nullopt;
+    return ClockTime {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
 {
     const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
