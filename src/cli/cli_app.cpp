@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 namespace sovex::cli {
 
@@ -45,16 +46,6 @@ std::vector<std::string> language_codes()
     for (const auto& option : i18n::LANGUAGE_OPTIONS)
         codes.emplace_back(option.code);
     return codes;
-}
-
-// The windowed program's rule: the settings file's language, Italian without one.
-std::string settings_language()
-{
-    const Settings settings = load_config();
-    const auto member = settings.find("language");
-    if (member != settings.end() && member->is_string())
-        return member->get<std::string>();
-    return std::string(i18n::DEFAULT_LANGUAGE);
 }
 
 bool is_yes(std::string answer)
@@ -140,74 +131,67 @@ int stopped_status(platform::StopSignal signal)
     return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
 }
 
-}  // namespace
-
-int run_cli(std::span<const std::string> arguments)
+std::vector<std::string> section_codes()
 {
-    platform::use_utf8_console_output();
-    platform::prepare_standard_streams();
+    std::vector<std::string> codes;
+    for (const auto& [code, label] : make_section_labels(platform::real_platform().catalogue_kind()))
+        codes.push_back(code);
+    return codes;
+}
 
-    std::string language(i18n::DEFAULT_LANGUAGE);
-    LogSink* sink = nullptr;
-    CleanerEngine engine(
-        [&sink](const std::string& message) {
-            if (sink)
-                sink->add_line(current_log_stamp(), message);
-        },
-        [&language](std::string_view key, const NamedValues& values) {
-            return i18n::translate(language, key, values);
-        });
-
-    std::vector<std::string> section_codes;
-    for (const auto& [code, label] : engine.section_labels)
-        section_codes.push_back(code);
-    const std::vector<std::string> languages = language_codes();
-
-    const ParsedArguments parsed = parse_arguments(arguments, section_codes, languages);
-    if (!parsed.error.empty())
-        return usage_error(parsed.error);
-    const CliOptions& options = parsed.options;
-    if (options.help)
-        return write_stdout(usage_text(section_codes, languages)) ? EXIT_COMPLETED : EXIT_FAILED;
-
-    language = options.language.value_or(settings_language());
-
-    if (options.command == Command::clean && !options.yes) {
-        if (!platform::stdin_is_terminal()) {
-            write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
-                         " add --yes to clean without asking. Nothing was deleted.\n");
-            return EXIT_USAGE;
-        }
-        if (!ask_to_clean(language)) {
-            write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
-            return EXIT_FAILED;
-        }
+// A clean asks first, unless --yes; the exit status when it must not go on.
+std::optional<int> refuse_clean(const CliOptions& options, const std::string& language)
+{
+    if (options.command != Command::clean || options.yes)
+        return std::nullopt;
+    if (!platform::stdin_is_terminal()) {
+        write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
+                     " add --yes to clean without asking. Nothing was deleted.\n");
+        return EXIT_USAGE;
     }
+    if (!ask_to_clean(language)) {
+        write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
+        return EXIT_FAILED;
+    }
+    return std::nullopt;
+}
 
+// The command's output for standard output; the log goes to `sink` meanwhile.
+std::string command_output(CleanerEngine& engine, const CliOptions& options, std::span<const std::string> all_sections,
+                           bool status_line, LogSink& sink)
+{
+    switch (options.command) {
+    case Command::targets:
+        // The catalogue takes no selection as none at all; the command line means all.
+        return targets_output(engine.get_cleanup_targets_for_sections(
+            options.sections.empty() ? std::vector<std::string>(all_sections.begin(), all_sections.end())
+                                     : options.sections));
+    case Command::scan:
+        return report_output(engine.scan(options.sections), options.format);
+    case Command::clean:
+        return report_output(engine.clean(options.sections, progress_display(options, status_line, sink)),
+                             options.format);
+    case Command::none:
+        break;
+    }
+    return {};
+}
+
+// Runs the command with its log on standard error, the report on standard output.
+int run_command(const CliOptions& options, const std::string& language, std::span<const std::string> all_sections)
+{
+    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
+    // Made before the engine, so every line the engine logs has somewhere to go.
+    LogSink sink(write_stderr, std::chrono::milliseconds(100), status_line);
+    CleanerEngine engine([&sink](const std::string& message) { sink.add_line(current_log_stamp(), message); },
+                         [&language](std::string_view key, const NamedValues& values) {
+                             return i18n::translate(language, key, values);
+                         });
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
-    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
-    LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
-    sink = &log_sink;
     try {
-        std::string output;
-        switch (options.command) {
-        case Command::targets:
-            // The catalogue takes no selection as none at all; the command line means all.
-            output = targets_output(engine.get_cleanup_targets_for_sections(
-                options.sections.empty() ? section_codes : options.sections));
-            break;
-        case Command::scan:
-            output = report_output(engine.scan(options.sections), options.format);
-            break;
-        case Command::clean:
-            output = report_output(
-                engine.clean(options.sections, progress_display(options, status_line, log_sink)), options.format);
-            break;
-        case Command::none:
-            break;
-        }
-        log_sink.finish();
+        const std::string output = command_output(engine, options, all_sections, status_line, sink);
+        sink.finish();
         if (!write_stdout(output)) {
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
@@ -217,10 +201,33 @@ int run_cli(std::span<const std::string> arguments)
             return stopped_status(*signal);
         return EXIT_COMPLETED;
     } catch (const std::exception& error) {
-        log_sink.finish();
+        sink.finish();
         write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
         return EXIT_FAILED;
     }
+}
+
+}  // namespace
+
+int run_cli(std::span<const std::string> arguments)
+{
+    platform::use_utf8_console_output();
+    platform::prepare_standard_streams();
+
+    const std::vector<std::string> sections = section_codes();
+    const std::vector<std::string> languages = language_codes();
+    const ParsedArguments parsed = parse_arguments(arguments, sections, languages);
+    if (!parsed.error.empty())
+        return usage_error(parsed.error);
+    const CliOptions& options = parsed.options;
+    if (options.help)
+        return write_stdout(usage_text(sections, languages)) ? EXIT_COMPLETED : EXIT_FAILED;
+
+    // The windowed program's rule: the settings file's language unless --lang names one.
+    const std::string language = options.language.value_or(settings_language(load_config(config_path())));
+    if (const std::optional<int> refused = refuse_clean(options, language))
+        return *refused;
+    return run_command(options, language, sections);
 }
 
 }  // namespace sovex::cli

@@ -7,8 +7,6 @@
 
 namespace sovex {
 
-namespace {
-
 SectionLabels make_section_labels(platform::CatalogueKind kind)
 {
     return {
@@ -21,8 +19,6 @@ SectionLabels make_section_labels(platform::CatalogueKind kind)
         {"clipboard", "Clipboard"},
     };
 }
-
-}  // namespace
 
 CleanerEngine::CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
                              const platform::Platform& platform)

@@ -28,6 +28,9 @@ using ProgressCallback = std::function<void(std::uint64_t current, std::uint64_t
 // Section codes in their fixed order, with their fixed Italian labels.
 using SectionLabels = std::vector<std::pair<std::string, std::string>>;
 
+// The sections of a system's catalogue, as an engine on it has them.
+SectionLabels make_section_labels(platform::CatalogueKind kind);
+
 // One file produced by iter_target_files: name(), path() and size(); valid
 // only while the visitor runs.
 using TargetFile = platform::FoundFile;

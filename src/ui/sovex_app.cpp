@@ -23,17 +23,9 @@ namespace sovex::ui {
 
 namespace {
 
-std::string configured_language(const Settings& config)
-{
-    const auto entry = config.find("language");
-    if (entry != config.end() && entry->is_string())
-        return entry->get<std::string>();
-    return std::string(i18n::DEFAULT_LANGUAGE);
-}
-
 i18n::LanguageHolder& adopt_language(i18n::LanguageHolder& holder, const Settings& config)
 {
-    holder.set(configured_language(config));
+    holder.set(settings_language(config));
     return holder;
 }
 

@@ -41,7 +41,7 @@ using Selection = std::vector<std::string>;
 struct AppServices {
     const platform::Platform* platform = nullptr;  // the real one when null
     Dialogs* dialogs = nullptr;                    // QMessageBox and QFileDialog when null
-    std::filesystem::path config_path = CONFIG_PATH;
+    std::filesystem::path config_path = sovex::config_path();
 };
 
 // The application object: the main window and the owner of all interface
