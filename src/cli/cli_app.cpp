@@ -10,6 +10,7 @@
 #include "i18n/texts.hpp"
 #include "platform/console.hpp"
 #include "platform/platform.hpp"
+#include "support/log_stamp.hpp"
 #include "support/settings.hpp"
 
 #include <algorithm>
@@ -45,16 +46,6 @@ std::vector<std::string> language_codes()
     for (const auto& option : i18n::LANGUAGE_OPTIONS)
         codes.emplace_back(option.code);
     return codes;
-}
-
-// The windowed program's rule: the settings file's language, Italian without one.
-std::string settings_language()
-{
-    const Settings settings = load_config();
-    const auto member = settings.find("language");
-    if (member != settings.end() && member->is_string())
-        return member->get<std::string>();
-    return std::string(i18n::DEFAULT_LANGUAGE);
 }
 
 bool is_yes(std::string answer)
@@ -170,48 +161,21 @@ int stopped_status(platform::StopSignal signal)
     return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
 }
 
-}  // namespace
-
-int run_cli(std::span<const std::string> arguments)
+// Runs the command with its log on standard error, the report on standard output.
+int run_command(const CliOptions& options, const std::string& language)
 {
-    platform::use_utf8_console_output();
-    platform::prepare_standard_streams();
-
-    std::string language(i18n::DEFAULT_LANGUAGE);
-    LogSink* sink = nullptr;
-    ActivityStamp stamp;
-    CleanerEngine engine(
-        [&sink, &stamp](const std::string& message) {
-            if (sink)
-                sink->add_line(stamp.now(), message);
-        },
-        [&language](std::string_view key, const NamedValues& values) {
-            return i18n::translate(language, key, values);
-        });
-
-    const std::vector<std::string> languages = language_codes();
-
-    const ParsedArguments parsed = parse_arguments(arguments, languages);
-    if (!parsed.error.empty())
-        return usage_error(parsed.error);
-    const CliOptions& options = parsed.options;
-    if (options.help)
-        return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
-
-    language = options.language.value_or(settings_language());
-
-    if (const std::optional<int> status = unconfirmed_clean_status(options, language))
-        return *status;
-
+    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
+    // Made before the engine, so every line the engine logs has somewhere to go.
+    LogSink sink(write_stderr, std::chrono::milliseconds(100), status_line);
+    CleanerEngine engine([&sink](const std::string& message) { sink.add_line(current_log_stamp(), message); },
+                         [&language](std::string_view key, const NamedValues& values) {
+                             return i18n::translate(language, key, values);
+                         });
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
-    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
-    LogSink log_sink(write_stderr, std::chrono::milliseconds(100), status_line);
-    sink = &log_sink;
     try {
-        const std::string output
-            = command_output(engine, options, progress_display(options, status_line, log_sink));
-        log_sink.finish();
+        const std::string output = command_output(engine, options, progress_display(options, status_line, sink));
+        sink.finish();
         if (!write_stdout(output)) {
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
@@ -221,10 +185,32 @@ int run_cli(std::span<const std::string> arguments)
             return stopped_status(*signal);
         return EXIT_COMPLETED;
     } catch (const std::exception& error) {
-        log_sink.finish();
+        sink.finish();
         write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
         return EXIT_FAILED;
     }
+}
+
+}  // namespace
+
+int run_cli(std::span<const std::string> arguments)
+{
+    platform::use_utf8_console_output();
+    platform::prepare_standard_streams();
+
+    const std::vector<std::string> languages = language_codes();
+    const ParsedArguments parsed = parse_arguments(arguments, languages);
+    if (!parsed.error.empty())
+        return usage_error(parsed.error);
+    const CliOptions& options = parsed.options;
+    if (options.help)
+        return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
+
+    // The windowed program's rule: the settings file's language unless --lang names one.
+    const std::string language = options.language.value_or(settings_language(load_config(config_path())));
+    if (const std::optional<int> status = unconfirmed_clean_status(options, language))
+        return *status;
+    return run_command(options, language);
 }
 
 }  // namespace sovex::cli

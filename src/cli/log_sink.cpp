@@ -1,25 +1,11 @@
 #include "cli/log_sink.hpp"
 
-#include "cli/progress_line.hpp"
 #include "engine/report_text.hpp"
+#include "support/progress_text.hpp"
 
 #include <chrono>
 
 namespace sovex::cli {
-
-const std::string& ActivityStamp::now()
-{
-    const std::time_t second = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    if (second != second_) {
-        second_ = second;
-        char buffer[16] = "[??:??:??] ";
-        // Only the run's thread stamps lines, so the shared result of localtime is safe here.
-        if (const std::tm* local = std::localtime(&second))
-            std::strftime(buffer, sizeof buffer, "[%H:%M:%S] ", local);
-        text_ = buffer;
-    }
-    return text_;
-}
 
 LogSink::LogSink(Writer writer, std::chrono::milliseconds interval, bool show_status)
     : writer_(std::move(writer)), interval_(interval), show_status_(show_status)

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -10,17 +9,6 @@
 #include <thread>
 
 namespace sovex::cli {
-
-// "[HH:MM:SS] " in local time, remade only when the second changes: a clean
-// logs one line per file.
-class ActivityStamp final {
-public:
-    const std::string& now();
-
-private:
-    std::time_t second_ = -1;
-    std::string text_;
-};
 
 // Lines for standard error, written in batches: a background flush runs at
 // least every `interval` so a watcher sees them live, and finish() writes the

@@ -1,47 +1,54 @@
 #include "cli/report_json.hpp"
 
-#include <type_traits>
+#include "engine/report_keys.hpp"
+
+#include <variant>
 
 namespace sovex::cli {
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json json_value(ReportMode mode)
+{
+    return std::string(mode.name);
+}
+
+// A scan's breakdown as [label, files, bytes] arrays; labels may repeat.
+Json json_value(const std::vector<ScanBreakdownEntry>& breakdown)
+{
+    Json out = Json::array();
+    for (const ScanBreakdownEntry& entry : breakdown)
+        out.push_back(Json::array({entry.label, entry.files, entry.bytes}));
+    return out;
+}
+
+// A clean's breakdown as an object in first-removal order.
+Json json_value(const std::vector<std::pair<std::string, std::uint64_t>>& breakdown)
+{
+    Json out = Json::object();
+    for (const auto& [label, bytes] : breakdown)
+        out[label] = bytes;
+    return out;
+}
+
+template <typename Value>
+Json json_value(const Value& value)
+{
+    return Json(value);
+}
+
+}  // namespace
+
 nlohmann::ordered_json report_json(const Report& report)
 {
-    using Json = nlohmann::ordered_json;
-    return std::visit(
-        [](const auto& record) -> Json {
-            using Record = std::decay_t<decltype(record)>;
-            if constexpr (std::is_same_v<Record, ScanReport>) {
-                Json breakdown = Json::array();
-                for (const ScanBreakdownEntry& entry : record.breakdown)
-                    breakdown.push_back(Json::array({entry.label, entry.files, entry.bytes}));
-                Json out = Json::object();
-                out["mode"] = "scan";
-                out["total_size"] = record.total_size;
-                out["total_files"] = record.total_files;
-                out["breakdown"] = std::move(breakdown);
-                out["sections"] = record.sections;
-                out["admin"] = record.admin;
-                out["free_space"] = record.free_space;
-                return out;
-            } else if constexpr (std::is_same_v<Record, CleanReport>) {
-                Json breakdown = Json::object();
-                for (const auto& [label, bytes] : record.breakdown)
-                    breakdown[label] = bytes;
-                Json out = Json::object();
-                out["mode"] = "clean";
-                out["removed_files"] = record.removed_files;
-                out["skipped_files"] = record.skipped_files;
-                out["freed_bytes"] = record.freed_bytes;
-                out["breakdown"] = std::move(breakdown);
-                out["sections"] = record.sections;
-                out["admin"] = record.admin;
-                out["free_space"] = record.free_space;
-                return out;
-            } else {
-                return nullptr;
-            }
-        },
-        report);
+    if (std::holds_alternative<std::monostate>(report))
+        return nullptr;
+    Json out = Json::object();
+    visit_report_keys(report,
+                      [&out](std::string_view key, const auto& value) { out[std::string(key)] = json_value(value); });
+    return out;
 }
 
 std::string report_json_text(const Report& report)

@@ -126,6 +126,8 @@ private:
 CleanReport CleanerEngine::CleanRun::run()
 {
     list_candidates();
+    // Stopped while listing: what was not listed is left, and so is the rest.
+    report_.stopped = engine_.stop_request.requested();
     std::vector<const ExtraStep*> extra_steps;
     for (const ExtraStep& step : EXTRA_STEPS) {
         if (sections_.contains(step.section))
@@ -136,14 +138,15 @@ CleanReport CleanerEngine::CleanRun::run()
     engine_.log(engine_.tr("log_cleanup_started"));
     engine_.log(engine_.tr("log_cleanup_phase1"));
     delete_candidates();
-    if (engine_.stop_request.requested()) {
-        // A stop ends the run here: the extra steps are part of what the user stopped.
+    // A stop is honoured between steps as between files: the Recycle Bin, DNS
+    // and clipboard steps still ahead are part of what the user stopped.
+    std::size_t done = 0;
+    while (done < extra_steps.size() && !engine_.stop_request.requested())
+        run_extra_step(*extra_steps[done++]);
+    if (report_.stopped || done < extra_steps.size()) {
         report_.stopped = true;
-        extra_steps.clear();
         engine_.log(engine_.tr("log_stopped"));
     }
-    for (const ExtraStep* step : extra_steps)
-        run_extra_step(*step);
 
     report_.free_space = engine_.platform_.get_disk_usage().free;
     if (!report_.stopped && progress_callback_)

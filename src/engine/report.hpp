@@ -17,8 +17,7 @@ struct ScanBreakdownEntry {
     bool operator==(const ScanBreakdownEntry&) const = default;
 };
 
-// Keys in their fixed order: mode ("scan"), total_size, total_files,
-// breakdown, sections, admin, free_space.
+// Its keys and their order: visit_report_keys (engine/report_keys.hpp).
 struct ScanReport {
     std::uint64_t total_size = 0;
     std::uint64_t total_files = 0;
@@ -29,8 +28,7 @@ struct ScanReport {
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 
-// Keys in their fixed order: mode ("clean"), removed_files, skipped_files,
-// freed_bytes, breakdown, sections, admin, free_space.
+// Its keys and their order: visit_report_keys (engine/report_keys.hpp).
 struct CleanReport {
     std::uint64_t removed_files = 0;
     std::uint64_t skipped_files = 0;

@@ -1,5 +1,7 @@
 #include "engine/report_text.hpp"
 
+#include "engine/report_keys.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -148,41 +150,47 @@ std::string scan_breakdown_text(const std::vector<ScanBreakdownEntry>& breakdown
     return out + "]";
 }
 
+namespace {
+
+// The text form of one key's value, as the line after "key: ".
+std::string value_text(ReportMode mode)
+{
+    return std::string(mode.name);
+}
+std::string value_text(std::uint64_t number)
+{
+    return number_text(number);
+}
+std::string value_text(bool truth)
+{
+    return truth_text(truth);
+}
+std::string value_text(const std::vector<std::string>& items)
+{
+    return text_list_text(items);
+}
+std::string value_text(const std::vector<ScanBreakdownEntry>& breakdown)
+{
+    return scan_breakdown_text(breakdown);
+}
+
+}  // namespace
+
 std::vector<std::string> report_key_lines(const Report& report)
 {
-    return std::visit(
-        [](const auto& record) -> std::vector<std::string> {
-            using Record = std::decay_t<decltype(record)>;
-            if constexpr (std::is_same_v<Record, ScanReport>) {
-                return {
-                    "mode: scan",
-                    "total_size: " + number_text(record.total_size),
-                    "total_files: " + number_text(record.total_files),
-                    "breakdown: " + scan_breakdown_text(record.breakdown),
-                    "sections: " + text_list_text(record.sections),
-                    "admin: " + truth_text(record.admin),
-                    "free_space: " + number_text(record.free_space),
-                };
-            } else if constexpr (std::is_same_v<Record, CleanReport>) {
-                std::vector<std::string> lines {
-                    "mode: clean",
-                    "removed_files: " + number_text(record.removed_files),
-                    "skipped_files: " + number_text(record.skipped_files),
-                    "freed_bytes: " + number_text(record.freed_bytes),
-                    "breakdown:",
-                };
-                // Map entries are not quoted: the label stands as it is.
-                for (const auto& [label, bytes] : record.breakdown)
-                    lines.push_back("  - " + label + ": " + number_text(bytes));
-                lines.push_back("sections: " + text_list_text(record.sections));
-                lines.push_back("admin: " + truth_text(record.admin));
-                lines.push_back("free_space: " + number_text(record.free_space));
-                return lines;
-            } else {
-                return {};
-            }
-        },
-        report);
+    std::vector<std::string> lines;
+    visit_report_keys(report, [&lines](std::string_view key, const auto& value) {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, std::vector<std::pair<std::string, std::uint64_t>>>) {
+            // A clean's breakdown is a map: one line per entry, not quoted; the label stands as it is.
+            lines.push_back(std::string(key) + ":");
+            for (const auto& [label, bytes] : value)
+                lines.push_back("  - " + label + ": " + number_text(bytes));
+        } else {
+            lines.push_back(std::string(key) + ": " + value_text(value));
+        }
+    });
+    return lines;
 }
 
 }  // namespace sovex

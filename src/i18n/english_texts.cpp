@@ -148,7 +148,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"age_one_hour", "Changed in the last hour"},
     {"age_hours", "Changed in the last {hours} hours"},
     {"keep_title", "Never touch"},
-    {"keep_hint", "Folders and file names (* and ? allowed) that Sovex never scans or deletes."},
+    {"keep_hint", "Folders and file names (\"*\" and \"?\" allowed) that Sovex never scans or deletes."},
     {"keep_add_folder", "Add folder"},
     {"keep_add_pattern", "Add name"},
     {"keep_remove", "Remove"},

@@ -148,7 +148,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"age_one_hour", "In der letzten Stunde geandert"},
     {"age_hours", "In den letzten {hours} Stunden geandert"},
     {"keep_title", "Nie anfassen"},
-    {"keep_hint", "Ordner und Dateinamen (auch mit * und ?), die Sovex nie analysiert oder loscht."},
+    {"keep_hint", "Ordner und Dateinamen (auch mit \"*\" und \"?\"), die Sovex nie analysiert oder loscht."},
     {"keep_add_folder", "Ordner hinzufugen"},
     {"keep_add_pattern", "Namen hinzufugen"},
     {"keep_remove", "Entfernen"},

@@ -148,7 +148,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"age_one_hour", "Modificati nell'ultima ora"},
     {"age_hours", "Modificati nelle ultime {hours} ore"},
     {"keep_title", "Non toccare mai"},
-    {"keep_hint", "Cartelle e nomi di file (anche con * e ?) che Sovex non analizza e non elimina mai."},
+    {"keep_hint", "Cartelle e nomi di file (anche con \"*\" e \"?\") che Sovex non analizza e non elimina mai."},
     {"keep_add_folder", "Aggiungi cartella"},
     {"keep_add_pattern", "Aggiungi nome"},
     {"keep_remove", "Rimuovi"},

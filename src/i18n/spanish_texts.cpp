@@ -148,7 +148,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"age_one_hour", "Modificados en la ultima hora"},
     {"age_hours", "Modificados en las ultimas {hours} horas"},
     {"keep_title", "No tocar nunca"},
-    {"keep_hint", "Carpetas y nombres de archivo (se admiten * y ?) que Sovex nunca analiza ni elimina."},
+    {"keep_hint", "Carpetas y nombres de archivo (se admiten \"*\" y \"?\") que Sovex nunca analiza ni elimina."},
     {"keep_add_folder", "Anadir carpeta"},
     {"keep_add_pattern", "Anadir nombre"},
     {"keep_remove", "Quitar"},

@@ -135,13 +135,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
 
 std::string native_to_utf8(NativeStringView name)
 {
-    if (name.empty())
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, name.data(), int(name.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(std::size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, name.data(), int(name.size()), text.data(), size, nullptr, nullptr);
-    return text;
+    return narrow(name);
 }
 
 }  // namespace sovex::platform

@@ -3,15 +3,10 @@
 // link is ever entered (the fix of CVE-2022-21658, as GNU rm walks). The walk
 // keeps its own stack of folders still to enter, never the call stack, and
 // holds a bounded number of descriptors (FolderChain).
+#include "platform/folder_listing_posix.hpp"
 #include "platform/pending_folders.hpp"
-#include "platform/posix_files.hpp"
 
 #include <thread>
-
-#ifdef __linux__
-#include <sys/syscall.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace sovex::platform {
 
@@ -19,65 +14,6 @@ using namespace posix_files;
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef __linux__
-// getdents64 straight into one buffer: no DIR stream (and no descriptor of its
-// own) per folder, and a listing per 64 KiB rather than per 32.
-struct LinuxDirent {
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[1];  // the name runs on to its NUL, within d_reclen
-};
-
-template <typename OnEntry, typename OnChunkEnd>
-int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry, OnChunkEnd&& on_chunk_end)
-{
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (got == 0)
-            return 0;
-        for (long offset = 0; offset < got;) {
-            const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer.data() + offset);
-            offset += entry->d_reclen;
-            if (!is_dot(entry->d_name))
-                on_entry(entry->d_name, entry->d_type);
-        }
-        on_chunk_end();  // the names given so far lie in `buffer` until the next listing call
-    }
-}
-#else
-template <typename OnEntry, typename OnChunkEnd>
-int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry, OnChunkEnd&& on_chunk_end)
-{
-    const int copy = ::dup(fd);
-    if (copy < 0)
-        return errno;
-    DirHandle dir(::fdopendir(copy));
-    if (!dir) {
-        const int error = errno;
-        ::close(copy);
-        return error;
-    }
-    ::rewinddir(dir.get());
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry)
-            return errno;
-        if (!is_dot(entry->d_name)) {
-            on_entry(entry->d_name, entry->d_type);
-            on_chunk_end();  // the name lasts only until the next readdir
-        }
-    }
-}
-#endif
 
 // Sizes of the regular files in `files` whose size is not known yet, read
 // relative to the folder `fd`. A big folder is split with a second thread:
@@ -105,32 +41,6 @@ void read_sizes(int fd, std::vector<ListedName>& files)
     std::thread other(read_range, half, files.size());
     read_range(0, half);
     other.join();
-}
-
-// The identity of the open folder `fd` and whether it is the root of a mount
-// (Linux 5.8 and later tell; a bind mount of the same device shows only so).
-bool folder_facts(int fd, FileId& id, bool& mount_root)
-{
-#if defined(__linux__) && defined(STATX_ATTR_MOUNT_ROOT)
-    struct statx info {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &info) == 0) {
-        if (!S_ISDIR(info.stx_mode)) {
-            errno = ENOTDIR;
-            return false;
-        }
-        id = {std::uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)), std::uint64_t(info.stx_ino)};
-        mount_root = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-        return true;
-    }
-    if (errno != ENOSYS)
-        return false;
-#endif
-    struct stat plain {};
-    if (::fstat(fd, &plain) != 0)
-        return false;
-    id = id_of(plain);
-    mount_root = false;
-    return true;
 }
 
 class Walker final {
@@ -272,35 +182,6 @@ private:
 
 }  // namespace
 
-std::optional<std::uint64_t> FoundFile::size() const
-{
-    if (known_size_)
-        return known_size_;
-    return regular_size_at(int(folder_handle_), name_.data());
-}
-
-std::optional<FileStamp> FoundFile::stamp() const
-{
-    struct stat info {};
-    if (::fstatat(int(folder_handle_), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return FileStamp {std::uint32_t(info.st_uid), std::int64_t(info.st_mtim.tv_sec)};
-}
-
-void HomeGuard::add_chain(const fs::path& home)
-{
-    Fd folder(::open(home.c_str(), DIR_FLAGS));
-    struct stat info {};
-    const std::size_t first = chain_.size();
-    while (folder.get() >= 0 && ::fstat(folder.get(), &info) == 0) {
-        const FileId id = id_of(info);
-        if (chain_.size() > first && chain_.back() == id)
-            break;  // ".." of "/" is "/" itself
-        chain_.push_back(id);
-        folder = Fd(::openat(folder.get(), "..", DIR_FLAGS));
-    }
-}
-
 WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, WalkVisitor& visitor)
 {
     Fd fd(::open(root.c_str(), DIR_FLAGS));
@@ -325,76 +206,6 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
     return Walker(folders, visitor).walk(std::move(fd), info, root);
-}
-
-WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& visitor)
-{
-    const fs::path name = file.filename();
-    if (name.empty() || name == "." || name == "..")
-        return {WalkStatus::missing, {}};
-    const fs::path parent = file.parent_path();
-    Fd fd(::open(parent.empty() ? "." : parent.c_str(), DIR_FLAGS));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
-        return {WalkStatus::missing, {}};
-    const std::optional<std::uint64_t> size = regular_size_at(fd.get(), name.c_str());
-    if (!size)
-        return {WalkStatus::missing, {}};
-    const std::uint32_t index = folders.add(FolderList::NO_PARENT, parent.native(), id_of(info));
-    switch (visitor.enter(folders, index)) {
-    case FolderEntry::pass_over: return {};
-    case FolderEntry::stop: return {WalkStatus::stopped, {}};
-    case FolderEntry::walk: break;
-    }
-    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), size));
-    return {};
-}
-
-std::vector<FileId> walk_ancestry(const fs::path& folder)
-{
-    std::vector<FileId> chain;
-    Fd fd(::open(folder.c_str(), DIR_FLAGS));
-    FileId id;
-    bool mount_root = false;
-    if (fd.get() < 0 || !folder_facts(fd.get(), id, mount_root))
-        return chain;
-    chain.push_back(id);
-    // A walk from above would not have entered a mount, nor listed a folder it cannot open.
-    while (!mount_root) {
-        Fd parent(::openat(fd.get(), "..", DIR_FLAGS));
-        FileId parent_id;
-        if (parent.get() < 0 || !folder_facts(parent.get(), parent_id, mount_root) || parent_id == id
-            || parent_id.volume != id.volume)
-            break;
-        chain.push_back(parent_id);
-        id = parent_id;
-        fd = std::move(parent);
-    }
-    return chain;
-}
-
-std::vector<NativeString> list_subfolders(const fs::path& folder)
-{
-    Fd fd(::open(folder.c_str(), DIR_FLAGS));
-    if (fd.get() < 0)
-        throw PlatformError(failure(folder, errno));
-    std::vector<char> buffer(64 * 1024);
-    std::vector<NativeString> names;
-    const int error = list_entries(
-        fd.get(), buffer,
-        [&](const char* name, unsigned char type) {
-            bool is_folder = type == DT_DIR;
-            if (type == DT_UNKNOWN) {
-                struct stat info {};
-                is_folder = ::fstatat(fd.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-            }
-            if (is_folder)
-                names.emplace_back(name);
-        },
-        [] {});
-    if (error != 0)
-        throw PlatformError(failure(folder, error));
-    return names;
 }
 
 }  // namespace sovex::platform

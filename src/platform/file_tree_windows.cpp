@@ -3,8 +3,8 @@
 // as Rust's fix of CVE-2022-21658 does, and listed by handle with the entry
 // attributes, so no junction or link is entered. Not std::filesystem: MinGW's
 // listing has no entry type and its removal follows paths again.
+#include "platform/folder_listing_windows.hpp"
 #include "platform/pending_folders.hpp"
-#include "platform/windows_files.hpp"
 
 namespace sovex::platform {
 
@@ -12,39 +12,6 @@ using namespace windows_files;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A drive or volume root, by the opened object's own name on its volume.
-bool is_volume_root(HANDLE folder)
-{
-    wchar_t name[4] {};
-    return ::GetFinalPathNameByHandleW(folder, name, 4, VOLUME_NAME_NONE | FILE_NAME_NORMALIZED) == 1
-        && name[0] == L'\\';
-}
-
-// Calls `entry(name, attributes, size, file index)` for each entry but "." and "..";
-// returns the error that ended the listing, or ERROR_SUCCESS.
-template <typename OnEntry>
-DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
-{
-    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-    for (;;) {
-        if (!::GetFileInformationByHandleEx(folder, kind, buffer.data(), DWORD(buffer.size()))) {
-            const DWORD error = ::GetLastError();
-            return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
-        }
-        kind = FileIdBothDirectoryInfo;
-        for (std::size_t offset = 0;;) {
-            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + offset);
-            const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..")
-                entry(name, info->FileAttributes, std::uint64_t(info->EndOfFile.QuadPart),
-                      std::uint64_t(info->FileId.QuadPart));
-            if (info->NextEntryOffset == 0)
-                break;
-            offset += info->NextEntryOffset;
-        }
-    }
-}
 
 class Walker final {
 public:
@@ -165,58 +132,6 @@ private:
 
 }  // namespace
 
-std::optional<std::uint64_t> FoundFile::size() const
-{
-    if (known_size_)
-        return known_size_;
-    return linked_size(reinterpret_cast<HANDLE>(folder_handle_), name_);
-}
-
-std::optional<FileStamp> FoundFile::stamp() const
-{
-    // Owners are security descriptors here, and the Windows catalogue has no rule on them.
-    return std::nullopt;
-}
-
-// The open folder's own path as plain "C:\..." or "\\server\share\...", so
-// that parent_path climbs it; empty when it cannot be told.
-static fs::path final_dos_path(HANDLE folder)
-{
-    std::wstring final_path(32768, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(folder, final_path.data(), DWORD(final_path.size()),
-                                                     VOLUME_NAME_DOS | FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= final_path.size())
-        return {};
-    final_path.resize(length);
-    if (final_path.starts_with(L"\\\\?\\UNC\\"))
-        return fs::path(L"\\\\" + final_path.substr(8));
-    if (final_path.starts_with(L"\\\\?\\"))
-        return fs::path(final_path.substr(4));
-    return fs::path(final_path);
-}
-
-void HomeGuard::add_chain(const fs::path& home)
-{
-    DWORD error = 0;
-    const Handle folder = open_folder_by_path(home, error);
-    BY_HANDLE_FILE_INFORMATION own {};
-    if (!folder || !query(folder.get(), own))
-        return;
-    // The home itself by the handle already open, whatever its final path gives.
-    chain_.push_back(id_of(own));
-    const fs::path final_path = final_dos_path(folder.get());
-    if (final_path.empty())
-        return;
-    for (fs::path at(final_path);; at = at.parent_path()) {
-        BY_HANDLE_FILE_INFORMATION info {};
-        const Handle step = open_folder_by_path(at, error);
-        if (step && query(step.get(), info))
-            chain_.push_back(id_of(info));
-        if (!at.has_relative_path() || at.parent_path() == at)
-            break;
-    }
-}
-
 WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList& folders, WalkVisitor& visitor)
 {
     DWORD error = 0;
@@ -239,73 +154,6 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
     return Walker(folders, visitor).walk(std::move(folder), info, root);
-}
-
-WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& visitor)
-{
-    const fs::path name = file.filename();
-    if (name.empty() || name == L"." || name == L"..")
-        return {WalkStatus::missing, {}};
-    DWORD error = 0;
-    const Handle folder = open_folder_by_path(file.parent_path(), error);
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (!folder || !query(folder.get(), info))
-        return {WalkStatus::missing, {}};
-    const std::optional<std::uint64_t> size = linked_size(folder.get(), name.native());
-    if (!size)
-        return {WalkStatus::missing, {}};
-    const std::uint32_t index = folders.add(FolderList::NO_PARENT, file.parent_path().native(), id_of(info));
-    switch (visitor.enter(folders, index)) {
-    case FolderEntry::pass_over: return {};
-    case FolderEntry::stop: return {WalkStatus::stopped, {}};
-    case FolderEntry::walk: break;
-    }
-    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(),
-                           reinterpret_cast<std::intptr_t>(folder.get()), size));
-    return {};
-}
-
-std::vector<FileId> walk_ancestry(const fs::path& folder)
-{
-    std::vector<FileId> chain;
-    DWORD error = 0;
-    const Handle start = open_folder_by_path(folder, error);
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (!start || !query(start.get(), info))
-        return chain;
-    chain.push_back(id_of(info));
-    const fs::path final_path = final_dos_path(start.get());
-    if (final_path.empty())
-        return chain;
-    // The final path leads through no link: its parents are those a walk would come down from,
-    // until another volume (a mount point) or a folder that cannot be listed.
-    const DWORD volume = info.dwVolumeSerialNumber;
-    for (fs::path at = final_path.parent_path(); at.has_relative_path(); at = at.parent_path()) {
-        const Handle step = open_folder_by_path(at, error);
-        if (!step || !query(step.get(), info) || info.dwVolumeSerialNumber != volume || !is_plain_folder(info.dwFileAttributes))
-            break;
-        chain.push_back(id_of(info));
-        if (at.parent_path() == at)
-            break;
-    }
-    return chain;
-}
-
-std::vector<NativeString> list_subfolders(const fs::path& folder)
-{
-    DWORD error = 0;
-    const Handle handle = open_folder_by_path(folder, error);
-    if (!handle)
-        throw PlatformError(failure(folder, error));
-    std::vector<NativeString> names;
-    std::vector<char> buffer(64 * 1024);
-    error = list(handle.get(), buffer, [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t) {
-        if (is_plain_folder(attributes))
-            names.emplace_back(name);
-    });
-    if (error != ERROR_SUCCESS)
-        throw PlatformError(failure(folder, error));
-    return names;
 }
 
 }  // namespace sovex::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -125,6 +126,17 @@ std::optional<std::string> read_small_regular_file(const std::filesystem::path& 
 
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);
+
+// A time of day on the 24-hour clock.
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// The time of day at `moment` in the local time zone; nothing when the system
+// cannot tell. Safe to call from any thread.
+std::optional<ClockTime> local_clock_time(std::time_t moment);
 
 // True inside Wine, where a Windows build runs under Linux (tests only).
 bool is_wine();

@@ -1,10 +1,11 @@
 #pragma once
-// What the POSIX walk and remover share: descriptors that close themselves
-// and the few stat questions both ask.
+// What the POSIX walk and remover share: the few stat questions both ask and
+// the folder chain.
 
 #include "platform/file_tree.hpp"
 #include "platform/folder_chain.hpp"
 #include "platform/platform.hpp"
+#include "platform/posix_calls.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -21,27 +22,6 @@ namespace sovex::platform::posix_files {
 
 inline constexpr int DIR_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-class Fd final {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd& operator=(Fd&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -49,7 +29,7 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 inline std::string failure(const std::filesystem::path& path, int error)
 {
-    return path_to_utf8(path) + ": " + std::strerror(error);
+    return errno_text(path_to_utf8(path), error);
 }
 
 inline FileId id_of(const struct stat& info)

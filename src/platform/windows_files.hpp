@@ -12,6 +12,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace sovex::platform::windows_files {
@@ -53,6 +54,29 @@ private:
     HANDLE handle_;
 };
 
+// UTF-8 to UTF-16 and back: the one converter of the Windows side.
+inline std::wstring widen(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), size);
+    return wide;
+}
+
+inline std::string narrow(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(std::size_t(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 inline std::string error_text(DWORD code)
 {
     wchar_t* buffer = nullptr;
@@ -67,6 +91,12 @@ inline std::string error_text(DWORD code)
     if (message.empty())
         return "Windows error " + std::to_string(code);
     return path_to_utf8(std::filesystem::path(message)) + " (" + std::to_string(code) + ")";
+}
+
+// "what: the system's text for the last error".
+inline std::string last_error_text(std::string_view what)
+{
+    return std::string(what) + ": " + error_text(::GetLastError());
 }
 
 inline std::string failure(const std::filesystem::path& path, DWORD code)

@@ -1,5 +1,6 @@
 #include "support/settings.hpp"
 
+#include "i18n/texts.hpp"
 #include "platform/platform.hpp"
 
 #include <optional>
@@ -13,7 +14,12 @@ fs::path config_path_in(const fs::path& home)
     return home.empty() ? fs::path() : home / ".sovex_settings.json";
 }
 
-const fs::path CONFIG_PATH = config_path_in(platform::real_platform().home_dir());
+const fs::path& config_path()
+{
+    // Read from the environment on first use, not while statics are made.
+    static const fs::path path = config_path_in(platform::real_platform().home_dir());
+    return path;
+}
 
 namespace {
 
@@ -64,6 +70,14 @@ void save_config(const Settings& settings, const fs::path& path)
     } catch (const std::exception&) {
         // Text that cannot be written as JSON (invalid UTF-8): keep the old file.
     }
+}
+
+std::string settings_language(const Settings& settings)
+{
+    const auto member = settings.find("language");
+    if (member != settings.end() && member->is_string())
+        return member->get<std::string>();
+    return std::string(i18n::DEFAULT_LANGUAGE);
 }
 
 }  // namespace sovex

@@ -7,14 +7,6 @@ namespace sovex::ui {
 
 namespace {
 
-std::string configured_language(const Settings& config)
-{
-    const auto entry = config.find("language");
-    if (entry != config.end() && entry->is_string())
-        return entry->get<std::string>();
-    return std::string(i18n::DEFAULT_LANGUAGE);
-}
-
 QString display_name_of(std::string_view code)
 {
     for (const auto& option : i18n::LANGUAGE_OPTIONS) {
@@ -46,7 +38,7 @@ AppState::AppState(std::filesystem::path config_path)
     : language(std::make_shared<i18n::LanguageHolder>()), config_path(std::move(config_path)),
       app_config(load_config(this->config_path))
 {
-    language->set(configured_language(app_config));
+    language->set(settings_language(app_config));
     const RunFilters filters = read_run_filters(app_config);
     min_age_hours.set(filters.min_age_hours);
     keep.set(filters.keep);

@@ -1,43 +1,22 @@
 #include "ui/log_queue.hpp"
 
-#include <chrono>
-#include <cstdint>
+#include "support/log_stamp.hpp"
+
 #include <utility>
 
 namespace sovex::ui {
 
 std::string format_log_line(const QTime& time, std::string_view message)
 {
-    std::string line = "[" + time.toString(QStringLiteral("HH:mm:ss")).toStdString() + "] ";
+    std::string line = log_stamp(time.hour(), time.minute(), time.second());
     line.append(message);
     return line;
 }
 
-namespace {
-
-// "[hh:mm:ss] " for now. Reading the local time costs a time-zone lookup, so
-// each thread reuses its text while the second has not changed: a cleanup
-// logs a line per file.
-const std::string& current_stamp()
-{
-    thread_local std::int64_t cached_second = -1;
-    thread_local std::string cached;
-    const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
-    if (second != cached_second) {
-        cached = format_log_line(QTime::currentTime(), "");
-        cached_second = second;
-    }
-    return cached;
-}
-
-}  // namespace
-
 void LogQueue::enqueue(std::string_view message)
 {
     std::string line;
-    const std::string& stamp = current_stamp();
+    const std::string& stamp = current_log_stamp();
     line.reserve(stamp.size() + message.size());
     line.append(stamp).append(message);
     std::lock_guard lock(mutex_);

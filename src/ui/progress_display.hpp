@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/progress_text.hpp"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +18,9 @@ struct ProgressDisplay {
     QString eta_text;                // "ETA 00:30", "ETA 00:00" or "ETA --"
 };
 
-inline constexpr int DETAIL_MAX_CHARS = 110;
+inline constexpr int DETAIL_MAX_CHARS = int(progress_text::DETAIL_MAX_CHARS);
+
+// The window's form of support/progress_text.hpp.
 
 // `elapsed_seconds` is none when no run start is known.
 ProgressDisplay compute_progress(std::int64_t current, std::int64_t total, const QString& detail,

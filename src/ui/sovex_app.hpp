@@ -31,7 +31,7 @@ struct Timings {
 struct AppServices {
     const platform::Platform* platform = nullptr;  // the real one when null
     Dialogs* dialogs = nullptr;                    // QMessageBox and QFileDialog when null
-    std::filesystem::path config_path = CONFIG_PATH;
+    std::filesystem::path config_path = sovex::config_path();
     WallClock clock = system_wall_clock;
     Timings timings = {};
     // Whether PDF files can be written; false in a build without the writer.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <regex>
 #include <vector>
 
 namespace sovex::cli {
@@ -137,12 +136,6 @@ TEST(LogSink, EscapesControlCharactersSoEveryLineStaysOneLine)
     sink.add_line("after\nfinish");
     EXPECT_THAT(recorder.text(), ::testing::EndsWith("after\\nfinish\n"));
     EXPECT_EQ(recorder.text().find_first_of("\x1b\x07\t"), std::string::npos);
-}
-
-TEST(ActivityStamp, IsALocalClockTimeInBrackets)
-{
-    ActivityStamp stamp;
-    EXPECT_TRUE(std::regex_match(stamp.now(), std::regex(R"(\[([01]\d|2[0-3]):[0-5]\d:[0-5]\d\] )"))) << stamp.now();
 }
 
 }  // namespace

@@ -1,57 +1,11 @@
 #include "cli/progress_line.hpp"
 
+#include "support/progress_text.hpp"
+
 #include <gtest/gtest.h>
 
 namespace sovex::cli {
 namespace {
-
-struct PercentCase {
-    std::uint64_t current;
-    std::uint64_t total;
-    std::uint64_t percent;
-};
-
-void PrintTo(const PercentCase& c, std::ostream* os)
-{
-    *os << c.current << "/" << c.total;
-}
-
-class ProgressPercent : public ::testing::TestWithParam<PercentCase> {};
-
-TEST_P(ProgressPercent, RoundsTiesToEven)
-{
-    EXPECT_EQ(progress_percent(GetParam().current, GetParam().total), GetParam().percent);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ProgressPercent,
-                         ::testing::Values(PercentCase {1, 8, 12}, PercentCase {3, 8, 38}, PercentCase {1, 200, 0},
-                                           PercentCase {3, 200, 2}, PercentCase {2, 3, 67}, PercentCase {5, 4, 125},
-                                           PercentCase {0, 0, 0}));
-
-struct EtaCase {
-    double elapsed;
-    std::uint64_t current;
-    std::uint64_t total;
-    const char* text;
-};
-
-void PrintTo(const EtaCase& c, std::ostream* os)
-{
-    *os << c.current << "/" << c.total << " after " << c.elapsed << " s";
-}
-
-class EtaText : public ::testing::TestWithParam<EtaCase> {};
-
-TEST_P(EtaText, EstimatesFromTheRateSoFar)
-{
-    EXPECT_EQ(eta_text(GetParam().elapsed, GetParam().current, GetParam().total), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, EtaText,
-                         ::testing::Values(EtaCase {10.0, 25, 100, "ETA 00:30"}, EtaCase {6000.0, 1, 3, "ETA 200:00"},
-                                           EtaCase {1.0, 1, 2, "ETA 00:01"}, EtaCase {0.0, 1, 1000, "ETA 00:00"},
-                                           EtaCase {5.0, 4, 4, "ETA 00:00"}, EtaCase {5.0, 5, 4, "ETA 00:00"},
-                                           EtaCase {5.0, 0, 4, "ETA --"}, EtaCase {5.0, 0, 0, "ETA --"}));
 
 TEST(ProgressEventLine, KeepsStatusAndDetailAsGiven)
 {

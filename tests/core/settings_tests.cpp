@@ -126,6 +126,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  "{\"language\":\"de\"}"}),
     [](const testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
 
+struct LanguageCase {
+    const char* name;
+    const char* settings;
+    const char* language;
+};
+
+class SettingsLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(SettingsLanguage, IsTheNamedLanguageElseItalian)
+{
+    EXPECT_EQ(sovex::settings_language(Settings::parse(GetParam().settings)), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsLanguage,
+    testing::Values(LanguageCase {"named", R"({"theme": 1, "language": "fr"})", "fr"},
+                    LanguageCase {"none", "{}", "it"}, LanguageCase {"not_a_text", R"({"language": 3})", "it"},
+                    LanguageCase {"null", R"({"language": null})", "it"}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+TEST(ConfigPath, IsFoundWhenFirstAskedAndThenStaysFixed)
+{
+    Sandbox sandbox;
+    const fs::path first = sovex::config_path();
+    EXPECT_EQ(first, sovex::config_path_in(sandbox.home()));
+    sandbox.set_env("HOME", sandbox.path("elsewhere").string());
+    sandbox.set_env("USERPROFILE", sandbox.path("elsewhere").string());
+    EXPECT_EQ(sovex::config_path(), first);
+}
+
 TEST(SaveConfig, WritesTheExactTextWithoutFinalLineEnd)
 {
     Sandbox sandbox;

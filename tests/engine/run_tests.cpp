@@ -290,6 +290,33 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
     EXPECT_EQ(engine.scan({Section::windows_core}).total_files, 7u);
 }
 
+// A stop that arrives during an extra step lets that step finish and runs
+// none after it; a stop after the last step changes nothing.
+TEST_F(RunTest, AStopDuringAnExtraStepSkipsTheStepsAfterIt)
+{
+    file("tmp/f", "123");
+    const SectionSet sections {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard};
+    const auto stop_at = [&](std::uint64_t step) {
+        return [&, step](std::uint64_t current, std::uint64_t, const std::string&, const std::string&) {
+            if (current == step)
+                engine.stop_request.request();
+        };
+    };
+    const CleanReport stopped = engine.clean(sections, stop_at(2));  // step 2 is the Recycle Bin's
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.removed_files, 1u);
+    EXPECT_EQ(fake.recycle_calls.load(), 1);
+    EXPECT_TRUE(fake.commands().empty());
+    EXPECT_EQ(logged.back(), "log_stopped");
+
+    engine.stop_request.clear();
+    file("tmp/g", "1");
+    const CleanReport whole = engine.clean(sections, stop_at(4));  // the clipboard's, the last one
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(fake.commands().size(), 2u);
+    engine.stop_request.clear();
+}
+
 // Big folders have their sizes read ahead, several at once: every file is
 // still counted once with its own size, and so are those of a small folder.
 TEST_F(RunTest, AFolderOfThousandsOfFilesIsMeasuredExactly)

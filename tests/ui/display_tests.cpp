@@ -46,6 +46,8 @@ private Q_SLOTS:
     void step_pump_shutdown_drops_steps();
 };
 
+// The arithmetic is the shared one (tests/core/progress_text_tests.cpp); these
+// rows check what the window builds on it: the texts, the clamped counter.
 void DisplayTests::progress_data()
 {
     QTest::addColumn<qint64>("current");
@@ -57,22 +59,10 @@ void DisplayTests::progress_data()
 
     const std::optional<double> none;
     QTest::newRow("nothing to do") << qint64(0) << qint64(0) << none << "0%" << "0 / 0" << "ETA --";
-    QTest::newRow("1 of 8 ties to 12") << qint64(1) << qint64(8) << std::optional(1.0) << "12%" << "1 / 8"
-                                       << "ETA 00:07";
-    QTest::newRow("3 of 8 ties to 38") << qint64(3) << qint64(8) << std::optional(3.0) << "38%" << "3 / 8"
-                                       << "ETA 00:05";
-    QTest::newRow("1 of 200 ties to 0") << qint64(1) << qint64(200) << none << "0%" << "1 / 200" << "ETA 00:00";
-    QTest::newRow("3 of 200 ties to 2") << qint64(3) << qint64(200) << none << "2%" << "3 / 200" << "ETA 00:00";
-    QTest::newRow("2 of 3") << qint64(2) << qint64(3) << std::optional(2.0) << "67%" << "2 / 3" << "ETA 00:01";
     QTest::newRow("above total") << qint64(5) << qint64(4) << std::optional(9.0) << "125%" << "4 / 4"
                                  << "ETA 00:00";
-    QTest::newRow("at total") << qint64(7) << qint64(7) << none << "100%" << "7 / 7" << "ETA 00:00";
-    QTest::newRow("start of a run") << qint64(0) << qint64(100) << std::optional(0.0) << "0%" << "0 / 100"
-                                    << "ETA --";
     QTest::newRow("10 s for 25 of 100") << qint64(25) << qint64(100) << std::optional(10.0) << "25%"
                                         << "25 / 100" << "ETA 00:30";
-    QTest::newRow("100 min for 1 of 3") << qint64(1) << qint64(3) << std::optional(6000.0) << "33%" << "1 / 3"
-                                        << "ETA 200:00";
     QTest::newRow("negative total") << qint64(3) << qint64(-1) << none << "0%" << "0 / -1" << "ETA --";
 }
 
@@ -88,25 +78,16 @@ void DisplayTests::progress()
     QVERIFY(!shown.detail.has_value());
 }
 
+// The shortening itself is the shared one; here, that a QString's surrogate
+// pairs reach it and come back as one character each.
 void DisplayTests::detail_truncation_data()
 {
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("shown");
 
-    const QString exact = QString(QLatin1Char('a')) + QString(109, QLatin1Char('x'));
-    QTest::newRow("110 whole") << exact << exact;
-    const QString long_one = QStringLiteral("AB") + QString(108, QLatin1Char('y')) + QStringLiteral("Z");
-    QTest::newRow("111 cut") << long_one << QStringLiteral("...") + long_one.right(107);
-    // Characters, not bytes or UTF-16 units: accents and astral symbols count once.
-    const QString accents = QString(110, QChar(0x00e8));
-    QTest::newRow("110 accented whole") << accents << accents;
-    QString astral;
-    for (int i = 0; i < 111; ++i)
-        astral += QString::fromUcs4(U"\U0001F4C1", 1);
-    QString astral_shown = QStringLiteral("...");
-    for (int i = 0; i < 107; ++i)
-        astral_shown += QString::fromUcs4(U"\U0001F4C1", 1);
-    QTest::newRow("111 astral cut") << astral << astral_shown;
+    const QString folder = QString::fromUcs4(U"\U0001F4C1", 1);
+    QTest::newRow("110 astral whole") << folder.repeated(110) << folder.repeated(110);
+    QTest::newRow("111 astral cut") << folder.repeated(111) << QStringLiteral("...") + folder.repeated(107);
 }
 
 void DisplayTests::detail_truncation()
@@ -222,7 +203,6 @@ void DisplayTests::bound_values_outlive_widgets()
 void DisplayTests::log_line_form()
 {
     QCOMPARE(format_log_line(QTime(9, 5, 7), "Pulizia avviata."), std::string("[09:05:07] Pulizia avviata."));
-    QCOMPARE(format_log_line(QTime(23, 59, 0), ""), std::string("[23:59:00] "));
 
     std::deque<std::string> history;
     for (int i = 1; i <= 401; ++i)

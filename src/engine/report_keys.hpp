@@ -1,0 +1,54 @@
+#pragma once
+// The one place that says which keys a report has and in what order; every
+// writer (the text lines, the JSON) walks them through visit_report_keys.
+
+#include "engine/report.hpp"
+
+#include <string_view>
+
+namespace sovex {
+
+// The mode key's value: "scan" or "clean".
+struct ReportMode {
+    std::string_view name;
+};
+
+// Calls visit(key, value) for each key of the record in its fixed order. The
+// value is a ReportMode, a std::uint64_t, a bool, the sections (a vector of
+// text) or the record's own breakdown type.
+template <typename Visit>
+void visit_report_keys(const ScanReport& record, Visit&& visit)
+{
+    visit(std::string_view("mode"), ReportMode {"scan"});
+    visit(std::string_view("total_size"), record.total_size);
+    visit(std::string_view("total_files"), record.total_files);
+    visit(std::string_view("breakdown"), record.breakdown);
+    visit(std::string_view("sections"), record.sections);
+    visit(std::string_view("admin"), record.admin);
+    visit(std::string_view("free_space"), record.free_space);
+}
+
+template <typename Visit>
+void visit_report_keys(const CleanReport& record, Visit&& visit)
+{
+    visit(std::string_view("mode"), ReportMode {"clean"});
+    visit(std::string_view("removed_files"), record.removed_files);
+    visit(std::string_view("skipped_files"), record.skipped_files);
+    visit(std::string_view("freed_bytes"), record.freed_bytes);
+    visit(std::string_view("breakdown"), record.breakdown);
+    visit(std::string_view("sections"), record.sections);
+    visit(std::string_view("admin"), record.admin);
+    visit(std::string_view("free_space"), record.free_space);
+}
+
+// No keys at all for an empty report.
+template <typename Visit>
+void visit_report_keys(const Report& report, Visit&& visit)
+{
+    if (const auto* scan = std::get_if<ScanReport>(&report))
+        visit_report_keys(*scan, visit);
+    else if (const auto* clean = std::get_if<CleanReport>(&report))
+        visit_report_keys(*clean, visit);
+}
+
+}  // namespace sovex
