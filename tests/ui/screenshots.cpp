@@ -78,6 +78,9 @@ void main_window_and_scan(Shooter& shooter)
     // The scan's report as a PDF; the script renders its first page.
     rig.dialogs.save_path = shooter.folder() + QStringLiteral("/report-scan.pdf");
     app.exporter().export_pdf();
+    // The settings window with an age and a keep list filled in.
+    app.state().min_age_hours.set(24);
+    app.state().keep.set({platform::path_to_utf8(rig.sandbox.path("home/Documenti")), "*.docx", "~$*"});
     for (const auto& [name, kind] : WINDOWS) {
         app.windows().open(kind);
         shooter.shoot(app.windows().window(kind), QString::fromLatin1(name) + QStringLiteral("_it"));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void summary_of_a_report_keeps_its_language();
     void unapplied_choice_is_kept();
     void switch_during_clean();
+    void age_and_keep_list_are_saved();
 };
 
 void WindowsTests::single_instance_data()
@@ -668,5 +670,51 @@ void WindowsTests::switch_during_clean()
     QVERIFY(!app.window().log_widget()->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
 }
 
+
+// The age and the keep list are saved at each change, shared by the settings
+// and custom windows, and read again at the next start; an entry that is
+// neither an absolute folder nor a plain name is refused with a reason.
+void WindowsTests::age_and_keep_list_are_saved()
+{
+    AppRig rig(R"({"language": "en", "other": 1})");
+    SovexApp& app = *rig.app;
+    QWidget* settings = open(app, QStringLiteral("settings"));
+    auto* age = settings->findChild<QComboBox*>(QStringLiteral("age_choice"));
+    auto* list = settings->findChild<QListWidget*>(QStringLiteral("keep_list"));
+    QVERIFY(age && list);
+    QCOMPARE(age->count(), 5);
+    QCOMPARE(age->currentText(), text_in("en", "age_any"));
+    QCOMPARE(age->itemText(2), QString::fromStdString(i18n::translate("en", "age_hours", {{"hours", 24}})));
+
+    age->setCurrentIndex(2);
+    QCOMPARE(app.state().min_age_hours.get(), 24);
+    QWidget* custom = open(app, QStringLiteral("custom"));
+    SOVEX_TRY_COMPARE(custom->findChild<QComboBox*>(QStringLiteral("age_choice"))->currentText(), age->currentText());
+
+    const QString folder = QString::fromStdString(platform::path_to_utf8(rig.sandbox.path("home/Documents")));
+    rig.dialogs.folders = {folder};
+    rig.dialogs.texts = {QStringLiteral("*.docx"), QStringLiteral("notes/today.txt"), QStringLiteral("*.DOCX")};
+    click(settings, text_in("en", "keep_add_folder"));
+    for (int i = 0; i < 3; ++i)
+        click(settings, text_in("en", "keep_add_pattern"));
+    QCOMPARE(rig.dialogs.warnings,
+             QStringList {QString::fromStdString(i18n::translate("en", "keep_invalid", {{"entry", "notes/today.txt"}}))});
+    const std::vector<std::string> kept {folder.toStdString(), "*.docx", "*.DOCX"};
+    QCOMPARE(app.state().keep.get(), kept);
+    SOVEX_TRY_COMPARE(list->count(), 3);
+
+    list->item(2)->setSelected(true);
+    click(settings, text_in("en", "keep_remove"));
+    QCOMPARE(app.state().keep.get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
+
+    // Saved beside the other members, and read back by the next start.
+    const Settings saved = load_config(rig.config_path());
+    QCOMPARE(saved.value("other", 0), 1);
+    QCOMPARE(saved.value("min_age_hours", 0), 24);
+    rig.destroy_app();
+    rig.make_app(&rig.dialogs);
+    QCOMPARE(rig.app->state().min_age_hours.get(), 24);
+    QCOMPARE(rig.app->state().keep.get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
+}
 QTEST_MAIN(WindowsTests)
 #include "windows_tests.moc"
