@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <utility>
@@ -74,11 +75,36 @@ QLabel* make_label(const QString& text, Foreground colour, const QFont& font)
     return label;
 }
 
+namespace {
+
+// Outside a dialog Qt presses a focused button with Space only; Enter and
+// the keypad's Enter press it too, as users expect from every button.
+class EnterPresses final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+
+}  // namespace
+
 QPushButton* make_button(const QString& text, QLatin1StringView style, std::function<void()> action)
 {
     auto* button = new QPushButton(text);
     set_widget_style(button, style);
     button->setCursor(Qt::PointingHandCursor);
+    button->installEventFilter(new EnterPresses(button));
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
 }

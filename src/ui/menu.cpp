@@ -1,4 +1,5 @@
-// The menu bar: fixed Italian labels in every language.
+// The menu bar: fixed Italian labels in every language, each menu with its
+// Alt+letter (F, S, I, A).
 #include "ui/main_window.hpp"
 #include "ui/report_exporter.hpp"
 #include "ui/run_controller.hpp"
@@ -20,7 +21,7 @@ void MainWindow::build_menu()
     };
     const MainActions& app = actions_;
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     entry(file, "Analizza disco", [&app] { app.runs.run_scan(); });
     entry(file, "Pulizia completa", [&app] { app.runs.run_clean(); });
     entry(file, "Pulizia personalizzata", [&app] { app.windows.open_custom_clean_window(); });
@@ -30,16 +31,16 @@ void MainWindow::build_menu()
     file->addSeparator();
     file->addAction(QStringLiteral("Esci"), this, &QWidget::close);
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Strumenti"));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Strumenti"));
     entry(tools, "Pulizia", [&app] { app.windows.open_cleanup_window(); });
     entry(tools, "Ottimizzazione", [&app] { app.windows.open_optimization_window(); });
     entry(tools, "Strumenti Windows", [&app] { app.windows.open_tools_window(); });
 
-    QMenu* settings = bar->addMenu(QStringLiteral("Impostazioni"));
+    QMenu* settings = bar->addMenu(QStringLiteral("&Impostazioni"));
     entry(settings, "Impostazioni", [&app] { app.windows.open_settings_window(); });
     entry(settings, "Preferenze di pulizia", [&app] { app.windows.open_custom_clean_window(); });
 
-    QMenu* help = bar->addMenu(QStringLiteral("Aiuto"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Aiuto"));
     entry(help, "Assistenza Quendal", [&app] { app.actions.open_support_page(); });
     entry(help, "Info Mac", [&app] { app.actions.show_mac_info(); });
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QShortcut>
 
 namespace sovex::ui {
 
@@ -25,6 +26,9 @@ SecondaryWindow::SecondaryWindow(QWidget* owner, const QString& title, const QSt
     content_ = make_region(this, name + QStringLiteral("_content"), Background::window, {22, 22, 22, 22});
     grid_of(content_)->setColumnStretch(0, 1);
     layout->addWidget(content_, 0, 0);
+    // Escape closes the window, as it does a dialog.
+    auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
 }
 
 QGridLayout* SecondaryWindow::content_grid() const

@@ -18,6 +18,7 @@ SovexApp::SovexApp(AppServices services)
       exporter_(state_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
       windows_(state_, runs_, actions_, dialogs_, [this] { apply_language(); })
 {
+    qt_translations_.use(state_.language->code());
     window_ = std::make_unique<MainWindow>(MainActions {state_, runs_, windows_, exporter_, actions_, log_});
     windows_.set_owner(window_.get());
     runs_.set_dialog_parent(window_.get());
@@ -51,6 +52,7 @@ void SovexApp::apply_language()
     for (const auto& option : i18n::LANGUAGE_OPTIONS) {
         if (option.display_name == chosen) {
             state_.language->set(option.code);
+            qt_translations_.use(option.code);
             state_.app_config["language"] = std::string(option.code);
             save_config(state_.app_config, state_.config_path);
             break;

@@ -6,6 +6,7 @@
 #include "ui/app_state.hpp"
 #include "ui/log_pump.hpp"
 #include "ui/main_window.hpp"
+#include "ui/qt_translations.hpp"
 #include "ui/report_exporter.hpp"
 #include "ui/run_controller.hpp"
 #include "ui/status_monitor.hpp"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<Dialogs> own_dialogs_;
     Dialogs& dialogs_;
     AppState state_;
+    QtTranslations qt_translations_;
     LogPump log_;
     RunController runs_;
     StatusMonitor status_;

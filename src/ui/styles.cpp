@@ -87,7 +87,7 @@ QPushButton[sovexStyle="Blue.TButton"] {
     border-radius: 6px; padding: 9px 14px;
 }
 QPushButton[sovexStyle="Blue.TButton"]:hover { background-color: @ACCENT_ALT; }
-QPushButton[sovexStyle="Blue.TButton"]:focus { border: 3px solid @ACCENT; padding: 6px 11px; }
+QPushButton[sovexStyle="Blue.TButton"]:focus { border: 2px solid @TEXT; padding: 7px 12px; }
 QPushButton[sovexStyle="Ghost.TButton"] {
     background-color: @PANEL_BG; color: @TEXT; border: 1px solid #2b5078;
     border-radius: 6px; padding: 8px 13px;

@@ -78,7 +78,7 @@ QStringList menu_labels(QMenuBar* bar)
 {
     QStringList labels;
     for (QAction* menu_action : bar->actions()) {
-        labels << menu_action->text();
+        labels << QString(menu_action->text()).remove(QLatin1Char('&'));  // the Alt letters are not shown
         for (QAction* action : menu_action->menu()->actions())
             labels << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
@@ -125,6 +125,7 @@ private Q_SLOTS:
     void question_defaults_to_no();
     void stop_mid_clean_data();
     void stop_mid_clean();
+    void qt_texts_follow_the_language();
 };
 
 void AppTests::start_up_data()
@@ -732,6 +733,33 @@ void AppTests::stop_mid_clean()
     QVERIFY(app.state().summary_text.get().endsWith(it("run_stopped")));
     QVERIFY(app.state().progress_text.get() != QStringLiteral("100%"));
     SOVEX_TRY_VERIFY(!stop->isEnabled());
+}
+
+// Qt's own buttons speak the interface language, and switch with it.
+void AppTests::qt_texts_follow_the_language()
+{
+    AppRig rig(R"({"language": "de"})");
+    SovexApp& app = *rig.app;
+    const auto yes_button_text = [] {
+        QString text;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->button(QMessageBox::Yes)->text();
+                box->reject();
+            }
+        });
+        look.start(5);
+        QtDialogs().question(nullptr, QStringLiteral("?"));
+        return text;
+    };
+    QCOMPARE(yes_button_text(), QStringLiteral("&Ja"));
+    app.state().language_choice.set(QStringLiteral("English"));
+    app.apply_language();
+    QCOMPARE(yes_button_text(), QStringLiteral("&Yes"));
+    app.state().language_choice.set(QStringLiteral("Francais"));
+    app.apply_language();
+    QCOMPARE(yes_button_text(), QStringLiteral("&Oui"));
 }
 QTEST_MAIN(AppTests)
 #include "app_tests.moc"

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void unapplied_choice_is_kept();
     void switch_during_clean();
     void age_and_keep_list_are_saved();
+    void keyboard();
 };
 
 void WindowsTests::single_instance_data()
@@ -577,7 +578,7 @@ void WindowsTests::apply_language()
     QVERIFY(button(app.window().centralWidget(), text_in(code, "scan_disk")));
     QVERIFY(button(app.window().centralWidget(), text_in(code, "settings")));
     QVERIFY(button(app.window().centralWidget(), QStringLiteral("Pulizia completa")));
-    QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("File"));
+    QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(app.window().menuBar()->actions().size(), 4);
     QStringList status_labels;
     for (auto* label : app.window().centralWidget()->findChildren<QLabel*>())
@@ -715,6 +716,40 @@ void WindowsTests::age_and_keep_list_are_saved()
     rig.make_app(&rig.dialogs);
     QCOMPARE(rig.app->state().min_age_hours.get(), 24);
     QCOMPARE(rig.app->state().keep.get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
+}
+
+// Enter presses the focused button, Escape closes a secondary window, and
+// every menu has its own Alt letter.
+void WindowsTests::keyboard()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.window().show();
+    QWidget* custom = open(app, QStringLiteral("custom"));
+    QVERIFY(QTest::qWaitForWindowExposed(custom));
+    custom->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(custom));
+    app.state().sections.set_all(false);
+    QPushButton* select_all = button(custom, QStringLiteral("Seleziona tutto"));
+    select_all->setFocus();
+    QTest::keyClick(select_all, Qt::Key_Return);
+    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
+    app.state().sections.set_all(false);
+    QTest::keyClick(select_all, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
+
+    QTest::keyClick(custom, Qt::Key_Escape);
+    settle();
+    QVERIFY(!app.windows().window(SecondaryKind::custom_clean));
+
+    QSet<QChar> letters;
+    for (QAction* menu : app.window().menuBar()->actions()) {
+        const QString label = menu->text();
+        const qsizetype at = label.indexOf(QLatin1Char('&'));
+        QVERIFY2(at >= 0 && at + 1 < label.size(), qPrintable(label));
+        letters.insert(label.at(at + 1).toLower());
+    }
+    QCOMPARE(letters.size(), app.window().menuBar()->actions().size());
 }
 QTEST_MAIN(WindowsTests)
 #include "windows_tests.moc"
