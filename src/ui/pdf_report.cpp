@@ -4,6 +4,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -28,6 +29,12 @@ std::optional<QByteArray> render_report_pdf(const QStringList& lines)
         QPainter painter;
         if (!painter.begin(&writer))
             return std::nullopt;
+
+        // The writer's default font and size, shaped without ligatures: "fi"
+        // stays two letters, so the text reads back and searches as written.
+        QFont font = painter.font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        painter.setFont(font);
 
         // Baselines are reckoned from the bottom edge; the painter counts from the top.
         const double height = writer.pageLayout().fullRect(QPageLayout::Point).height();

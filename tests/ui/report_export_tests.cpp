@@ -419,8 +419,8 @@ void ReportExportTests::pdf_pages()
         const QList<PdfLine>& got = placed[page];
         QCOMPARE(got.size(), expected_here.size());
         for (qsizetype k = 0; k < got.size(); ++k) {
-            // The font's ligatures come back as one character ("fi").
-            QCOMPARE(got[k].text.normalized(QString::NormalizationForm_KC).simplified(), expected_here[k].text);
+            // Written without ligatures: "files" reads back as written, so a search finds it.
+            QCOMPARE(got[k].text.simplified(), expected_here[k].text);
             QVERIFY2(qAbs(got[k].x_min - 40) < 1.0, qPrintable(got[k].text));
             QVERIFY2(got[k].y_min < baselines[k] && baselines[k] < got[k].y_max && got[k].y_max - got[k].y_min < 16,
                      qPrintable(QStringLiteral("%1: %2..%3, baseline %4")
