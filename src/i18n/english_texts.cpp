@@ -154,6 +154,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"keep_remove", "Remove"},
     {"keep_pattern_prompt", "File name or pattern, for example *.docx"},
     {"keep_invalid", "Not a valid entry: {entry}. A folder is written in full, a name holds no folder separator."},
+    {"windows_only", "{tool} is part of Windows and is not available on this system."},
 }});
 
 }  // namespace sovex::i18n::detail

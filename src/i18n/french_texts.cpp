@@ -154,6 +154,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"keep_remove", "Retirer"},
     {"keep_pattern_prompt", "Nom ou modele de fichier, par exemple *.docx"},
     {"keep_invalid", "Entree non valide : {entry}. Un dossier s'ecrit en entier, un nom ne contient aucun separateur de dossier."},
+    {"windows_only", "{tool} fait partie de Windows et n'est pas disponible sur ce systeme."},
 }});
 
 }  // namespace sovex::i18n::detail

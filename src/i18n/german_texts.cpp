@@ -154,6 +154,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"keep_remove", "Entfernen"},
     {"keep_pattern_prompt", "Dateiname oder Muster, zum Beispiel *.docx"},
     {"keep_invalid", "Ungultiger Eintrag: {entry}. Ein Ordner wird vollstandig angegeben, ein Name enthalt kein Ordnertrennzeichen."},
+    {"windows_only", "{tool} gehort zu Windows und ist auf diesem System nicht verfugbar."},
 }});
 
 }  // namespace sovex::i18n::detail

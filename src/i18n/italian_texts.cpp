@@ -154,6 +154,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"keep_remove", "Rimuovi"},
     {"keep_pattern_prompt", "Nome o modello di file, per esempio *.docx"},
     {"keep_invalid", "Voce non valida: {entry}. Una cartella va scritta per intero, un nome non contiene separatori di cartella."},
+    {"windows_only", "{tool} fa parte di Windows e non e disponibile su questo sistema."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -154,6 +154,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"keep_remove", "Quitar"},
     {"keep_pattern_prompt", "Nombre o patron de archivo, por ejemplo *.docx"},
     {"keep_invalid", "Entrada no valida: {entry}. Una carpeta se escribe completa y un nombre no contiene separadores de carpeta."},
+    {"windows_only", "{tool} forma parte de Windows y no esta disponible en este sistema."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -3,6 +3,7 @@
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/log_pump.hpp"
+#include "ui/qt_text.hpp"
 
 #include <QApplication>
 
@@ -47,6 +48,13 @@ void SystemActions::open_support_page()
 
 void SystemActions::run_native_command(const std::string& command, const std::string& title)
 {
+    // Elsewhere the command would start a shell that fails out of sight.
+    if (platform_.catalogue_kind() != platform::CatalogueKind::windows) {
+        const std::string refusal = state_.t("windows_only", {{"tool", title}});
+        log_.enqueue_log(refusal);
+        dialogs_.error(active_window(), qs(refusal));
+        return;
+    }
     log_.enqueue_log(title + ": " + command);
     try {
         // An independent process: never waited for, its end never noticed.

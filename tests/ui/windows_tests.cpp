@@ -161,6 +161,7 @@ private Q_SLOTS:
     void tool_commands();
     void dism_without_rights();
     void start_failure();
+    void windows_tools_elsewhere();
     void mac_note();
     void apply_language_data();
     void apply_language();
@@ -473,6 +474,22 @@ void WindowsTests::dism_without_rights()
     rig.platform.admin = true;
     click(window, QStringLiteral("DISM Cleanup"));
     QCOMPARE(rig.platform.commands().size(), std::size_t(1));
+}
+
+// On a system without Windows tools the buttons say so instead of starting
+// a shell that fails out of sight.
+void WindowsTests::windows_tools_elsewhere()
+{
+    AppRig rig(R"({"language": "de"})");
+    rig.platform.catalogue = platform::CatalogueKind::linux_desktop;
+    SovexApp& app = *rig.app;
+    QWidget* window = open(app, QStringLiteral("tools"));
+    click(window, QStringLiteral("Cleanmgr"));
+    const QString refusal = QString::fromStdString(i18n::translate("de", "windows_only", {{"tool", "Cleanmgr"}}));
+    QCOMPARE(rig.dialogs.errors, QStringList {refusal});
+    QVERIFY(rig.platform.commands().empty());
+    app.log().process_log_queue();
+    QVERIFY(logged(app).back().ends_with(refusal.toStdString()));
 }
 
 void WindowsTests::start_failure()
