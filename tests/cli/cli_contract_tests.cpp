@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <regex>
 
 namespace sovex {
@@ -272,6 +273,28 @@ TEST_F(CliContract, RunThatCannotCompleteExitsWithOneAndTheMessage)
     EXPECT_THAT(result.err, StartsWith("sovex-cli: "));
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(fs::exists(file));
+}
+
+// A Chrome whose lock names this machine and a live process (this test's
+// own) keeps its data, and the report names it. Windows tells a running
+// browser by its process instead, and no test starts a browser.
+TEST_F(CliContract, ARunningBrowserIsLeftOutAndNamedInTheReport)
+{
+    if (platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows)
+        GTEST_SKIP() << "a running browser is told by its process here";
+    const fs::path history = sandbox.write_file(std::string(catalogue().browser_root) + "/Default/History", "12345");
+    std::string host;
+    std::getline(std::ifstream("/proc/sys/kernel/hostname"), host);
+    const std::string pid = fs::read_symlink("/proc/self").string();
+    fs::create_symlink(host + "-" + pid, sandbox.path(catalogue().browser_root) / "SingletonLock");
+
+    const test::ChildResult result = run({"clean", "--yes", "--sections", "browser_data", "--lang", "en"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto report = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(report["browsers_left_out"], nlohmann::json::array({"Chrome"}));
+    EXPECT_EQ(report["removed_files"], 0);
+    EXPECT_TRUE(fs::exists(history));
+    EXPECT_THAT(log_messages(result.err), Contains(en("log_browser_open", {{"browser", "Chrome"}})));
 }
 
 }  // namespace
