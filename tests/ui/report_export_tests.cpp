@@ -357,10 +357,10 @@ void ReportExportTests::pdf_pages_data()
 {
     QTest::addColumn<int>("history");  // lines of history; -1: no run yet
     QTest::addColumn<int>("pages");
-    // A scan gives 12 lines besides the history.
+    // A scan gives 13 lines besides the history.
     QTest::newRow("no run: one page, one line") << -1 << 1;
-    QTest::newRow("48 lines fill one page") << 36 << 1;
-    QTest::newRow("49th line alone on page 2") << 37 << 2;
+    QTest::newRow("48 lines fill one page") << 35 << 1;
+    QTest::newRow("49th line alone on page 2") << 36 << 2;
 }
 
 void ReportExportTests::pdf_pages()
@@ -411,7 +411,7 @@ void ReportExportTests::pdf_pages()
     // Each drawn line sits on its own baseline: 40 pt below the top, then every
     // 16 pt, at x = 40; empty lines take their place without text.
     const QStringList lines = qlines(app.exporter().report_lines());
-    QCOMPARE(lines.size(), history < 0 ? 1 : 12 + history);
+    QCOMPARE(lines.size(), history < 0 ? 1 : 13 + history);
     for (int page = 0; page < pages; ++page) {
         QList<PdfLine> expected_here;
         QList<double> baselines;
