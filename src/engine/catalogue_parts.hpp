@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace sovex::engine_detail {
 
@@ -22,6 +23,21 @@ inline constexpr std::array<std::string_view, 7> CHROMIUM_FILES {
 inline constexpr std::array<std::string_view, 3> FIREFOX_FOLDERS {"cache2", "storage", "sessionstore-backups"};
 inline constexpr std::array<std::string_view, 4> FIREFOX_FILES {
     "cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"};
+
+// One browser profile's targets in a target list, [first, end), and where the
+// browser keeps the lock that tells it is running.
+struct BrowserSpan {
+    platform::BrowserProfile profile;
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+using BrowserSpans = std::vector<BrowserSpan>;
+
+// A Chromium-family browser locks its whole user data folder, Firefox each profile.
+inline const fs::path& lock_folder(platform::Browser browser, const fs::path& user_data, const fs::path& profile)
+{
+    return browser == platform::Browser::firefox ? profile : user_data;
+}
 
 // `below` holds '/'-separated names; each becomes one path element, so the
 // platform's own separator joins them.

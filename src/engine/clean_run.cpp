@@ -89,7 +89,7 @@ class CleanerEngine::CleanRun final {
 public:
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.get_cleanup_targets_for_sections(sections)), run_(engine.platform_.home_dirs()),
+          targets_(engine.run_targets(sections, browsers_left_out_)), run_(engine.platform_.home_dirs()),
           breakdown_slot_(targets_.size(), NOT_YET)
     {
     }
@@ -111,6 +111,7 @@ private:
     const CleanerEngine& engine_;
     const SectionSet sections_;
     const ProgressCallback& progress_callback_;
+    std::vector<std::string> browsers_left_out_;  // filled before targets_
     const std::vector<CleanupTarget> targets_;
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
@@ -153,6 +154,7 @@ CleanReport CleanerEngine::CleanRun::run()
         progress_callback_(total_, total_, "Pulizia completata", "Operazione conclusa");
     report_.sections = engine_.section_names(sections_);
     report_.admin = engine_.platform_.is_admin();
+    report_.browsers_left_out = browsers_left_out_;
     return report_;
 }
 
@@ -218,6 +220,12 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
     case platform::RemovalOutcome::failed:
         ++report_.skipped_files;
         engine_.log(engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        break;
+    case platform::RemovalOutcome::in_use:
+        // Skipped like any file left, and counted apart so the user knows closing a program may free it.
+        ++report_.skipped_files;
+        ++report_.in_use_files;
+        engine_.log(engine_.tr("log_in_use", {{"path", path}}));
         break;
     }
 }

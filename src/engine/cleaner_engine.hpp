@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/catalogue_parts.hpp"
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
 #include "engine/run_walk.hpp"
@@ -53,7 +54,9 @@ public:
 
     // Targets that would be built on an empty root, a relative path, an
     // unexpanded variable or a root folder are left out, with one log line
-    // each. Throws PlatformError when a browser folder exists but cannot be listed.
+    // each. Throws PlatformError when a browser folder exists but cannot be
+    // listed. A running browser's targets are still listed here; a scan or
+    // clean leaves them out.
     std::vector<CleanupTarget> get_cleanup_targets_for_sections(SectionSet sections) const;
     std::vector<CleanupTarget> get_browser_targets(const std::filesystem::path& local_app_data,
                                                    const std::filesystem::path& app_data) const;
@@ -62,9 +65,11 @@ public:
     // before the next is looked for. Links to folders are never followed.
     void iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const;
 
-    // Empty `sections` runs nothing: no target and no extra step. A run that
-    // cannot complete throws (std::exception with the platform's text) and
-    // leaves last_report unchanged.
+    // Empty `sections` runs nothing: no target and no extra step. A browser
+    // found running keeps all its data: its targets are left out of the run,
+    // with one log line each and its name in the report. A run that cannot
+    // complete throws (std::exception with the platform's text) and leaves
+    // last_report unchanged.
     ScanReport scan(SectionSet sections);
     CleanReport clean(SectionSet sections, const ProgressCallback& progress_callback = {});
 
@@ -73,9 +78,16 @@ private:
     class CleanRun;
     class LinuxCatalogue;
 
+    // The catalogue, with where each browser profile's targets lie in it.
+    std::vector<CleanupTarget> catalogue(SectionSet sections, engine_detail::BrowserSpans& spans) const;
+    void add_browser_targets(const std::filesystem::path& local_app_data, const std::filesystem::path& app_data,
+                             std::vector<CleanupTarget>& targets, engine_detail::BrowserSpans& spans) const;
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
-    std::vector<CleanupTarget> get_linux_targets(SectionSet sections) const;
+    std::vector<CleanupTarget> get_linux_targets(SectionSet sections, engine_detail::BrowserSpans& spans) const;
+    // The catalogue less the targets of running browsers, whose names are
+    // added to `left_out` and logged.
+    std::vector<CleanupTarget> run_targets(SectionSet sections, std::vector<std::string>& left_out) const;
 
     // The labels of the chosen sections, in their fixed order.
     std::vector<std::string> section_names(SectionSet sections) const;

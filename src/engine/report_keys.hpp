@@ -14,8 +14,8 @@ struct ReportMode {
 };
 
 // Calls visit(key, value) for each key of the record in its fixed order. The
-// value is a ReportMode, a std::uint64_t, a bool, the sections (a vector of
-// text) or the record's own breakdown type.
+// value is a ReportMode, a std::uint64_t, a bool, a vector of text (the
+// sections, the browsers left out) or the record's own breakdown type.
 template <typename Visit>
 void visit_report_keys(const ScanReport& record, Visit&& visit)
 {
@@ -26,6 +26,7 @@ void visit_report_keys(const ScanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("browsers_left_out"), record.browsers_left_out);
 }
 
 template <typename Visit>
@@ -39,6 +40,8 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("browsers_left_out"), record.browsers_left_out);
+    visit(std::string_view("in_use_files"), record.in_use_files);
 }
 
 // No keys at all for an empty report.

@@ -56,10 +56,10 @@ private:
 
 ScanReport CleanerEngine::scan(SectionSet sections)
 {
-    const std::vector<CleanupTarget> targets = get_cleanup_targets_for_sections(sections);
+    ScanReport report;
+    const std::vector<CleanupTarget> targets = run_targets(sections, report.browsers_left_out);
     log(tr("log_scan_started"));
 
-    ScanReport report;
     engine_detail::RunWalk run(platform_.home_dirs());
     for (const CleanupTarget& target : targets) {
         if (stop_request.requested()) {

@@ -58,17 +58,17 @@ constexpr std::array<CatalogueRow, 11> THIRD_PARTY_ROWS {{
 }};
 
 struct Browser {
-    std::string_view name;
+    platform::Browser id;
     bool local;  // built on LOCALAPPDATA, else on APPDATA
     std::string_view below;
     bool root_is_profile;
 };
 
 constexpr std::array<Browser, 4> CHROMIUM_BROWSERS {{
-    {"Chrome", true, "Google/Chrome/User Data", false},
-    {"Edge", true, "Microsoft/Edge/User Data", false},
-    {"Brave", true, "BraveSoftware/Brave-Browser/User Data", false},
-    {"Opera", false, "Opera Software/Opera Stable", true},
+    {platform::Browser::chrome, true, "Google/Chrome/User Data", false},
+    {platform::Browser::edge, true, "Microsoft/Edge/User Data", false},
+    {platform::Browser::brave, true, "BraveSoftware/Brave-Browser/User Data", false},
+    {platform::Browser::opera, false, "Opera Software/Opera Stable", true},
 }};
 constexpr std::string_view FIREFOX_BELOW = "Mozilla/Firefox/Profiles";
 
@@ -76,8 +76,14 @@ constexpr std::string_view FIREFOX_BELOW = "Mozilla/Firefox/Profiles";
 
 std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(SectionSet sections) const
 {
+    BrowserSpans spans;
+    return catalogue(sections, spans);
+}
+
+std::vector<CleanupTarget> CleanerEngine::catalogue(SectionSet sections, BrowserSpans& spans) const
+{
     if (platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop)
-        return get_linux_targets(sections);
+        return get_linux_targets(sections, spans);
     // Read once per list, so every target of one list stands on the same roots.
     static_assert(std::size_t(EnvRoot::windir) == 3, "roots are indexed by EnvRoot");
     const std::array<fs::path, 4> roots {platform_.env_root(EnvRoot::local_app_data),
@@ -111,11 +117,8 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(Secti
     }
     if (sections.contains(Section::privacy))
         add_rows(PRIVACY_ROWS);
-    if (sections.contains(Section::browser_data)) {
-        std::vector<CleanupTarget> browsers
-            = get_browser_targets(root_of(EnvRoot::local_app_data), root_of(EnvRoot::app_data));
-        std::move(browsers.begin(), browsers.end(), std::back_inserter(targets));
-    }
+    if (sections.contains(Section::browser_data))
+        add_browser_targets(root_of(EnvRoot::local_app_data), root_of(EnvRoot::app_data), targets, spans);
     if (sections.contains(Section::third_party))
         add_rows(THIRD_PARTY_ROWS);
     return targets;
@@ -125,15 +128,25 @@ std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& lo
                                                               const fs::path& app_data) const
 {
     std::vector<CleanupTarget> targets;
-    const auto add_profile = [&](std::string_view browser, const fs::path& profile, const auto& folders,
-                                 const auto& files) {
-        const std::string prefix = std::string(browser) + " ";
+    BrowserSpans spans;
+    add_browser_targets(local_app_data, app_data, targets, spans);
+    return targets;
+}
+
+void CleanerEngine::add_browser_targets(const fs::path& local_app_data, const fs::path& app_data,
+                                        std::vector<CleanupTarget>& targets, BrowserSpans& spans) const
+{
+    const auto add_profile = [&](platform::Browser browser, const fs::path& root, const fs::path& profile,
+                                 const auto& folders, const auto& files) {
+        const std::size_t first = targets.size();
+        const std::string prefix = std::string(platform::browser_name(browser)) + " ";
         for (std::string_view name : folders)
             targets.push_back({prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::all});
         for (std::string_view name : files) {
             targets.push_back(
                 {prefix + std::string(name), profile / platform::path_from_utf8(name), TargetMode::single});
         }
+        spans.push_back({{browser, lock_folder(browser, root, profile)}, first, targets.size()});
     };
     // The browser's folder, or empty (with its log line) when it may not be used.
     const auto usable_root = [&](const fs::path& base, std::string_view below) {
@@ -152,19 +165,18 @@ std::vector<CleanupTarget> CleanerEngine::get_browser_targets(const fs::path& lo
         if (root.empty())
             continue;
         if (browser.root_is_profile) {
-            add_profile(browser.name, root, CHROMIUM_FOLDERS, CHROMIUM_FILES);
+            add_profile(browser.id, root, root, CHROMIUM_FOLDERS, CHROMIUM_FILES);
             continue;
         }
         for (const platform::NativeString& name : platform::list_subfolders(root)) {
             if (is_chromium_profile(name))
-                add_profile(browser.name, root / name, CHROMIUM_FOLDERS, CHROMIUM_FILES);
+                add_profile(browser.id, root, root / name, CHROMIUM_FOLDERS, CHROMIUM_FILES);
         }
     }
     if (const fs::path root = usable_root(app_data, FIREFOX_BELOW); !root.empty()) {
         for (const platform::NativeString& name : platform::list_subfolders(root))
-            add_profile("Firefox", root / name, FIREFOX_FOLDERS, FIREFOX_FILES);
+            add_profile(platform::Browser::firefox, root, root / name, FIREFOX_FOLDERS, FIREFOX_FILES);
     }
-    return targets;
 }
 
 }  // namespace sovex

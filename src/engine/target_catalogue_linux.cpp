@@ -40,7 +40,7 @@ constexpr std::array<LinuxRow, 5> SYSTEM_ROWS {{
 // One install of a browser: where its profiles lie, and the folder holding
 // each profile's disk cache under the profile's own name.
 struct BrowserInstall {
-    std::string_view name;
+    platform::Browser browser;
     Base profiles_base;
     std::string_view profiles;  // the user data folder (Chromium) or the profiles' folder (Firefox)
     Base caches_base;
@@ -51,16 +51,16 @@ struct BrowserInstall {
 // keeps its own below ~/.var/app/ID, a Snap below ~/snap/NAME/common. Only
 // the installs whose folders their makers or packagers name are listed.
 constexpr std::array<BrowserInstall, 3> CHROMIUM_INSTALLS {{
-    {"Chrome", Base::config, "google-chrome", Base::cache, "google-chrome"},
-    {"Chromium", Base::config, "chromium", Base::cache, "chromium"},
-    {"Chromium", Base::home, "snap/chromium/common/chromium", Base::home, ""},
+    {platform::Browser::chrome, Base::config, "google-chrome", Base::cache, "google-chrome"},
+    {platform::Browser::chromium, Base::config, "chromium", Base::cache, "chromium"},
+    {platform::Browser::chromium, Base::home, "snap/chromium/common/chromium", Base::home, ""},
 }};
 
 constexpr std::array<BrowserInstall, 3> FIREFOX_INSTALLS {{
-    {"Firefox", Base::home, ".mozilla/firefox", Base::cache, "mozilla/firefox"},
-    {"Firefox", Base::home, ".var/app/org.mozilla.firefox/.mozilla/firefox", Base::home,
+    {platform::Browser::firefox, Base::home, ".mozilla/firefox", Base::cache, "mozilla/firefox"},
+    {platform::Browser::firefox, Base::home, ".var/app/org.mozilla.firefox/.mozilla/firefox", Base::home,
      ".var/app/org.mozilla.firefox/cache/mozilla/firefox"},
-    {"Firefox", Base::home, "snap/firefox/common/.mozilla/firefox", Base::home,
+    {platform::Browser::firefox, Base::home, "snap/firefox/common/.mozilla/firefox", Base::home,
      "snap/firefox/common/.cache/mozilla/firefox"},
 }};
 
@@ -75,7 +75,7 @@ bool is_firefox_profile(const platform::NativeString& name)
 
 class CleanerEngine::LinuxCatalogue final {
 public:
-    explicit LinuxCatalogue(const CleanerEngine& engine);
+    LinuxCatalogue(const CleanerEngine& engine, BrowserSpans& spans);
 
     std::vector<CleanupTarget> targets(SectionSet sections);
 
@@ -94,10 +94,11 @@ private:
     const platform::Platform& platform_;
     std::array<fs::path, 4> bases_;  // by Base
     std::vector<CleanupTarget> targets_;
+    BrowserSpans& spans_;
 };
 
-CleanerEngine::LinuxCatalogue::LinuxCatalogue(const CleanerEngine& engine)
-    : engine_(engine), platform_(engine.platform_)
+CleanerEngine::LinuxCatalogue::LinuxCatalogue(const CleanerEngine& engine, BrowserSpans& spans)
+    : engine_(engine), platform_(engine.platform_), spans_(spans)
 {
     const fs::path configured_home = platform_.home_dir();
     const fs::path home = usable(configured_home) ? configured_home : fs::path();
@@ -195,23 +196,27 @@ void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install,
     const fs::path& caches_base = base_of(install.caches_base);
     const fs::path caches
         = caches_base.empty() || install.caches.empty() ? fs::path() : join(caches_base, install.caches);
-    const std::string prefix = std::string(install.name) + " ";
+    const std::string prefix = std::string(platform::browser_name(install.browser)) + " ";
     for (const platform::NativeString& name : platform::list_subfolders(root)) {
         if (!is_profile(name))
             continue;
         const fs::path profile = root / name;
+        const std::size_t first = targets_.size();
         for (std::string_view folder : folders)
             add(prefix + std::string(folder), profile / platform::path_from_utf8(folder), TargetMode::all);
         for (std::string_view file : files)
             add(prefix + std::string(file), profile / platform::path_from_utf8(file), TargetMode::single);
         if (!caches.empty())
             add(prefix + "disk cache", caches / profile.filename(), TargetMode::all);
+        // A profile with nothing to clean is nothing to leave out either.
+        if (targets_.size() > first)
+            spans_.push_back({{install.browser, lock_folder(install.browser, root, profile)}, first, targets_.size()});
     }
 }
 
-std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections) const
+std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections, BrowserSpans& spans) const
 {
-    return LinuxCatalogue(*this).targets(sections);
+    return LinuxCatalogue(*this, spans).targets(sections);
 }
 
 }  // namespace sovex

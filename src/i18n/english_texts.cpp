@@ -155,6 +155,11 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"keep_pattern_prompt", "File name or pattern, for example *.docx"},
     {"keep_invalid", "Not a valid entry: {entry}. A folder is written in full, a name holds no folder separator."},
     {"windows_only", "{tool} is part of Windows and is not available on this system."},
+    // a running browser left alone, and files another program holds
+    {"log_browser_open", "{browser} is open: its data was left alone. Close it and run again."},
+    {"summary_browser_open", "{browser} was open: its data was left alone. Close it and run again."},
+    {"log_in_use", "In use by another program, left alone: {path}"},
+    {"clean_summary_in_use", "Files in use left alone: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

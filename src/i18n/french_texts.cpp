@@ -155,6 +155,11 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"keep_pattern_prompt", "Nom ou modele de fichier, par exemple *.docx"},
     {"keep_invalid", "Entree non valide : {entry}. Un dossier s'ecrit en entier, un nom ne contient aucun separateur de dossier."},
     {"windows_only", "{tool} fait partie de Windows et n'est pas disponible sur ce systeme."},
+    // a running browser left alone, and files another program holds
+    {"log_browser_open", "{browser} est ouvert : ses donnees n'ont pas ete touchees. Fermez-le et relancez."},
+    {"summary_browser_open", "{browser} etait ouvert : ses donnees n'ont pas ete touchees. Fermez-le et relancez."},
+    {"log_in_use", "Utilise par un autre programme, laisse tel quel : {path}"},
+    {"clean_summary_in_use", "Fichiers en cours d'utilisation laisses tels quels : {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -155,6 +155,11 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"keep_pattern_prompt", "Dateiname oder Muster, zum Beispiel *.docx"},
     {"keep_invalid", "Ungultiger Eintrag: {entry}. Ein Ordner wird vollstandig angegeben, ein Name enthalt kein Ordnertrennzeichen."},
     {"windows_only", "{tool} gehort zu Windows und ist auf diesem System nicht verfugbar."},
+    // a running browser left alone, and files another program holds
+    {"log_browser_open", "{browser} ist geoffnet: Seine Daten wurden nicht angetastet. Schliessen Sie ihn und starten Sie erneut."},
+    {"summary_browser_open", "{browser} war geoffnet: Seine Daten wurden nicht angetastet. Schliessen Sie ihn und starten Sie erneut."},
+    {"log_in_use", "Von einem anderen Programm verwendet, nicht angetastet: {path}"},
+    {"clean_summary_in_use", "Dateien in Verwendung, nicht angetastet: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

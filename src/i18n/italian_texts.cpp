@@ -155,6 +155,11 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"keep_pattern_prompt", "Nome o modello di file, per esempio *.docx"},
     {"keep_invalid", "Voce non valida: {entry}. Una cartella va scritta per intero, un nome non contiene separatori di cartella."},
     {"windows_only", "{tool} fa parte di Windows e non e disponibile su questo sistema."},
+    // a running browser left alone, and files another program holds
+    {"log_browser_open", "{browser} e aperto: i suoi dati non sono stati toccati. Chiudilo e riesegui."},
+    {"summary_browser_open", "{browser} era aperto: i suoi dati non sono stati toccati. Chiudilo e riesegui."},
+    {"log_in_use", "In uso da un altro programma, lasciato: {path}"},
+    {"clean_summary_in_use", "File in uso lasciati: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -155,6 +155,11 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"keep_pattern_prompt", "Nombre o patron de archivo, por ejemplo *.docx"},
     {"keep_invalid", "Entrada no valida: {entry}. Una carpeta se escribe completa y un nombre no contiene separadores de carpeta."},
     {"windows_only", "{tool} forma parte de Windows y no esta disponible en este sistema."},
+    // a running browser left alone, and files another program holds
+    {"log_browser_open", "{browser} esta abierto: sus datos no se han tocado. Cierralo y vuelve a ejecutar."},
+    {"summary_browser_open", "{browser} estaba abierto: sus datos no se han tocado. Cierralo y vuelve a ejecutar."},
+    {"log_in_use", "En uso por otro programa, no se ha tocado: {path}"},
+    {"clean_summary_in_use", "Archivos en uso no tocados: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -49,6 +49,9 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
             result.outcome = RemovalOutcome::already_gone;
             return result;
         }
+        // EBUSY: a mount point, or a file the system itself uses; ETXTBSY where a running program is refused.
+        if (error == EBUSY || error == ETXTBSY)
+            result.outcome = RemovalOutcome::in_use;
         result.error = failure(state_->folders.folders().path(folder) / file, error);
         return result;
     }

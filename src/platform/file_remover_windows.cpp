@@ -89,7 +89,10 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
         return state_->folders.refusal();
     const HANDLE parent = reached->get();
     Removal result;
+    // Another program holds the file without sharing its deletion, or has locked part of it.
     const auto failed = [&](DWORD error) {
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+            result.outcome = RemovalOutcome::in_use;
         result.error = failure(state_->folders.folders().path(folder) / name, error);
         return result;
     };

@@ -208,6 +208,7 @@ enum class RemovalOutcome {
     removed,       // gone, and confirmed gone
     already_gone,  // nothing by that name was left to remove
     failed,        // still there, or not removed for safety; `error` says why
+    in_use,        // still there: the system refused while another program holds it; `error` says so
 };
 
 struct Removal {

@@ -18,6 +18,19 @@ std::string_view env_root_name(EnvRoot root)
     return {};
 }
 
+std::string_view browser_name(Browser browser)
+{
+    switch (browser) {
+    case Browser::chrome: return "Chrome";
+    case Browser::edge: return "Edge";
+    case Browser::brave: return "Brave";
+    case Browser::opera: return "Opera";
+    case Browser::firefox: return "Firefox";
+    case Browser::chromium: return "Chromium";
+    }
+    return {};
+}
+
 std::vector<std::filesystem::path> Platform::home_dirs() const
 {
     return {home_dir()};

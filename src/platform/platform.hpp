@@ -50,6 +50,17 @@ enum class CatalogueKind { windows, linux_desktop };
 // catalogue cleans only in part (the user's own files, the package cache).
 enum class SystemFolder { shared_temp, shared_var_temp, crash_reports, package_cache };
 
+// The browsers whose data a catalogue cleans; Chromium only on Linux.
+enum class Browser { chrome, edge, brave, opera, firefox, chromium };
+
+// A folder where a browser keeps the lock that says it is running: a
+// Chromium-family user data folder ("SingletonLock"), a Firefox profile
+// ("lock", ".parentlock").
+struct BrowserProfile {
+    Browser browser;
+    std::filesystem::path folder;
+};
+
 // Everything the engine and the interface ask of the operating system besides
 // plain file access. Stateless and safe to call from any thread; tests hand
 // the engine and the interface a fake instead of the real one.
@@ -100,10 +111,21 @@ public:
     // True when `folder` is a folder owned by this account that no other may
     // write to (the test for a temporary folder named by a variable).
     virtual bool is_private_folder(const std::filesystem::path& folder) const;
+
+    // Which browsers named in `profiles` are running now, each once. Windows
+    // looks for their programs among the running processes; POSIX reads the
+    // locks each browser keeps in the folders given, so a lock left by a
+    // process that has ended is not a running browser. Only looks: a running
+    // browser is never ended or disturbed. Throws PlatformError when it
+    // cannot tell at all.
+    virtual std::vector<Browser> running_browsers(const std::vector<BrowserProfile>& profiles) const = 0;
 };
 
 // The real implementation for this operating system; lives for the whole program.
 const Platform& real_platform();
+
+// The browser's name as labels and messages show it ("Chrome", "Firefox").
+std::string_view browser_name(Browser browser);
 
 // Name of an environment variable as the engine's messages show it.
 std::string_view env_root_name(EnvRoot root);

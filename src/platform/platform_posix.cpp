@@ -2,6 +2,7 @@
 // notions map onto their closest equivalents: administrator is uid 0, the
 // Recycle Bin is the freedesktop.org Trash (trash_posix.cpp), cmd.exe is
 // /bin/sh (processes_posix.cpp).
+#include "platform/browsers.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_calls.hpp"
 #include "platform/processes.hpp"
@@ -149,6 +150,11 @@ public:
         struct stat info {};
         return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
             && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    }
+
+    std::vector<Browser> running_browsers(const std::vector<BrowserProfile>& profiles) const override
+    {
+        return browsers::running(profiles);
     }
 };
 

@@ -1,6 +1,7 @@
 // Windows implementation: the shell32 and kernel32 calls the program relies
 // on; command lines go through cmd.exe (processes_windows.cpp). Wide-character
 // APIs throughout.
+#include "platform/browsers.hpp"
 #include "platform/platform.hpp"
 #include "platform/processes.hpp"
 #include "platform/windows_files.hpp"
@@ -162,6 +163,11 @@ public:
                 homes.push_back(std::move(home));
         }
         return homes;
+    }
+
+    std::vector<Browser> running_browsers(const std::vector<BrowserProfile>& profiles) const override
+    {
+        return browsers::running(profiles);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <regex>
 
 namespace sovex {
@@ -143,7 +144,8 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     for (const auto& item : report.items())
         keys.push_back(item.key());
     EXPECT_THAT(keys,
-                ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space"));
+                ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space",
+                            "browsers_left_out"));
     EXPECT_EQ(report["mode"], "scan");
     EXPECT_EQ(report["total_size"], 157);
     EXPECT_EQ(report["total_files"], 3);
@@ -153,6 +155,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     EXPECT_EQ(report["sections"], nlohmann::json::array({catalogue().section}));
     EXPECT_TRUE(report["admin"].is_boolean());
     EXPECT_TRUE(report["free_space"].is_number_unsigned());
+    EXPECT_EQ(report["browsers_left_out"], nlohmann::json::array());
 
     const std::vector<std::string> messages = log_messages(result.err);
     ASSERT_GE(messages.size(), 3u);
@@ -165,7 +168,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     const test::ChildResult result = run({"scan", "--format", "text"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "mode: scan");
     EXPECT_EQ(lines[1], "total_size: 0");
     EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
@@ -174,6 +177,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
                               "'Cestino'", "'Cache DNS'", "'Clipboard'"})
         EXPECT_THAT(lines[4], HasSubstr(label));
     EXPECT_THAT(lines[5], matches("admin: (True|False)"));
+    EXPECT_EQ(lines[7], "browsers_left_out: []");
 }
 
 TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
@@ -190,13 +194,15 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 10u) << result.out;
+    ASSERT_EQ(lines.size(), 12u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
                             std::string("sections: ['") + catalogue().section + "']"));
     EXPECT_THAT(lines[8], matches("admin: (True|False)"));
     EXPECT_THAT(lines[9], matches("free_space: [0-9]+"));
+    EXPECT_EQ(lines[10], "browsers_left_out: []");
+    EXPECT_EQ(lines[11], "in_use_files: 0");
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -267,6 +273,28 @@ TEST_F(CliContract, RunThatCannotCompleteExitsWithOneAndTheMessage)
     EXPECT_THAT(result.err, StartsWith("sovex-cli: "));
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(fs::exists(file));
+}
+
+// A Chrome whose lock names this machine and a live process (this test's
+// own) keeps its data, and the report names it. Windows tells a running
+// browser by its process instead, and no test starts a browser.
+TEST_F(CliContract, ARunningBrowserIsLeftOutAndNamedInTheReport)
+{
+    if (platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows)
+        GTEST_SKIP() << "a running browser is told by its process here";
+    const fs::path history = sandbox.write_file(std::string(catalogue().browser_root) + "/Default/History", "12345");
+    std::string host;
+    std::getline(std::ifstream("/proc/sys/kernel/hostname"), host);
+    const std::string pid = fs::read_symlink("/proc/self").string();
+    fs::create_symlink(host + "-" + pid, sandbox.path(catalogue().browser_root) / "SingletonLock");
+
+    const test::ChildResult result = run({"clean", "--yes", "--sections", "browser_data", "--lang", "en"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto report = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(report["browsers_left_out"], nlohmann::json::array({"Chrome"}));
+    EXPECT_EQ(report["removed_files"], 0);
+    EXPECT_TRUE(fs::exists(history));
+    EXPECT_THAT(log_messages(result.err), Contains(en("log_browser_open", {{"browser", "Chrome"}})));
 }
 
 }  // namespace

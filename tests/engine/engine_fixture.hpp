@@ -68,8 +68,12 @@ bool make_link(const std::filesystem::path& link, const std::filesystem::path& t
 // Sets the system's read-only mark that stops a removal; false where no such mark exists.
 bool mark_read_only(const std::filesystem::path& file);
 
-// Removes the links make_link made, and unmounts what mount_scratch mounted,
-// before the sandbox holding them goes.
+// Makes the system refuse to delete `file` because something holds it, as a
+// running program would, until remove_made_links; false where it cannot.
+bool hold_in_use(const std::filesystem::path& file);
+
+// Removes the links make_link made, unmounts what mount_scratch mounted and
+// lets go of what hold_in_use holds, before the sandbox holding them goes.
 void remove_made_links();
 
 // Mounts a new empty file system at the folder `at`, or with `bind_from`

@@ -36,6 +36,16 @@ void remove_made_links()
     mounted.clear();
 }
 
+// A file mounted over itself: unlink refuses a mount point with EBUSY, as it
+// does a file the system itself is using.
+bool hold_in_use(const std::filesystem::path& file)
+{
+    if (::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    mounted.push_back(file);
+    return true;
+}
+
 bool mount_scratch(const std::filesystem::path& at, const std::filesystem::path* bind_from)
 {
     std::filesystem::create_directories(at);

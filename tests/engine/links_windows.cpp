@@ -104,6 +104,7 @@ struct MadeLink {
 };
 std::vector<MadeLink> made_links;
 std::vector<fs::path> mounted;
+std::vector<HANDLE> held_open;
 
 bool present(const fs::path& path)
 {
@@ -141,6 +142,9 @@ bool make_link(const fs::path& link, const fs::path& target, bool to_folder)
 
 void remove_made_links()
 {
+    for (const HANDLE handle : held_open)
+        ::CloseHandle(handle);
+    held_open.clear();
     for (auto it = mounted.rbegin(); it != mounted.rend(); ++it)
         run_unix_shell("umount -l \"$1\"", {wine_unix_path(*it)});
     mounted.clear();
@@ -157,6 +161,18 @@ void remove_made_links()
             run_unix(L"Z:\\bin\\rm", L"rm -f " + unix_argument(name), [&] { return !present(it->path); });
     }
     made_links.clear();
+}
+
+// Open without FILE_SHARE_DELETE, as an editor or a browser holds its files:
+// no one else may delete the file while the handle lives.
+bool hold_in_use(const fs::path& file)
+{
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    held_open.push_back(handle);
+    return true;
 }
 
 bool mark_read_only(const fs::path& file)

@@ -328,3 +328,42 @@ TEST_F(LinuxCatalogueTest, AScanOfTheFakeHomeCountsWhatFindLists)
 }
 
 }  // namespace
+
+namespace {
+
+// Every install of a running browser is left out, the others kept; the locks
+// asked about are the user data folders and each Firefox profile.
+TEST_F(LinuxCatalogueTest, ARunningBrowserKeepsTheDataOfEachOfItsInstalls)
+{
+    const fs::path chrome = file("config/google-chrome/Default/History");
+    const fs::path chrome_cache = file("cache/google-chrome/Default/Cache/data_0");
+    const fs::path native_chromium = file("config/chromium/Default/Cookies");
+    const fs::path snap_chromium = file("home/snap/chromium/common/chromium/Profile 1/Cookies");
+    const fs::path firefox = file("home/.mozilla/firefox/ab12.default/cookies.sqlite");
+    const fs::path firefox_cache = file("cache/mozilla/firefox/ab12.default/cache2/entries/x");
+    fake.running = {platform::Browser::firefox, platform::Browser::chromium};
+
+    const ScanReport scan = linux_engine.scan({Section::browser_data});
+    EXPECT_THAT(scan.browsers_left_out, ElementsAre("Chromium", "Firefox"));
+    EXPECT_EQ(scan.total_files, 2u);
+    EXPECT_THAT(logged_keys(), ElementsAre("log_browser_open", "log_browser_open", "log_scan_started",
+                                           "log_scan_target", "log_scan_target"));
+
+    std::vector<std::pair<platform::Browser, fs::path>> asked;
+    for (const platform::BrowserProfile& profile : fake.asked_profiles())
+        asked.emplace_back(profile.browser, profile.folder);
+    EXPECT_THAT(asked, ElementsAre(std::pair(platform::Browser::chrome, sandbox.path("config/google-chrome")),
+                                   std::pair(platform::Browser::chromium, sandbox.path("config/chromium")),
+                                   std::pair(platform::Browser::chromium, sandbox.path("home/snap/chromium/common/chromium")),
+                                   std::pair(platform::Browser::firefox, sandbox.path("home/.mozilla/firefox/ab12.default"))));
+
+    const CleanReport clean = linux_engine.clean({Section::browser_data});
+    EXPECT_THAT(clean.browsers_left_out, ElementsAre("Chromium", "Firefox"));
+    EXPECT_EQ(clean.removed_files, 2u);
+    EXPECT_FALSE(fs::exists(chrome));
+    EXPECT_FALSE(fs::exists(chrome_cache));
+    for (const fs::path& kept : {native_chromium, snap_chromium, firefox, firefox_cache})
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+}
+
+}  // namespace

@@ -111,7 +111,8 @@ TEST_F(RaceTest, TwoCleansOfOneTreeRemoveAndCountEachFileOnce)
             const std::string path = line.substr(at, line.find(" error=") - at);
             if (key == "log_removed")
                 ++lines[path].first;
-            else if (key == "log_already_gone" || key == "log_skipped")
+            // The loser may find the file gone, or held by the other clean (in use, on Windows).
+            else if (key == "log_already_gone" || key == "log_skipped" || key == "log_in_use")
                 ++lines[path].second;
             else
                 ADD_FAILURE() << line;

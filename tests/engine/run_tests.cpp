@@ -10,7 +10,9 @@ using namespace sovex;
 using namespace sovex::test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace {
 
@@ -376,9 +378,27 @@ TEST_F(RunTest, AReadOnlyFileIsSkipped)
     const CleanReport report = engine.clean({Section::windows_core});
     EXPECT_EQ(report.removed_files, 0u);
     EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_EQ(report.in_use_files, 0u);
     EXPECT_TRUE(fs::exists(locked));
     ASSERT_EQ(logged.size(), 3u);
     EXPECT_TRUE(logged[2].starts_with("log_skipped path=" + text(locked) + " error=")) << logged[2];
+}
+
+// Held by another program: skipped like any file left, and counted apart as in use.
+TEST_F(RunTest, AFileAnotherProgramHoldsIsSkippedAsInUse)
+{
+    const fs::path held = file("tmp/held.tmp");
+    const fs::path loose = file("tmp/loose.tmp");
+    if (!hold_in_use(held))
+        GTEST_SKIP() << "this system cannot hold a file against its deletion here";
+    const CleanReport report = engine.clean({Section::windows_core});
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_EQ(report.in_use_files, 1u);
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_FALSE(fs::exists(loose));
+    EXPECT_THAT(logged, Contains("log_in_use path=" + text(held)));
+    EXPECT_THAT(logged_keys(), Not(Contains("log_skipped")));
 }
 
 // Between listing and deletion a folder of the target is moved away and a

@@ -50,11 +50,16 @@ const std::set<std::string_view> ADDED_KEYS {
     // a scan or clean that could not complete
     "run_failed",
     // the question before a clean, the empty selection, and stopping a run
-    "confirm_sections", "confirm_browser", "confirm_recycle", "section_windows_core", "section_browser_data", "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard", "no_section", "stop", "run_stopped",
+    "confirm_sections", "confirm_browser", "confirm_recycle", "section_windows_core", "section_browser_data",
+    "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard",
+    "no_section", "stop", "run_stopped",
     // the age filter and the keep list in the settings and custom windows
-    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
+    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder",
+    "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
+    // a running browser left alone, and files another program holds
+    "log_browser_open", "summary_browser_open", "log_in_use", "clean_summary_in_use",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -86,6 +91,10 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"age_hours", {"hours"}},
     {"keep_invalid", {"entry"}},
     {"windows_only", {"tool"}},
+    {"log_browser_open", {"browser"}},
+    {"summary_browser_open", {"browser"}},
+    {"log_in_use", {"path"}},
+    {"clean_summary_in_use", {"count"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -113,3 +117,120 @@ TEST(PosixPlatform, CommandsThatCannotStartAreErrors)
     // A command that the shell cannot find is the command's failure, not the shell's.
     EXPECT_EQ(real_platform().run_shell_wait("no-such-command-here"), 127);
 }
+
+namespace {
+
+using sovex::platform::Browser;
+using sovex::platform::BrowserProfile;
+
+// The pid of a process that has ended and been reaped: what a crashed browser leaves in its lock.
+pid_t ended_pid()
+{
+    static const pid_t pid = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    return pid;
+}
+
+std::string this_host()
+{
+    char name[256] {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+void link_lock(const fs::path& folder, const char* name, const std::string& target)
+{
+    ASSERT_EQ(::symlink(target.c_str(), (folder / name).c_str()), 0);
+}
+
+// An fcntl lock on ".parentlock" as Firefox holds it; an open-file lock, so
+// the platform's own probe, closing its descriptor, cannot release it.
+int hold_parent_lock(const fs::path& folder)
+{
+    const int fd = ::open((folder / ".parentlock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    return fd;
+}
+
+struct LockCase {
+    const char* name;
+    Browser browser;
+    int (*make)(const fs::path& folder);  // returns a descriptor to hold during the check, or -1
+    bool running;
+    friend void PrintTo(const LockCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const LockCase LOCK_CASES[] = {
+    {"ChromeWithoutLock", Browser::chrome, [](const fs::path&) { return -1; }, false},
+    {"ChromeOfThisHostAlive", Browser::chrome,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", this_host() + "-" + std::to_string(::getpid())), -1; },
+     true},
+    {"ChromeOfThisHostEnded", Browser::chrome,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", this_host() + "-" + std::to_string(ended_pid())), -1; },
+     false},
+    {"ChromeOfAnotherHost", Browser::chrome,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", "not-" + this_host() + "-" + std::to_string(::getpid())), -1; },
+     false},
+    {"ChromeLockGarbled", Browser::chrome,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", this_host() + "-12x"), -1; }, false},
+    {"ChromeLockAPlainFile", Browser::chrome,
+     [](const fs::path& f) { return std::ofstream(f / "SingletonLock") << "x", -1; }, false},
+    {"BraveFollowsChrome", Browser::brave,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", this_host() + "-" + std::to_string(::getpid())), -1; },
+     true},
+    {"FirefoxLinkAlive", Browser::firefox,
+     [](const fs::path& f) { return link_lock(f, "lock", "127.0.1.1:+" + std::to_string(::getpid())), -1; }, true},
+    {"FirefoxLinkEnded", Browser::firefox,
+     [](const fs::path& f) { return link_lock(f, "lock", "127.0.1.1:+" + std::to_string(ended_pid())), -1; }, false},
+    {"FirefoxParentLockHeld", Browser::firefox, hold_parent_lock, true},
+    {"FirefoxParentLockLeft", Browser::firefox,
+     [](const fs::path& f) { return ::close(hold_parent_lock(f)), -1; }, false},
+    // Firefox's lock names mean nothing for a Chromium-family browser, and the reverse.
+    {"ChromeIgnoresFirefoxLocks", Browser::chrome, hold_parent_lock, false},
+    {"FirefoxIgnoresChromeLock", Browser::firefox,
+     [](const fs::path& f) { return link_lock(f, "SingletonLock", this_host() + "-" + std::to_string(::getpid())), -1; },
+     false},
+};
+
+class BrowserLockTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(BrowserLockTest, RunningOnlyWhileTheLockIsHeldHere)
+{
+    Sandbox sandbox;
+    const fs::path folder = sandbox.path("profile");
+    fs::create_directories(folder);
+    const int held = GetParam().make(folder);
+    const std::vector<Browser> running = real_platform().running_browsers({{GetParam().browser, folder}});
+    if (held >= 0)
+        ::close(held);
+    EXPECT_EQ(running, GetParam().running ? std::vector {GetParam().browser} : std::vector<Browser> {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserLockTest, ::testing::ValuesIn(LOCK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosixPlatform, ABrowserIsRunningOnceWhenAnyOfItsFoldersIsLocked)
+{
+    Sandbox sandbox;
+    std::vector<BrowserProfile> profiles;
+    for (const char* name : {"stale", "live", "also-live"}) {
+        fs::create_directories(sandbox.path(name));
+        profiles.push_back({Browser::firefox, sandbox.path(name)});
+    }
+    link_lock(sandbox.path("stale"), "lock", "127.0.1.1:+" + std::to_string(ended_pid()));
+    link_lock(sandbox.path("live"), "lock", "127.0.1.1:+" + std::to_string(::getpid()));
+    link_lock(sandbox.path("also-live"), "lock", "127.0.1.1:+" + std::to_string(::getpid()));
+    profiles.push_back({Browser::opera, sandbox.path("stale")});
+    EXPECT_THAT(real_platform().running_browsers(profiles), ElementsAre(Browser::firefox));
+}
+
+}  // namespace

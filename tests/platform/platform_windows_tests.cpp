@@ -101,3 +101,31 @@ TEST(WindowsPlatform, EmptiesTheRecycleBinOnlyUnderWine)
     EXPECT_TRUE(real_platform().empty_recycle_bin());
     EXPECT_FALSE(fs::exists(trash / "files" / "old.txt"));
 }
+
+// A program started by the test under a browser's name, its case changed, and
+// held suspended: it is in the process list but runs nothing, and the test
+// ends it (by its own handle) before going.
+TEST(WindowsPlatform, ABrowsersProgramIsFoundByNameWhateverItsCase)
+{
+    using sovex::platform::Browser;
+    Sandbox sandbox;
+    wchar_t own[MAX_PATH] {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, own, MAX_PATH), 0u);
+    const fs::path program = sandbox.path("FireFox.EXE");
+    fs::copy_file(own, program);
+    std::wstring line = L"\"" + program.wstring() + L"\" --gtest_list_tests";
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    ASSERT_TRUE(::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                 nullptr, &startup, &process));
+    const fs::path profile = sandbox.path("profile");
+    const auto firefox = real_platform().running_browsers({{Browser::firefox, profile}});
+    const auto none = real_platform().running_browsers({});
+    ::TerminateProcess(process.hProcess, 0);
+    ::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_THAT(firefox, ElementsAre(Browser::firefox));
+    EXPECT_TRUE(none.empty());
+}

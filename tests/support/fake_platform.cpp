@@ -1,5 +1,6 @@
 #include "fake_platform.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,26 @@ std::vector<std::string> FakePlatform::opened_urls() const
 {
     std::lock_guard lock(mutex_);
     return urls_;
+}
+
+std::vector<platform::BrowserProfile> FakePlatform::asked_profiles() const
+{
+    std::lock_guard lock(mutex_);
+    return asked_;
+}
+
+// Only the browsers asked about are answered, as the real platforms do.
+std::vector<platform::Browser> FakePlatform::running_browsers(const std::vector<platform::BrowserProfile>& profiles) const
+{
+    std::vector<platform::Browser> found;
+    for (const platform::BrowserProfile& profile : profiles) {
+        if (std::find(running.begin(), running.end(), profile.browser) != running.end()
+            && std::find(found.begin(), found.end(), profile.browser) == found.end())
+            found.push_back(profile.browser);
+    }
+    std::lock_guard lock(mutex_);
+    asked_.insert(asked_.end(), profiles.begin(), profiles.end());
+    return found;
 }
 
 platform::DiskUsage FakePlatform::get_disk_usage() const

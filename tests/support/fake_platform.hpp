@@ -45,10 +45,14 @@ public:
     // The shared system folders, always inside a sandbox; none unless a test names them.
     std::map<platform::SystemFolder, std::filesystem::path> system_folders;
     std::uint32_t uid = platform::real_platform().user_id();
+    // The browsers that running_browsers finds running, wherever their profiles lie.
+    std::vector<platform::Browser> running;
 
     mutable std::atomic<int> disk_queries {0};
     mutable std::atomic<int> recycle_calls {0};
 
+    // The lock folders running_browsers was asked about, over every call.
+    std::vector<platform::BrowserProfile> asked_profiles() const;
     // Command lines run or started, and pages opened, in order.
     std::vector<std::string> commands() const;
     std::vector<std::string> opened_urls() const;
@@ -70,11 +74,13 @@ public:
     std::filesystem::path system_folder(platform::SystemFolder folder) const override;
     std::uint32_t user_id() const override { return uid; }
     bool is_private_folder(const std::filesystem::path& folder) const override;
+    std::vector<platform::Browser> running_browsers(const std::vector<platform::BrowserProfile>& profiles) const override;
 
 private:
     mutable std::mutex mutex_;
     mutable std::vector<std::string> commands_;
     mutable std::vector<std::string> urls_;
+    mutable std::vector<platform::BrowserProfile> asked_;
 };
 
 }  // namespace sovex::test
