@@ -154,6 +154,9 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"keep_remove", "Remove"},
     {"keep_pattern_prompt", "File name or pattern, for example *.docx"},
     {"keep_invalid", "Not a valid entry: {entry}. A folder is written in full, a name holds no folder separator."},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Kept, changed recently: {path}"},
+    {"log_kept_folder", "Kept folder, left out: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

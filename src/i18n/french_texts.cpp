@@ -154,6 +154,9 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"keep_remove", "Retirer"},
     {"keep_pattern_prompt", "Nom ou modele de fichier, par exemple *.docx"},
     {"keep_invalid", "Entree non valide : {entry}. Un dossier s'ecrit en entier, un nom ne contient aucun separateur de dossier."},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Laisse, modifie recemment : {path}"},
+    {"log_kept_folder", "Dossier a ne jamais toucher, laisse de cote : {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -154,6 +154,9 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"keep_remove", "Entfernen"},
     {"keep_pattern_prompt", "Dateiname oder Muster, zum Beispiel *.docx"},
     {"keep_invalid", "Ungultiger Eintrag: {entry}. Ein Ordner wird vollstandig angegeben, ein Name enthalt kein Ordnertrennzeichen."},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
+    {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -154,6 +154,9 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"keep_remove", "Rimuovi"},
     {"keep_pattern_prompt", "Nome o modello di file, per esempio *.docx"},
     {"keep_invalid", "Voce non valida: {entry}. Una cartella va scritta per intero, un nome non contiene separatori di cartella."},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
+    {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -154,6 +154,9 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"keep_remove", "Quitar"},
     {"keep_pattern_prompt", "Nombre o patron de archivo, por ejemplo *.docx"},
     {"keep_invalid", "Entrada no valida: {entry}. Una carpeta se escribe completa y un nombre no contiene separadores de carpeta."},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Se deja, modificado hace poco: {path}"},
+    {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -53,6 +53,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "confirm_sections", "confirm_browser", "confirm_recycle", "section_windows_core", "section_browser_data", "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard", "no_section", "stop", "run_stopped",
     // the age filter and the keep list in the settings and custom windows
     "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
+    // what every run keeps out: files changed recently, and kept folders
+    "log_kept_recent", "log_kept_folder",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -83,6 +85,8 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"confirm_sections", {"sections"}},
     {"age_hours", {"hours"}},
     {"keep_invalid", {"entry"}},
+    {"log_kept_recent", {"path"}},
+    {"log_kept_folder", {"path"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be
