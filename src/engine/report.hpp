@@ -25,6 +25,7 @@ struct ScanReport {
     std::vector<std::string> sections;          // the labels of the chosen sections
     bool admin = false;
     std::uint64_t free_space = 0;
+    std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 
@@ -38,6 +39,7 @@ struct CleanReport {
     std::vector<std::string> sections;
     bool admin = false;
     std::uint64_t free_space = 0;
+    std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 

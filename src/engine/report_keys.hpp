@@ -26,6 +26,7 @@ void visit_report_keys(const ScanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("min_age_hours"), record.min_age_hours);
 }
 
 template <typename Visit>
@@ -39,6 +40,7 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("min_age_hours"), record.min_age_hours);
 }
 
 // No keys at all for an empty report.

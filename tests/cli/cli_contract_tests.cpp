@@ -143,7 +143,8 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     for (const auto& item : report.items())
         keys.push_back(item.key());
     EXPECT_THAT(keys,
-                ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space"));
+                ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space",
+                            "min_age_hours"));
     EXPECT_EQ(report["mode"], "scan");
     EXPECT_EQ(report["total_size"], 157);
     EXPECT_EQ(report["total_files"], 3);
@@ -153,6 +154,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     EXPECT_EQ(report["sections"], nlohmann::json::array({catalogue().section}));
     EXPECT_TRUE(report["admin"].is_boolean());
     EXPECT_TRUE(report["free_space"].is_number_unsigned());
+    EXPECT_EQ(report["min_age_hours"], 0);
 
     const std::vector<std::string> messages = log_messages(result.err);
     ASSERT_GE(messages.size(), 3u);
@@ -165,7 +167,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     const test::ChildResult result = run({"scan", "--format", "text"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "mode: scan");
     EXPECT_EQ(lines[1], "total_size: 0");
     EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
@@ -174,6 +176,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
                               "'Cestino'", "'Cache DNS'", "'Clipboard'"})
         EXPECT_THAT(lines[4], HasSubstr(label));
     EXPECT_THAT(lines[5], matches("admin: (True|False)"));
+    EXPECT_EQ(lines[7], "min_age_hours: 0");
 }
 
 TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
@@ -190,13 +193,14 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 10u) << result.out;
+    ASSERT_EQ(lines.size(), 11u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
                             std::string("sections: ['") + catalogue().section + "']"));
     EXPECT_THAT(lines[8], matches("admin: (True|False)"));
     EXPECT_THAT(lines[9], matches("free_space: [0-9]+"));
+    EXPECT_EQ(lines[10], "min_age_hours: 0");
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;

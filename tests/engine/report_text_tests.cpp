@@ -103,18 +103,20 @@ TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
     scan.sections = {"Pulizia Windows", "Cestino"};
     scan.admin = true;
     scan.free_space = 750;
+    scan.min_age_hours = 24;
 
     EXPECT_THAT(report_key_lines(scan),
                 ElementsAre("mode: scan", "total_size: 900", "total_files: 4",
                             "breakdown: [('Chrome Cache', 3, 600), (\"l'app\", 1, 300), ('Chrome Cache', 0, 0)]",
-                            "sections: ['Pulizia Windows', 'Cestino']", "admin: True", "free_space: 750"));
+                            "sections: ['Pulizia Windows', 'Cestino']", "admin: True", "free_space: 750",
+                            "min_age_hours: 24"));
 }
 
 TEST(ReportKeyLines, ScanWithoutTargetsHasEmptyLists)
 {
     const std::vector<std::string> lines = report_key_lines(ScanReport {});
     EXPECT_THAT(lines, ElementsAre("mode: scan", "total_size: 0", "total_files: 0", "breakdown: []", "sections: []",
-                                   "admin: False", "free_space: 0"));
+                                   "admin: False", "free_space: 0", "min_age_hours: 0"));
 }
 
 TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
@@ -126,12 +128,13 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
     clean.breakdown = {{"Chrome Cache", 600}, {"File recenti", 300}, {"it's \\ \"odd\"", 0}};
     clean.sections = {"Pulizia Windows", "Pulizia browser"};
     clean.free_space = 18446744073709551615ULL;
+    clean.min_age_hours = 87840;
 
     EXPECT_THAT(report_key_lines(clean),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 1", "freed_bytes: 900", "breakdown:",
                             "  - Chrome Cache: 600", "  - File recenti: 300", "  - it's \\ \"odd\": 0",
                             "sections: ['Pulizia Windows', 'Pulizia browser']", "admin: False",
-                            "free_space: 18446744073709551615"));
+                            "free_space: 18446744073709551615", "min_age_hours: 87840"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
@@ -139,7 +142,7 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
 }
