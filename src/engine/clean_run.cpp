@@ -89,7 +89,7 @@ class CleanerEngine::CleanRun final {
 public:
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.get_cleanup_targets_for_sections(sections)), run_(engine.platform_.home_dirs(), engine.filters),
+          targets_(engine.get_cleanup_targets_for_sections(sections)), run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
           breakdown_slot_(targets_.size(), NOT_YET)
     {
     }

@@ -11,6 +11,7 @@
 #include "platform/platform.hpp"
 #include "support/run_filters.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,8 @@ public:
     // hours, files named like a keep pattern, and the kept folders with all
     // below them. Set before a run; the default keeps nothing out.
     RunFilters filters;
+    // The time ages are measured from, read once as a run starts.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
     // Set to end the current run early with a partial report (stopped = true).
     StopRequest stop_request;
 

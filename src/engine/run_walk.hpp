@@ -62,8 +62,9 @@ inline std::int64_t newest_change_for(std::uint32_t min_age_hours, std::chrono::
 }
 
 struct RunWalk {
-    RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters)
-        : guard(homes), newest_change(newest_change_for(filters.min_age_hours, std::chrono::system_clock::now())),
+    RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters,
+            std::chrono::system_clock::time_point now)
+        : guard(homes), newest_change(newest_change_for(filters.min_age_hours, now)),
           keep_patterns(filters.keep), kept_folders(filters.keep)
     {
     }

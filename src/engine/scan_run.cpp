@@ -60,7 +60,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     log(tr("log_scan_started"));
 
     ScanReport report;
-    engine_detail::RunWalk run(platform_.home_dirs(), filters);
+    engine_detail::RunWalk run(platform_.home_dirs(), filters, clock());
     for (const CleanupTarget& target : targets) {
         if (stop_request.requested()) {
             report.stopped = true;

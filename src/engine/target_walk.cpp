@@ -181,7 +181,7 @@ private:
 
 void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const
 {
-    RunWalk run(platform_.home_dirs(), filters);
+    RunWalk run(platform_.home_dirs(), filters, clock());
     VisitorSink sink(visit);
     walk_target(target, run, sink);
 }

@@ -229,6 +229,33 @@ TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
     EXPECT_THAT(log_messages(overridden.err), ElementsAre(i18n::translate("fr", "log_scan_started")));
 }
 
+// The settings file's filters hold for the command line; --min-age overrides only the age.
+TEST_F(CliContract, SettingsFiltersHoldAndMinAgeOverridesTheAge)
+{
+    sandbox.write_file("home/.sovex_settings.json", R"({"min_age_hours": 24, "keep": ["*.keep"]})");
+    const fs::path fresh = sandbox.write_file("tmp/fresh.tmp", "fresh");
+    const fs::path kept = sandbox.write_file("tmp/note.keep", "kept");
+
+    const test::ChildResult from_settings = run({"scan", "--sections", "windows_core"});
+    ASSERT_EQ(from_settings.exit_code, 0) << from_settings.err;
+    const auto report = nlohmann::ordered_json::parse(from_settings.out);
+    EXPECT_EQ(report["total_files"], 0);
+    EXPECT_EQ(report["min_age_hours"], 24);
+
+    const test::ChildResult overridden
+        = run({"clean", "--yes", "--format", "text", "--sections", "windows_core", "--min-age", "0"});
+    ASSERT_EQ(overridden.exit_code, 0) << overridden.err;
+    EXPECT_THAT(lines_of(overridden.out), Contains("removed_files: 1"));
+    EXPECT_THAT(lines_of(overridden.out), Contains("min_age_hours: 0"));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(kept));
+
+    const test::ChildResult refused = run({"scan", "--min-age", "soon"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_THAT(refused.err, HasSubstr("--min-age"));
+    EXPECT_EQ(refused.out, "");
+}
+
 TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
 {
     if (platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows) {
