@@ -11,6 +11,7 @@
 #include "platform/console.hpp"
 #include "platform/platform.hpp"
 #include "support/log_stamp.hpp"
+#include "support/run_filters.hpp"
 #include "support/settings.hpp"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ int stopped_status(platform::StopSignal signal)
 }
 
 // Runs the command with its log on standard error, the report on standard output.
-int run_command(const CliOptions& options, const std::string& language)
+int run_command(const CliOptions& options, const std::string& language, const RunFilters& filters)
 {
     const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
     // Made before the engine, so every line the engine logs has somewhere to go.
@@ -171,6 +172,7 @@ int run_command(const CliOptions& options, const std::string& language)
                          [&language](std::string_view key, const NamedValues& values) {
                              return i18n::translate(language, key, values);
                          });
+    engine.filters = filters;
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
     try {
@@ -206,11 +208,16 @@ int run_cli(std::span<const std::string> arguments)
     if (options.help)
         return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
 
-    // The windowed program's rule: the settings file's language unless --lang names one.
-    const std::string language = options.language.value_or(settings_language(load_config(config_path())));
+    // The windowed program's rules: the settings file's language unless --lang
+    // names one; its filters, the age unless --min-age gives one.
+    const Settings settings = load_config(config_path());
+    const std::string language = options.language.value_or(settings_language(settings));
+    RunFilters filters = read_run_filters(settings);
+    if (options.min_age_hours)
+        filters.min_age_hours = *options.min_age_hours;
     if (const std::optional<int> status = unconfirmed_clean_status(options, language))
         return *status;
-    return run_command(options, language);
+    return run_command(options, language, filters);
 }
 
 }  // namespace sovex::cli

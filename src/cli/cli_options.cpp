@@ -1,6 +1,9 @@
 #include "cli/cli_options.hpp"
 
+#include "support/run_filters.hpp"
+
 #include <algorithm>
+#include <charconv>
 
 namespace sovex::cli {
 
@@ -31,6 +34,16 @@ std::string section_codes()
 bool contains(std::span<const std::string> items, std::string_view item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// Whole hours, digits only: no sign, no fraction, no unit.
+std::optional<std::uint32_t> hours_from(std::string_view text)
+{
+    std::uint32_t hours = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || hours > MAX_MIN_AGE_HOURS)
+        return std::nullopt;
+    return hours;
 }
 
 std::optional<Command> command_named(std::string_view name)
@@ -68,7 +81,7 @@ public:
                 name = argument.substr(0, equals);
                 value = argument.substr(equals + 1);
             }
-            if (name == "--sections" || name == "--lang" || name == "--format") {
+            if (name == "--sections" || name == "--lang" || name == "--format" || name == "--min-age") {
                 if (!value) {
                     if (i + 1 == arguments.size())
                         return fail(name + " needs a value");
@@ -129,6 +142,12 @@ private:
         CliOptions& options = result_.options;
         if (name == "--sections")
             take_sections(value);
+        else if (name == "--min-age") {
+            options.min_age_hours = hours_from(value);
+            if (!options.min_age_hours)
+                fail("--min-age takes whole hours from 0 to " + std::to_string(MAX_MIN_AGE_HOURS) + ", not '" + value
+                     + "'");
+        }
         else if (name == "--lang") {
             if (!contains(language_codes_, value))
                 fail("unknown language '" + value + "'; languages: " + joined(language_codes_, ", "));
@@ -172,7 +191,7 @@ private:
         const Command command = result_.options.command;
         for (const std::string& name : used_) {
             const bool fits = name == "--sections" || name == "--lang"
-                              || (name == "--format" && command != Command::targets)
+                              || ((name == "--format" || name == "--min-age") && command != Command::targets)
                               || ((name == "--yes" || name == "--progress") && command == Command::clean);
             if (!fits) {
                 fail(name + " does not apply to this command");
@@ -197,8 +216,9 @@ std::string usage_text(std::span<const std::string> language_codes)
 {
     return "Usage:\n"
            "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
-           "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text]\n"
-           "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--yes] [--progress]\n"
+           "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
+           "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
+           "                    [--yes] [--progress]\n"
            "  sovex-cli --help\n"
            "\n"
            "Commands:\n"
@@ -220,6 +240,12 @@ std::string usage_text(std::span<const std::string> language_codes)
              "  --format FORMAT    json (default): the report as one JSON object, keys in\n"
              "                     the report's order; text: the report's lines as the\n"
              "                     text export writes them\n"
+             "  --min-age HOURS    leave alone files changed in the last HOURS hours (0 to "
+           + std::to_string(MAX_MIN_AGE_HOURS)
+           + "; 0: any\n"
+             "                     age); default: the settings file's, as in the windowed\n"
+             "                     program. The settings file's keep list (folders and file\n"
+             "                     names never touched) always holds\n"
              "  --yes, -y          clean without asking; needed when standard input is not\n"
              "                     a terminal\n"
              "  --progress         write every progress step to standard error as\n"

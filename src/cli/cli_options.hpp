@@ -2,6 +2,7 @@
 
 #include "engine/sections.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@ struct CliOptions {
     OutputFormat format = OutputFormat::json;
     bool yes = false;
     bool progress = false;
+    // --min-age: overrides the settings file's min_age_hours.
+    std::optional<std::uint32_t> min_age_hours;
 };
 
 // Either options to run with, or the text of a usage error.

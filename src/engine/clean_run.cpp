@@ -89,7 +89,8 @@ class CleanerEngine::CleanRun final {
 public:
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.run_targets(sections, browsers_left_out_)), run_(engine.platform_.home_dirs()),
+          targets_(engine.run_targets(sections, browsers_left_out_)),
+          run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
           breakdown_slot_(targets_.size(), NOT_YET)
     {
     }
@@ -117,6 +118,7 @@ private:
     engine_detail::CandidateList candidates_;
     engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
     engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
+    engine_detail::PathMessage recent_line_ {engine_, "log_kept_recent"};
     // Index in report_.breakdown of each target's label, found at its first removal.
     std::vector<std::size_t> breakdown_slot_;
     std::uint64_t total_ = 0;
@@ -154,6 +156,7 @@ CleanReport CleanerEngine::CleanRun::run()
         progress_callback_(total_, total_, "Pulizia completata", "Operazione conclusa");
     report_.sections = engine_.section_names(sections_);
     report_.admin = engine_.platform_.is_admin();
+    report_.min_age_hours = engine_.filters.min_age_hours;
     report_.browsers_left_out = browsers_left_out_;
     return report_;
 }
@@ -170,7 +173,8 @@ void CleanerEngine::CleanRun::list_candidates()
 void CleanerEngine::CleanRun::delete_candidates()
 {
     const std::uint64_t file_count = candidates_.size();
-    platform::FileRemover remover(run_.folders);
+    // The age is asked again as each file goes: one changed since the listing stays.
+    platform::FileRemover remover(run_.folders, run_.newest_change);
     engine_detail::PathTexts paths(run_.folders);
     candidates_.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                              const std::optional<engine_detail::CandidateList::Listed>& listed) {
@@ -216,6 +220,10 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
     case platform::RemovalOutcome::already_gone:
         // Another program (or another clean) was first: neither removed nor a failure.
         engine_.log(gone_line_.with(path));
+        break;
+    case platform::RemovalOutcome::kept_recent:
+        // Changed since it was listed: left alone, as the listing would have left it.
+        engine_.log(recent_line_.with(path));
         break;
     case platform::RemovalOutcome::failed:
         ++report_.skipped_files;

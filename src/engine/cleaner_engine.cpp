@@ -50,6 +50,12 @@ void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail
     log(tr("log_target_refused", {{"path", platform::path_to_utf8(path)}, {"reason", reason}}));
 }
 
+void CleanerEngine::log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const
+{
+    if (run.kept_folders.first_meeting(at))
+        log(tr("log_kept_folder", {{"path", run.kept_folders.path(at)}}));
+}
+
 std::vector<std::string> CleanerEngine::section_names(SectionSet sections) const
 {
     std::vector<std::string> names;

@@ -10,7 +10,9 @@
 #include "i18n/named_values.hpp"
 #include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
+#include "support/run_filters.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,6 +48,12 @@ public:
     // File names a folder walk never produces, compared without regard to case.
     const std::vector<std::string> skip_names;
     const SectionLabels section_labels;
+    // What every run leaves alone: files changed in the last min_age_hours
+    // hours, files named like a keep pattern, and the kept folders with all
+    // below them. Set before a run; the default keeps nothing out.
+    RunFilters filters;
+    // The time ages are measured from, read once as a run starts.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
     // Set to end the current run early with a partial report (stopped = true).
     StopRequest stop_request;
 
@@ -93,6 +101,8 @@ private:
     std::vector<std::string> section_names(SectionSet sections) const;
     void walk_target(const CleanupTarget& target, engine_detail::RunWalk& run, engine_detail::FileSink& sink) const;
     void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
+    // Says once per run that the kept folder `at` was left out.
+    void log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const;
 
     const platform::Platform& platform_;
     std::vector<platform::NativeString> folded_skip_names_;

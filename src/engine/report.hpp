@@ -25,6 +25,7 @@ struct ScanReport {
     std::vector<std::string> sections;          // the labels of the chosen sections
     bool admin = false;
     std::uint64_t free_space = 0;
+    std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     // The browsers found running, whose targets were left out, in catalogue order.
     std::vector<std::string> browsers_left_out {};
     bool stopped = false;  // ended early on a stop request; not one of the keys
@@ -40,6 +41,7 @@ struct CleanReport {
     std::vector<std::string> sections;
     bool admin = false;
     std::uint64_t free_space = 0;
+    std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     std::vector<std::string> browsers_left_out {};  // as in ScanReport
     // Files left because another program held them; each also counts in
     // skipped_files, which stays the count of everything not removed.

@@ -26,6 +26,7 @@ void visit_report_keys(const ScanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("min_age_hours"), record.min_age_hours);
     visit(std::string_view("browsers_left_out"), record.browsers_left_out);
 }
 
@@ -40,6 +41,7 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("sections"), record.sections);
     visit(std::string_view("admin"), record.admin);
     visit(std::string_view("free_space"), record.free_space);
+    visit(std::string_view("min_age_hours"), record.min_age_hours);
     visit(std::string_view("browsers_left_out"), record.browsers_left_out);
     visit(std::string_view("in_use_files"), record.in_use_files);
 }

@@ -4,9 +4,12 @@
 // is produced once per run, by the first target that reaches it, whatever the
 // spelling of the targets' paths.
 
+#include "engine/keep_rules.hpp"
 #include "engine/target_mode.hpp"
 #include "platform/file_tree.hpp"
+#include "support/run_filters.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -48,10 +51,29 @@ private:
     std::vector<Root> roots_;
 };
 
+// The latest change a file may show to be taken by a run that leaves alone
+// what changed in the last `min_age_hours` hours; NO_CHANGE_LIMIT for 0.
+inline std::int64_t newest_change_for(std::uint32_t min_age_hours, std::chrono::system_clock::time_point now)
+{
+    if (min_age_hours == 0)
+        return platform::NO_CHANGE_LIMIT;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    return std::int64_t(seconds) - std::int64_t(min_age_hours) * 60 * 60;
+}
+
 struct RunWalk {
-    explicit RunWalk(const std::vector<std::filesystem::path>& homes) : guard(homes) {}
+    RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters,
+            std::chrono::system_clock::time_point now)
+        : guard(homes), newest_change(newest_change_for(filters.min_age_hours, now)),
+          keep_patterns(filters.keep), kept_folders(filters.keep)
+    {
+    }
 
     platform::HomeGuard guard;
+    // What the user keeps out of the run, fixed when it starts.
+    const std::int64_t newest_change;
+    const KeepPatterns keep_patterns;
+    KeptFolders kept_folders;
     platform::FolderList folders;
     WalkedRoots walked;
     std::vector<std::filesystem::path> mounts_reported;

@@ -60,7 +60,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     const std::vector<CleanupTarget> targets = run_targets(sections, report.browsers_left_out);
     log(tr("log_scan_started"));
 
-    engine_detail::RunWalk run(platform_.home_dirs());
+    engine_detail::RunWalk run(platform_.home_dirs(), filters, clock());
     for (const CleanupTarget& target : targets) {
         if (stop_request.requested()) {
             report.stopped = true;
@@ -83,6 +83,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     report.sections = section_names(sections);
     report.admin = platform_.is_admin();
     report.free_space = platform_.get_disk_usage().free;
+    report.min_age_hours = filters.min_age_hours;
     last_report = report;
     return report;
 }

@@ -87,6 +87,13 @@ public:
         earlier_ = inherited;
         if (earlier_ & engine_detail::WALKED_ALL)
             return FolderEntry::pass_over;
+        if (!run_.kept_folders.empty()) {
+            if (const std::size_t kept = run_.kept_folders.find(folders[folder].id);
+                kept != engine_detail::KeptFolders::NONE) {
+                engine_.log_kept_folder(run_, kept);
+                return FolderEntry::pass_over;
+            }
+        }
         if (bit_ == engine_detail::WALKED_SHARED_TEMP && folder != first_folder_ && parent == first_folder_
             && is_service_folder(platform::native_to_utf8(folders.name_view(folder))))
             return FolderEntry::pass_over;
@@ -103,6 +110,8 @@ public:
             if ((earlier_ & bit) && chooses(bit, file))
                 return;
         }
+        if (!run_.keep_patterns.empty() && run_.keep_patterns.matches(file.name()))
+            return;
         if (!single_) {
             const NativeStringView name = file.name();
             for (const platform::NativeString& skip : engine_.folded_skip_names_) {
@@ -125,6 +134,7 @@ public:
     }
 
     bool wants_sizes() const override { return sink_.wants_sizes(); }
+    std::int64_t newest_change() const override { return run_.newest_change; }
 
     void unreadable(const std::filesystem::path& folder, const std::string& error, std::uint32_t listed) override
     {
@@ -171,7 +181,7 @@ private:
 
 void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const
 {
-    RunWalk run(platform_.home_dirs());
+    RunWalk run(platform_.home_dirs(), filters, clock());
     VisitorSink sink(visit);
     walk_target(target, run, sink);
 }
@@ -184,10 +194,18 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         return;
     }
     const bool single = target.mode == TargetMode::single;
-    // Climbing from the target finds an earlier target above it (or the same folder).
-    const std::uint8_t covered = run.walked.empty()
-        ? engine_detail::WALKED_NONE
-        : run.walked.covering(platform::walk_ancestry(single ? target.path.parent_path() : target.path));
+    // Climbing from the target finds an earlier target above it (or the same
+    // folder), and a kept folder it lies in.
+    std::uint8_t covered = engine_detail::WALKED_NONE;
+    if (!run.walked.empty() || !run.kept_folders.empty()) {
+        const std::vector<platform::FileId> ancestry
+            = platform::walk_ancestry(single ? target.path.parent_path() : target.path);
+        if (const std::size_t kept = run.kept_folders.find_any(ancestry); kept != engine_detail::KeptFolders::NONE) {
+            log_kept_folder(run, kept);
+            return;
+        }
+        covered = run.walked.covering(ancestry);
+    }
     TargetWalk walk(*this, run, target.mode, sink, covered);
     const std::uint32_t top = std::uint32_t(run.folders.size());
     if (single) {

@@ -160,6 +160,9 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"summary_browser_open", "{browser} was open: its data was left alone. Close it and run again."},
     {"log_in_use", "In use by another program, left alone: {path}"},
     {"clean_summary_in_use", "Files in use left alone: {count}"},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Kept, changed recently: {path}"},
+    {"log_kept_folder", "Kept folder, left out: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

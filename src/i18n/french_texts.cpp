@@ -160,6 +160,9 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"summary_browser_open", "{browser} etait ouvert : ses donnees n'ont pas ete touchees. Fermez-le et relancez."},
     {"log_in_use", "Utilise par un autre programme, laisse tel quel : {path}"},
     {"clean_summary_in_use", "Fichiers en cours d'utilisation laisses tels quels : {count}"},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Laisse, modifie recemment : {path}"},
+    {"log_kept_folder", "Dossier a ne jamais toucher, laisse de cote : {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -160,6 +160,9 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"summary_browser_open", "{browser} war geoffnet: Seine Daten wurden nicht angetastet. Schliessen Sie ihn und starten Sie erneut."},
     {"log_in_use", "Von einem anderen Programm verwendet, nicht angetastet: {path}"},
     {"clean_summary_in_use", "Dateien in Verwendung, nicht angetastet: {count}"},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
+    {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

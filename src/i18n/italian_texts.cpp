@@ -160,6 +160,9 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"summary_browser_open", "{browser} era aperto: i suoi dati non sono stati toccati. Chiudilo e riesegui."},
     {"log_in_use", "In uso da un altro programma, lasciato: {path}"},
     {"clean_summary_in_use", "File in uso lasciati: {count}"},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
+    {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

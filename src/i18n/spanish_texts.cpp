@@ -160,6 +160,9 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"summary_browser_open", "{browser} estaba abierto: sus datos no se han tocado. Cierralo y vuelve a ejecutar."},
     {"log_in_use", "En uso por otro programa, no se ha tocado: {path}"},
     {"clean_summary_in_use", "Archivos en uso no tocados: {count}"},
+    // what every run keeps out: recent files and kept folders
+    {"log_kept_recent", "Se deja, modificado hace poco: {path}"},
+    {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -22,6 +22,11 @@ std::optional<FileStamp> FoundFile::stamp() const
     return FileStamp {std::uint32_t(info.st_uid), std::int64_t(info.st_mtim.tv_sec)};
 }
 
+void fold_name_case(NativeStringView name, NativeString& out)
+{
+    out.assign(name);
+}
+
 void HomeGuard::add_chain(const fs::path& home)
 {
     Fd folder(::open(home.c_str(), DIR_FLAGS));
@@ -46,8 +51,8 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return {WalkStatus::missing, {}};
-    const std::optional<std::uint64_t> size = regular_size_at(fd.get(), name.c_str());
-    if (!size)
+    const std::optional<RegularFacts> facts = regular_facts_at(fd.get(), name.c_str());
+    if (!facts)
         return {WalkStatus::missing, {}};
     const std::uint32_t index = folders.add(FolderList::NO_PARENT, parent.native(), id_of(info));
     switch (visitor.enter(folders, index)) {
@@ -55,7 +60,8 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     case FolderEntry::stop: return {WalkStatus::stopped, {}};
     case FolderEntry::walk: break;
     }
-    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), size));
+    if (facts->changed <= visitor.newest_change())
+        visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), facts->size));
     return {};
 }
 

@@ -20,6 +20,26 @@ std::optional<FileStamp> FoundFile::stamp() const
     return std::nullopt;
 }
 
+void fold_name_case(NativeStringView name, NativeString& out)
+{
+    // ASCII inline; the rest as the system's ordinal comparison folds it.
+    out.assign(name);
+    bool plain = true;
+    for (wchar_t& c : out) {
+        if (c >= L'a' && c <= L'z')
+            c = wchar_t(c - L'a' + L'A');
+        else if (c >= 0x80)
+            plain = false;
+    }
+    if (plain)
+        return;
+    std::wstring upper(out.size(), L'\0');
+    if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, out.data(), int(out.size()), upper.data(),
+                        int(upper.size()), nullptr, nullptr, 0)
+        == int(out.size()))
+        out.swap(upper);
+}
+
 void HomeGuard::add_chain(const fs::path& home)
 {
     DWORD error = 0;
@@ -55,14 +75,23 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     const std::optional<std::uint64_t> size = linked_size(folder.get(), name.native());
     if (!size)
         return {WalkStatus::missing, {}};
+    // One open more, only with an age limit: the entry's own last write.
+    bool recent = false;
+    if (const std::int64_t limit = filetime_limit(visitor.newest_change()); limit != NO_CHANGE_LIMIT) {
+        const Handle entry = open_relative(folder.get(), name.native(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                           FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
+        const std::optional<std::int64_t> written = entry ? last_write(entry.get()) : std::nullopt;
+        recent = !written || *written > limit;
+    }
     const std::uint32_t index = folders.add(FolderList::NO_PARENT, file.parent_path().native(), id_of(info));
     switch (visitor.enter(folders, index)) {
     case FolderEntry::pass_over: return {};
     case FolderEntry::stop: return {WalkStatus::stopped, {}};
     case FolderEntry::walk: break;
     }
-    visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(),
-                           reinterpret_cast<std::intptr_t>(folder.get()), size));
+    if (!recent)
+        visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(),
+                               reinterpret_cast<std::intptr_t>(folder.get()), size));
     return {};
 }
 
@@ -100,7 +129,8 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
         throw PlatformError(failure(folder, error));
     std::vector<NativeString> names;
     std::vector<char> buffer(64 * 1024);
-    error = list(handle.get(), buffer, [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t) {
+    error = list(handle.get(), buffer,
+                 [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t, std::int64_t) {
         if (is_plain_folder(attributes))
             names.emplace_back(name);
     });

@@ -1,7 +1,7 @@
 // POSIX removal: each folder is re-opened from its parent without following
 // links and checked against the device and inode seen when it was listed
 // (FolderChain); then per file fstatat(AT_SYMLINK_NOFOLLOW) and unlinkat, as
-// GNU rm does.
+// GNU rm does. The same fstatat re-checks the file's age.
 #include "platform/posix_files.hpp"
 
 namespace sovex::platform {
@@ -9,13 +9,17 @@ namespace sovex::platform {
 using namespace posix_files;
 
 struct FileRemover::State {
-    explicit State(const FolderList& list) : folders(list) {}
+    State(const FolderList& list, std::int64_t newest) : folders(list), newest_change(newest) {}
 
     RemovalFolders<ChainOs> folders;
+    const std::int64_t newest_change;
     std::string name;  // NUL-terminated copy of the file name
 };
 
-FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
+FileRemover::FileRemover(const FolderList& folders, std::int64_t newest_change)
+    : state_(new State(folders, newest_change))
+{
+}
 
 FileRemover::~FileRemover() = default;
 
@@ -36,6 +40,10 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
         }
     } else if (S_ISDIR(info.st_mode)) {
         result.error = failure(state_->folders.folders().path(folder) / file, EISDIR);
+        return result;
+    } else if (last_change(info) > state_->newest_change) {
+        // Changed since it was listed: the stat the removal makes anyway tells.
+        result.outcome = RemovalOutcome::kept_recent;
         return result;
     } else if (S_ISREG(info.st_mode)) {
         result.size = std::uint64_t(info.st_size);

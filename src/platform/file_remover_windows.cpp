@@ -13,9 +13,10 @@ namespace sovex::platform {
 using namespace windows_files;
 
 struct FileRemover::State {
-    explicit State(const FolderList& list) : folders(list) {}
+    State(const FolderList& list, std::int64_t newest) : folders(list), written_limit(filetime_limit(newest)) {}
 
     RemovalFolders<ChainOs> folders;
+    const std::int64_t written_limit;  // FILETIME ticks
     std::uint32_t named_folder = FolderList::NO_PARENT;
     std::wstring folder_path;  // the volume path of named_folder, for the link check
 
@@ -77,7 +78,10 @@ bool is_entry_of(HANDLE file, const std::wstring& folder, std::wstring_view name
 
 }  // namespace
 
-FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
+FileRemover::FileRemover(const FolderList& folders, std::int64_t newest_change)
+    : state_(new State(folders, newest_change))
+{
+}
 
 FileRemover::~FileRemover() = default;
 
@@ -118,6 +122,16 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
             return result;
         }
         size = size ? size : linked_size(parent, name);
+    }
+    // Written since it was listed: asked of the handle already open, with an age limit only.
+    if (state_->written_limit != NO_CHANGE_LIMIT) {
+        const std::optional<std::int64_t> written = last_write(file.get());
+        if (!written)
+            return failed(::GetLastError());
+        if (*written > state_->written_limit) {
+            result.outcome = RemovalOutcome::kept_recent;
+            return result;
+        }
     }
     if (error = set_delete_disposition(file.get()); error != ERROR_SUCCESS)
         return failed(error);

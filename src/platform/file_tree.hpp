@@ -92,6 +92,23 @@ struct FileStamp {
     std::int64_t modified = 0;  // seconds since 1970, UTC
 };
 
+// A walk produces no file, and a remover deletes none, whose last change is
+// later than this (seconds since 1970, UTC): on POSIX the later of its content
+// and status change, on Windows its last write. NO_CHANGE_LIMIT: any age.
+inline constexpr std::int64_t NO_CHANGE_LIMIT = INT64_MAX;
+
+// Whether the file system tells names apart by case alone (POSIX) or not
+// (Windows, which compares them ordinally, ignoring case).
+#ifdef _WIN32
+inline constexpr bool NAMES_IGNORE_CASE = true;
+#else
+inline constexpr bool NAMES_IGNORE_CASE = false;
+#endif
+
+// `name` as the file system compares it: upper case as Windows folds it
+// (ordinal, beyond ASCII too), unchanged on POSIX. `out` is reused.
+void fold_name_case(NativeStringView name, NativeString& out);
+
 // One file produced by a walk; valid only while the visitor runs.
 class FoundFile final {
 public:
@@ -148,6 +165,10 @@ public:
     // ahead, several at once, and give files whose size is already known
     // (a file whose size cannot be read is then not given at all).
     virtual bool wants_sizes() const { return false; }
+    // Files changed later than this are not given (NO_CHANGE_LIMIT: all);
+    // asked once per walk. With a limit the walk reads every file's times
+    // along with its size.
+    virtual std::int64_t newest_change() const { return NO_CHANGE_LIMIT; }
 };
 
 enum class WalkStatus {
@@ -207,6 +228,7 @@ std::vector<NativeString> list_subfolders(const std::filesystem::path& folder);
 enum class RemovalOutcome {
     removed,       // gone, and confirmed gone
     already_gone,  // nothing by that name was left to remove
+    kept_recent,   // changed later than the remover's limit (since it was listed): left alone
     failed,        // still there, or not removed for safety; `error` says why
     in_use,        // still there: the system refused while another program holds it; `error` says so
 };
@@ -222,7 +244,8 @@ struct Removal {
 // Holds at most MAX_OPEN_FOLDERS folders open; one remover per run.
 class FileRemover final {
 public:
-    explicit FileRemover(const FolderList& folders);
+    // Files changed later than `newest_change` are kept (kept_recent).
+    explicit FileRemover(const FolderList& folders, std::int64_t newest_change = NO_CHANGE_LIMIT);
     FileRemover(const FileRemover&) = delete;
     FileRemover& operator=(const FileRemover&) = delete;
     ~FileRemover();

@@ -15,21 +15,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sizes of the regular files in `files` whose size is not known yet, read
-// relative to the folder `fd`. A big folder is split with a second thread:
-// a scan of a million files in one folder is one fstatat each, and the
-// system does two of them at once as readily as one.
+// Sizes (and last changes) of the regular files in `files` whose size is not
+// known yet, read relative to the folder `fd`: one fstatat gives both. A big
+// folder is split with a second thread: a scan of a million files in one
+// folder is one fstatat each, and the system does two of them at once as
+// readily as one.
 struct ListedName {
     const char* name;
     std::optional<std::uint64_t> size;
+    std::int64_t changed = 0;  // known with the size
 };
 
 void read_sizes(int fd, std::vector<ListedName>& files)
 {
     const auto read_range = [&](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at) {
-            if (!files[at].size)
-                files[at].size = regular_size_at(fd, files[at].name);
+            if (files[at].size)
+                continue;
+            if (const std::optional<RegularFacts> facts = regular_facts_at(fd, files[at].name)) {
+                files[at].size = facts->size;
+                files[at].changed = facts->changed;
+            }
         }
     };
     constexpr std::size_t WORTH_A_THREAD = 512;
@@ -46,7 +52,8 @@ void read_sizes(int fd, std::vector<ListedName>& files)
 class Walker final {
 public:
     Walker(FolderList& folders, WalkVisitor& visitor)
-        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024)
+        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024),
+          newest_change_(visitor.newest_change())
     {
     }
 
@@ -123,7 +130,8 @@ private:
     int list(int fd, std::uint32_t index)
     {
         pending_.begin();
-        const bool batch = visitor_.wants_sizes();
+        // An age limit needs every file's times: they come with its size, in one batch.
+        const bool batch = visitor_.wants_sizes() || newest_change_ != NO_CHANGE_LIMIT;
         const auto produce = [&](const char* name, std::optional<std::uint64_t> size) {
             visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
         };
@@ -131,6 +139,7 @@ private:
             fd, buffer_,
             [&](const char* name, unsigned char type) {
                 std::optional<std::uint64_t> size;
+                std::int64_t changed = 0;
                 if (type == DT_UNKNOWN || type == DT_LNK) {
                     struct stat info {};
                     if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -140,17 +149,20 @@ private:
                     } else if (S_ISREG(info.st_mode)) {
                         type = DT_REG;
                         size = std::uint64_t(info.st_size);
+                        changed = last_change(info);
                     } else if (S_ISLNK(info.st_mode)) {
                         // Produced only when it leads to a regular file; never followed into a folder.
-                        size = regular_size_at(fd, name);
-                        if (!size)
+                        const std::optional<RegularFacts> facts = regular_facts_at(fd, name);
+                        if (!facts)
                             return;
+                        size = facts->size;
+                        changed = facts->changed;
                         type = DT_REG;
                     }
                 }
                 if (type == DT_REG) {
                     if (batch)
-                        sized_.push_back({name, size});
+                        sized_.push_back({name, size, changed});
                     else
                         produce(name, size);
                 } else if (type == DT_DIR) {
@@ -162,7 +174,7 @@ private:
                     return;
                 read_sizes(fd, sized_);
                 for (const ListedName& file : sized_) {
-                    if (file.size)
+                    if (file.size && file.changed <= newest_change_)
                         produce(file.name, file.size);
                 }
                 sized_.clear();
@@ -178,6 +190,7 @@ private:
     std::vector<ListedName> sized_;  // regular files of the listing call at hand, for a visitor that wants sizes
     PendingFolders pending_;
     std::uint64_t top_device_ = 0;
+    const std::int64_t newest_change_;
 };
 
 }  // namespace

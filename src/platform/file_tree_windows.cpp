@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 class Walker final {
 public:
     Walker(FolderList& folders, WalkVisitor& visitor)
-        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024)
+        : folders_(folders), visitor_(visitor), chain_(folders), buffer_(64 * 1024),
+          written_limit_(filetime_limit(visitor.newest_change()))
     {
     }
 
@@ -97,7 +98,7 @@ private:
     {
         pending_.begin();
         const DWORD error = list(folder, buffer_, [&](std::wstring_view name, DWORD attributes, std::uint64_t size,
-                                                      std::uint64_t file_index) {
+                                                      std::uint64_t file_index, std::int64_t written) {
             if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 // Junctions, symbolic links and mount points are never entered.
                 if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -105,6 +106,9 @@ private:
                 }
                 return;
             }
+            // The listing gives the last write: an age limit costs no call.
+            if (written > written_limit_)
+                return;
             std::optional<std::uint64_t> known = size;
             if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
                 known = linked_size(folder, name);
@@ -128,6 +132,7 @@ private:
     PendingFolders pending_;
     std::wstring name_;
     DWORD top_volume_ = 0;
+    const std::int64_t written_limit_;  // FILETIME ticks; files written later are not given
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ inline bool is_volume_root(HANDLE folder)
         && name[0] == L'\\';
 }
 
-// Calls `entry(name, attributes, size, file index)` for each entry but "." and "..";
+// Calls `entry(name, attributes, size, file index, last write)` for each
+// entry but "." and ".." (the last write in FILETIME ticks);
 // returns the error that ended the listing, or ERROR_SUCCESS.
 template <typename OnEntry>
 DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
@@ -35,7 +36,7 @@ DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
             const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..")
                 entry(name, info->FileAttributes, std::uint64_t(info->EndOfFile.QuadPart),
-                      std::uint64_t(info->FileId.QuadPart));
+                      std::uint64_t(info->FileId.QuadPart), std::int64_t(info->LastWriteTime.QuadPart));
             if (info->NextEntryOffset == 0)
                 break;
             offset += info->NextEntryOffset;

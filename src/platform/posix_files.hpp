@@ -7,6 +7,7 @@
 #include "platform/platform.hpp"
 #include "platform/posix_calls.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,17 +50,37 @@ inline bool passable_open_error(int error)
     return error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-// Size of the regular file that `name` is or leads to.
-inline std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name)
+// The later of the content and the status change: a file renamed, chmodded
+// or restored with its old mtime (cp -p, tar) is recent too.
+inline std::int64_t last_change(const struct stat& info)
+{
+    return std::max<std::int64_t>(info.st_mtim.tv_sec, info.st_ctim.tv_sec);
+}
+
+// Size of the regular file that `name` is or leads to, and the last change of
+// the entry itself (a link's own: the removal deletes the link, not its file).
+struct RegularFacts {
+    std::uint64_t size;
+    std::int64_t changed;
+};
+
+inline std::optional<RegularFacts> regular_facts_at(int dir_fd, const char* name)
 {
     struct stat info {};
     if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
+    const std::int64_t changed = last_change(info);
     if (S_ISLNK(info.st_mode) && ::fstatat(dir_fd, name, &info, 0) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode))
         return std::nullopt;
-    return std::uint64_t(info.st_size);
+    return RegularFacts {std::uint64_t(info.st_size), changed};
+}
+
+inline std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name)
+{
+    const std::optional<RegularFacts> facts = regular_facts_at(dir_fd, name);
+    return facts ? std::optional<std::uint64_t>(facts->size) : std::nullopt;
 }
 
 // What FolderChain needs of POSIX: descriptors, openat without following a

@@ -194,6 +194,27 @@ inline std::optional<std::uint64_t> linked_size(HANDLE folder, std::wstring_view
     return size_of(info);
 }
 
+// The last write of an open file in FILETIME ticks (100 ns since 1601);
+// nullopt when it cannot be read.
+inline std::optional<std::int64_t> last_write(HANDLE file)
+{
+    FILE_BASIC_INFO info {};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info))
+        return std::nullopt;
+    return std::int64_t(info.LastWriteTime.QuadPart);
+}
+
+// A change limit in seconds since 1970 as FILETIME ticks, to compare with
+// what listings and handles give without converting each file's.
+inline std::int64_t filetime_limit(std::int64_t newest_change)
+{
+    constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
+    constexpr std::int64_t EPOCH_1970 = 116'444'736'000'000'000;
+    if (newest_change == NO_CHANGE_LIMIT)
+        return NO_CHANGE_LIMIT;
+    return newest_change * TICKS_PER_SECOND + EPOCH_1970;
+}
+
 // The object's own path on its volume, such as \Users\me\x; empty when it cannot be told.
 inline std::wstring volume_path(HANDLE handle)
 {

@@ -145,7 +145,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
         keys.push_back(item.key());
     EXPECT_THAT(keys,
                 ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space",
-                            "browsers_left_out"));
+                            "min_age_hours", "browsers_left_out"));
     EXPECT_EQ(report["mode"], "scan");
     EXPECT_EQ(report["total_size"], 157);
     EXPECT_EQ(report["total_files"], 3);
@@ -155,6 +155,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
     EXPECT_EQ(report["sections"], nlohmann::json::array({catalogue().section}));
     EXPECT_TRUE(report["admin"].is_boolean());
     EXPECT_TRUE(report["free_space"].is_number_unsigned());
+    EXPECT_EQ(report["min_age_hours"], 0);
     EXPECT_EQ(report["browsers_left_out"], nlohmann::json::array());
 
     const std::vector<std::string> messages = log_messages(result.err);
@@ -168,7 +169,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     const test::ChildResult result = run({"scan", "--format", "text"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "mode: scan");
     EXPECT_EQ(lines[1], "total_size: 0");
     EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
@@ -177,7 +178,8 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
                               "'Cestino'", "'Cache DNS'", "'Clipboard'"})
         EXPECT_THAT(lines[4], HasSubstr(label));
     EXPECT_THAT(lines[5], matches("admin: (True|False)"));
-    EXPECT_EQ(lines[7], "browsers_left_out: []");
+    EXPECT_EQ(lines[7], "min_age_hours: 0");
+    EXPECT_EQ(lines[8], "browsers_left_out: []");
 }
 
 TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
@@ -194,15 +196,16 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 12u) << result.out;
+    ASSERT_EQ(lines.size(), 13u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
                             std::string("sections: ['") + catalogue().section + "']"));
     EXPECT_THAT(lines[8], matches("admin: (True|False)"));
     EXPECT_THAT(lines[9], matches("free_space: [0-9]+"));
-    EXPECT_EQ(lines[10], "browsers_left_out: []");
-    EXPECT_EQ(lines[11], "in_use_files: 0");
+    EXPECT_EQ(lines[10], "min_age_hours: 0");
+    EXPECT_EQ(lines[11], "browsers_left_out: []");
+    EXPECT_EQ(lines[12], "in_use_files: 0");
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -229,6 +232,33 @@ TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
     ASSERT_EQ(overridden.exit_code, 0) << overridden.err;
     EXPECT_THAT(log_messages(from_settings.err), ElementsAre(i18n::translate("de", "log_scan_started")));
     EXPECT_THAT(log_messages(overridden.err), ElementsAre(i18n::translate("fr", "log_scan_started")));
+}
+
+// The settings file's filters hold for the command line; --min-age overrides only the age.
+TEST_F(CliContract, SettingsFiltersHoldAndMinAgeOverridesTheAge)
+{
+    sandbox.write_file("home/.sovex_settings.json", R"({"min_age_hours": 24, "keep": ["*.keep"]})");
+    const fs::path fresh = sandbox.write_file("tmp/fresh.tmp", "fresh");
+    const fs::path kept = sandbox.write_file("tmp/note.keep", "kept");
+
+    const test::ChildResult from_settings = run({"scan", "--sections", "windows_core"});
+    ASSERT_EQ(from_settings.exit_code, 0) << from_settings.err;
+    const auto report = nlohmann::ordered_json::parse(from_settings.out);
+    EXPECT_EQ(report["total_files"], 0);
+    EXPECT_EQ(report["min_age_hours"], 24);
+
+    const test::ChildResult overridden
+        = run({"clean", "--yes", "--format", "text", "--sections", "windows_core", "--min-age", "0"});
+    ASSERT_EQ(overridden.exit_code, 0) << overridden.err;
+    EXPECT_THAT(lines_of(overridden.out), Contains("removed_files: 1"));
+    EXPECT_THAT(lines_of(overridden.out), Contains("min_age_hours: 0"));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(kept));
+
+    const test::ChildResult refused = run({"scan", "--min-age", "soon"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_THAT(refused.err, HasSubstr("--min-age"));
+    EXPECT_EQ(refused.out, "");
 }
 
 TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)

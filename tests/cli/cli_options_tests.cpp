@@ -88,14 +88,36 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase {"RepeatedSections", {"scan", "--sections", "privacy", "--sections", "clipboard"}, "twice"},
         UsageErrorCase {"YesOnScan", {"scan", "--yes"}, "--yes does not apply"},
         UsageErrorCase {"ProgressOnScan", {"scan", "--progress"}, "--progress does not apply"},
-        UsageErrorCase {"FormatOnTargets", {"targets", "--format", "text"}, "--format does not apply"}),
+        UsageErrorCase {"FormatOnTargets", {"targets", "--format", "text"}, "--format does not apply"},
+        UsageErrorCase {"MinAgeNotANumber", {"scan", "--min-age", "day"}, "--min-age takes whole hours from 0 to 87840"},
+        UsageErrorCase {"MinAgeNegative", {"scan", "--min-age", "-1"}, "not '-1'"},
+        UsageErrorCase {"MinAgeSigned", {"scan", "--min-age=+5"}, "not '+5'"},
+        UsageErrorCase {"MinAgeFraction", {"clean", "--min-age", "1.5"}, "not '1.5'"},
+        UsageErrorCase {"MinAgeWithUnit", {"clean", "--min-age", "24h"}, "not '24h'"},
+        UsageErrorCase {"MinAgeEmpty", {"scan", "--min-age="}, "not ''"},
+        UsageErrorCase {"MinAgeAboveTheLargest", {"scan", "--min-age", "87841"}, "not '87841'"},
+        UsageErrorCase {"MinAgeBeyondAnyInteger", {"scan", "--min-age", "99999999999999999999"}, "--min-age takes"},
+        UsageErrorCase {"MinAgeMissingValue", {"scan", "--min-age"}, "--min-age needs a value"},
+        UsageErrorCase {"MinAgeTwice", {"scan", "--min-age", "1", "--min-age", "2"}, "--min-age given twice"},
+        UsageErrorCase {"MinAgeOnTargets", {"targets", "--min-age", "1"}, "--min-age does not apply"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseArguments, MinAgeTakesWholeHoursUpToTheLargest)
+{
+    EXPECT_EQ(parse({"scan"}).options.min_age_hours, std::nullopt);
+    for (const auto& [given, hours] : {std::pair("0", 0u), std::pair("24", 24u), std::pair("87840", 87840u)}) {
+        const ParsedArguments parsed = parse({"clean", "--min-age", given});
+        EXPECT_EQ(parsed.error, "") << given;
+        EXPECT_EQ(parsed.options.min_age_hours, hours) << given;
+    }
+    EXPECT_EQ(parse({"scan", "--min-age=72"}).options.min_age_hours, 72u);
+}
 
 TEST(UsageText, DocumentsEveryCommandOptionAndExitStatus)
 {
     const std::string text = usage_text(LANGUAGES);
     for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
-                             "--help", "clipboard", "fr", "Exit status", "[HH:MM:SS]"})
+                             "--min-age HOURS", "keep list", "--help", "clipboard", "fr", "Exit status", "[HH:MM:SS]"})
         EXPECT_THAT(text, HasSubstr(part));
 }
 

@@ -13,11 +13,12 @@ TEST(ReportJson, ScanKeepsKeyOrderAndWritesTriplesAsArrays)
     scan.breakdown = {{"Chrome Cache", 3, 600}, {"Chrome Cache", 1, 300}};
     scan.sections = {"Pulizia browser"};
     scan.free_space = 750;
+    scan.min_age_hours = 72;
     scan.browsers_left_out = {"Edge", "Firefox"};
     EXPECT_EQ(report_json_text(scan),
               R"({"mode":"scan","total_size":900,"total_files":4,"breakdown":[["Chrome Cache",3,600],)"
               R"(["Chrome Cache",1,300]],"sections":["Pulizia browser"],"admin":false,"free_space":750,)"
-              R"("browsers_left_out":["Edge","Firefox"]})");
+              R"("min_age_hours":72,"browsers_left_out":["Edge","Firefox"]})");
 }
 
 TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
@@ -34,7 +35,8 @@ TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
     EXPECT_EQ(report_json_text(clean),
               R"({"mode":"clean","removed_files":2,"skipped_files":1,"freed_bytes":900,)"
               R"("breakdown":{"Zoom cache":600,"Adobe media cache":300},"sections":["Pulizia applicazioni","Cestino"],)"
-              R"("admin":true,"free_space":18446744073709551615,"browsers_left_out":[],"in_use_files":1})");
+              R"("admin":true,"free_space":18446744073709551615,"min_age_hours":0,"browsers_left_out":[],)"
+              R"("in_use_files":1})");
     EXPECT_NE(report_json_text(CleanReport {}).find(R"("breakdown":{},)"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -112,5 +113,13 @@ private:
 
 // Path text as the engine's messages write it.
 std::string text(const std::filesystem::path& path);
+
+}  // namespace sovex::test
+
+namespace sovex::test {
+
+// Sets the file's last write (its content change) to `when`; false when it
+// cannot. On POSIX its status change becomes now, as the system allows no other.
+bool set_last_write(const std::filesystem::path& file, std::chrono::system_clock::time_point when);
 
 }  // namespace sovex::test

@@ -103,20 +103,21 @@ TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
     scan.sections = {"Pulizia Windows", "Cestino"};
     scan.admin = true;
     scan.free_space = 750;
+    scan.min_age_hours = 24;
     scan.browsers_left_out = {"Chrome", "Firefox"};
 
     EXPECT_THAT(report_key_lines(scan),
                 ElementsAre("mode: scan", "total_size: 900", "total_files: 4",
                             "breakdown: [('Chrome Cache', 3, 600), (\"l'app\", 1, 300), ('Chrome Cache', 0, 0)]",
                             "sections: ['Pulizia Windows', 'Cestino']", "admin: True", "free_space: 750",
-                            "browsers_left_out: ['Chrome', 'Firefox']"));
+                            "min_age_hours: 24", "browsers_left_out: ['Chrome', 'Firefox']"));
 }
 
 TEST(ReportKeyLines, ScanWithoutTargetsHasEmptyLists)
 {
     const std::vector<std::string> lines = report_key_lines(ScanReport {});
     EXPECT_THAT(lines, ElementsAre("mode: scan", "total_size: 0", "total_files: 0", "breakdown: []", "sections: []",
-                                   "admin: False", "free_space: 0", "browsers_left_out: []"));
+                                   "admin: False", "free_space: 0", "min_age_hours: 0", "browsers_left_out: []"));
 }
 
 TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
@@ -128,6 +129,7 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
     clean.breakdown = {{"Chrome Cache", 600}, {"File recenti", 300}, {"it's \\ \"odd\"", 0}};
     clean.sections = {"Pulizia Windows", "Pulizia browser"};
     clean.free_space = 18446744073709551615ULL;
+    clean.min_age_hours = 87840;
     clean.browsers_left_out = {"Edge"};
     clean.in_use_files = 1;
 
@@ -135,7 +137,8 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 1", "freed_bytes: 900", "breakdown:",
                             "  - Chrome Cache: 600", "  - File recenti: 300", "  - it's \\ \"odd\": 0",
                             "sections: ['Pulizia Windows', 'Pulizia browser']", "admin: False",
-                            "free_space: 18446744073709551615", "browsers_left_out: ['Edge']", "in_use_files: 1"));
+                            "free_space: 18446744073709551615", "min_age_hours: 87840",
+                            "browsers_left_out: ['Edge']", "in_use_files: 1"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
@@ -143,7 +146,7 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
 }

@@ -60,6 +60,9 @@ const std::set<std::string_view> ADDED_KEYS {
     "windows_only",
     // a running browser left alone, and files another program holds
     "log_browser_open", "summary_browser_open", "log_in_use", "clean_summary_in_use",
+    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
+    // what every run keeps out: files changed recently, and kept folders
+    "log_kept_recent", "log_kept_folder",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -95,6 +98,8 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"summary_browser_open", {"browser"}},
     {"log_in_use", {"path"}},
     {"clean_summary_in_use", {"count"}},
+    {"log_kept_recent", {"path"}},
+    {"log_kept_folder", {"path"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

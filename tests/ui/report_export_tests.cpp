@@ -217,7 +217,7 @@ void ReportExportTests::report_lines_data()
                         "sections: ['Pulizia Windows', 'Pulizia browser']",
                         "admin: False",
                         "free_space: 750",
-                        "browsers_left_out: []",
+                        "min_age_hours: 0", "browsers_left_out: []",
                         "in_use_files: 0",
                         "",
                         text_in("it", "activity_log"),
@@ -227,7 +227,7 @@ void ReportExportTests::report_lines_data()
     QTest::newRow("clean that removed nothing, English header")
         << ReportRow {CleanReport {0, 3, 0, {}, {"Cestino"}, true, 42}} << "en" << QStringList {}
         << framed("en", {"mode: clean", "removed_files: 0", "skipped_files: 3", "freed_bytes: 0", "breakdown:",
-                         "sections: ['Cestino']", "admin: True", "free_space: 42", "browsers_left_out: []",
+                         "sections: ['Cestino']", "admin: True", "free_space: 42", "min_age_hours: 0", "browsers_left_out: []",
                          "in_use_files: 0"});
 
     QTest::newRow("scan of sections without file targets")
@@ -235,7 +235,7 @@ void ReportExportTests::report_lines_data()
         << framed("de",
                   {"mode: scan", "total_size: 0", "total_files: 0", "breakdown: []",
                    "sections: ['Cestino', 'Cache DNS', 'Appunti']", "admin: False", "free_space: 750",
-                   "browsers_left_out: []"},
+                   "min_age_hours: 0", "browsers_left_out: []"},
                   history);
 
     QTest::newRow("scan: quotes, backslashes, a repeated label")
@@ -255,14 +255,14 @@ void ReportExportTests::report_lines_data()
                          R"(breakdown: [('Chrome Cache', 3, 600), ('Chrome Cache', 1, 50), ("it's", 1, 1), )"
                          R"(('say "hi"', 1, 2), ('both \' and "', 1, 3), ('C:\\Temp', 1, 0)])",
                          "sections: ['Pulizia browser']", "admin: False", "free_space: 750",
-                         "browsers_left_out: []"});
+                         "min_age_hours: 0", "browsers_left_out: []"});
 
     QTest::newRow("clean: map labels stand unquoted")
         << ReportRow {CleanReport {2, 0, 650, {{"Chrome Cache", 650}, {R"(it's "x" C:\Temp)", 0}}, {}, false, 1}}
         << "fr" << QStringList {}
         << framed("fr", {"mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 650", "breakdown:",
                          "  - Chrome Cache: 650", R"(  - it's "x" C:\Temp: 0)", "sections: []", "admin: False",
-                         "free_space: 1", "browsers_left_out: []", "in_use_files: 0"});
+                         "free_space: 1", "min_age_hours: 0", "browsers_left_out: []", "in_use_files: 0"});
 }
 
 void ReportExportTests::report_lines()
@@ -297,7 +297,7 @@ void ReportExportTests::txt_bytes_data()
         << QByteArray("Sovex\r\nCreato da Quendal\r\n\r\n"
                       "mode: clean\r\nremoved_files: 1\r\nskipped_files: 0\r\nfreed_bytes: 600\r\n"
                       "breakdown:\r\n  - Chrome Cache: 600\r\nsections: ['Pulizia browser']\r\n"
-                      "admin: False\r\nfree_space: 750\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\n\r\nLog attivita:\r\n"
+                      "admin: False\r\nfree_space: 750\r\nmin_age_hours: 0\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\n\r\nLog attivita:\r\n"
                       "[10:00:00] uno\r\ndue\r\n[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80\r\n[10:00:02] "
                       + QByteArray(140, 'w') + "\r\n[10:00:03] during the dialog");
 }
@@ -359,8 +359,8 @@ void ReportExportTests::pdf_pages_data()
     QTest::addColumn<int>("pages");
     // A scan gives 13 lines besides the history.
     QTest::newRow("no run: one page, one line") << -1 << 1;
-    QTest::newRow("48 lines fill one page") << 35 << 1;
-    QTest::newRow("49th line alone on page 2") << 36 << 2;
+    QTest::newRow("48 lines fill one page") << 34 << 1;
+    QTest::newRow("49th line alone on page 2") << 35 << 2;
 }
 
 void ReportExportTests::pdf_pages()
@@ -411,7 +411,7 @@ void ReportExportTests::pdf_pages()
     // Each drawn line sits on its own baseline: 40 pt below the top, then every
     // 16 pt, at x = 40; empty lines take their place without text.
     const QStringList lines = qlines(app.exporter().report_lines());
-    QCOMPARE(lines.size(), history < 0 ? 1 : 13 + history);
+    QCOMPARE(lines.size(), history < 0 ? 1 : 14 + history);
     for (int page = 0; page < pages; ++page) {
         QList<PdfLine> expected_here;
         QList<double> baselines;
