@@ -163,6 +163,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     // what every run keeps out: recent files and kept folders
     {"log_kept_recent", "Kept, changed recently: {path}"},
     {"log_kept_folder", "Kept folder, left out: {path}"},
+    {"summary_age", "Files changed in the last {hours} hours were left alone."},
 }});
 
 }  // namespace sovex::i18n::detail

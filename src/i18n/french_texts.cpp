@@ -163,6 +163,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     // what every run keeps out: recent files and kept folders
     {"log_kept_recent", "Laisse, modifie recemment : {path}"},
     {"log_kept_folder", "Dossier a ne jamais toucher, laisse de cote : {path}"},
+    {"summary_age", "Les fichiers modifies au cours des {hours} dernieres heures ont ete laisses."},
 }});
 
 }  // namespace sovex::i18n::detail

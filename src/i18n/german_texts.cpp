@@ -163,6 +163,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     // what every run keeps out: recent files and kept folders
     {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
+    {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -163,6 +163,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     // what every run keeps out: recent files and kept folders
     {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
     {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
+    {"summary_age", "Lasciati i file modificati nelle ultime {hours} ore."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -163,6 +163,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     // what every run keeps out: recent files and kept folders
     {"log_kept_recent", "Se deja, modificado hace poco: {path}"},
     {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
+    {"summary_age", "Se dejaron los archivos modificados en las ultimas {hours} horas."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -93,6 +93,8 @@ void RunController::start_worker(WorkerBody body, SectionSet sections)
     if (worker_.joinable())
         worker_.join();
     engine_->stop_request.clear();
+    // Read by the worker only; set here, between runs.
+    engine_->filters = state_.run_filters();
     worker_ = std::jthread([body, context = run_context(), sections = std::move(sections)] {
         body(context, sections);
         context.post([](RunController& runs) { runs.finish_run(); }, true);

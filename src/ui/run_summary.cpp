@@ -19,6 +19,16 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return out;
 }
 
+// What the run left alone on purpose: recent files, open browsers.
+void add_left_alone(std::vector<std::string>& lines, std::uint64_t min_age_hours,
+                    const std::vector<std::string>& browsers, const Translate& t)
+{
+    if (min_age_hours > 0)
+        lines.push_back(t("summary_age", {{"hours", min_age_hours}}));
+    for (const std::string& browser : browsers)
+        lines.push_back(t("summary_browser_open", {{"browser", browser}}));
+}
+
 }  // namespace
 
 std::string scan_summary(const ScanReport& report, const Translate& t)
@@ -31,6 +41,7 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
     };
     for (const ScanBreakdownEntry& row : report.breakdown)
         lines.push_back(row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes));
+    add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
     return joined(lines, "\n");
@@ -46,6 +57,10 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
         t("clean_summary_5", {}),
         "Moduli eseguiti: " + joined(report.sections, ", "),
     };
+    // Counted apart from the other skips, which they are part of.
+    if (report.in_use_files > 0)
+        lines.insert(lines.begin() + 3, t("clean_summary_in_use", {{"count", report.in_use_files}}));
+    add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
     return joined(lines, "\n");

@@ -63,6 +63,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // what every run keeps out: files changed recently, and kept folders
     "log_kept_recent", "log_kept_folder",
+    // the age a run used, in its summary
+    "summary_age",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -100,6 +102,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"clean_summary_in_use", {"count"}},
     {"log_kept_recent", {"path"}},
     {"log_kept_folder", {"path"}},
+    {"summary_age", {"hours"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void stop_mid_clean_data();
     void stop_mid_clean();
     void qt_texts_follow_the_language();
+    void what_a_run_left_alone();
 };
 
 void AppTests::start_up_data()
@@ -760,6 +761,33 @@ void AppTests::qt_texts_follow_the_language()
     app.state().language_choice.set(QStringLiteral("Francais"));
     app.apply_language();
     QCOMPARE(yes_button_text(), QStringLiteral("&Oui"));
+}
+
+// The age and keep list of the settings reach the engine at each run, and the
+// summary says what was left alone: recent files, an open browser.
+void AppTests::what_a_run_left_alone()
+{
+    AppRig rig(R"({"min_age_hours": 24, "keep": ["*.keep"]})");
+    const auto files = make_fixture(rig.sandbox);
+    rig.sandbox.write_file("local/Google/Chrome/User Data/Default/Cache/data_1", std::string(10, 'c'));
+    rig.platform.running = {platform::Browser::chrome};
+    SovexApp& app = *rig.app;
+    app.runs().run_scan_for_sections({Section::windows_core, Section::browser_data});
+    QVERIFY(rig.wait_idle());
+    const auto& scan = std::get<ScanReport>(*app.state().current_report->load());
+    QCOMPARE(scan.total_files, 0u);  // every file was written a moment ago
+    QCOMPARE(scan.min_age_hours, 24u);
+    QCOMPARE(scan.browsers_left_out, std::vector<std::string> {"Chrome"});
+    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(it("summary_age", {{"hours", 24}})));
+    QVERIFY(lines.contains(it("summary_browser_open", {{"browser", "Chrome"}})));
+
+    // Off again in the settings window's value: the next run counts them.
+    app.state().min_age_hours.set(0);
+    app.runs().run_scan_for_sections({Section::windows_core});
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(std::get<ScanReport>(*app.state().current_report->load()).total_files, std::uint64_t(files.size()));
+    QVERIFY(!app.state().summary_text.get().contains(it("summary_age", {{"hours", 24}})));
 }
 QTEST_MAIN(AppTests)
 #include "app_tests.moc"
