@@ -42,8 +42,29 @@ struct RunController::RunContext {
             return language->translate(key, values);
         };
     }
-    // Runs `body`; a failure comes back as an error step, and the run ends
-    // with `finish` in every case.
+    // Stores a finished report and posts what the interface shows of it: its
+    // summary, then the run's end (done at 100 %, or stopped where it was).
+    // True when the run completed.
+    template <typename Record>
+    bool finish(Record report, std::string summary, const char* done_key, const char* done_detail) const
+    {
+        const bool stopped = report.stopped;
+        store_and_show(Report(std::move(report)), qs(summary));
+        if (stopped) {
+            post([](RunController& runs) { runs.show_stopped(); });
+            return false;
+        }
+        post([done_key, done_detail](RunController& runs) {
+            runs.update_progress(100, 100, runs.state_.text(done_key), QString::fromLatin1(done_detail));
+        });
+        return true;
+    }
+    void store_and_show(Report report, QString summary) const
+    {
+        this->report->store(std::move(report));
+        post([summary = std::move(summary)](RunController& runs) { runs.state_.summary_text.set(summary); });
+    }
+    // Runs `body`; a failure comes back as an error step instead.
     template <typename Body>
     void guarded(const Body& body) const
     {
@@ -150,17 +171,8 @@ void RunController::_scan_worker(const RunContext& context, SectionSet sections)
 {
     context.guarded([&] {
         ScanReport report = context.engine->scan(sections);
-        const QString summary = qs(scan_summary(report, context.translator()));
-        const bool stopped = report.stopped;
-        context.report->store(std::move(report));
-        context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
-        if (stopped) {
-            context.post([](RunController& runs) { runs.show_stopped(); });
-            return;
-        }
-        context.post([](RunController& runs) {
-            runs.update_progress(100, 100, runs.state_.text("scan_done"), QStringLiteral("Analisi completata"));
-        });
+        std::string summary = scan_summary(report, context.translator());
+        context.finish(std::move(report), std::move(summary), "scan_done", "Analisi completata");
     });
 }
 
@@ -194,21 +206,13 @@ void RunController::_clean_worker(const RunContext& context, SectionSet sections
                                               status, detail});
         };
         CleanReport report = context.engine->clean(sections, progress);
-        const QString summary = qs(clean_summary(report, context.translator()));
-        const bool stopped = report.stopped;
-        context.report->store(std::move(report));
-        context.post([summary](RunController& runs) { runs.state_.summary_text.set(summary); });
-        if (stopped) {
-            context.post([](RunController& runs) { runs.show_stopped(); });
-            return;
+        std::string summary = clean_summary(report, context.translator());
+        if (context.finish(std::move(report), std::move(summary), "cleanup_done", "Pulizia completata")) {
+            context.post([](RunController& runs) {
+                if (runs.clean_succeeded)
+                    runs.clean_succeeded();
+            });
         }
-        context.post([](RunController& runs) {
-            runs.update_progress(100, 100, runs.state_.text("cleanup_done"), QStringLiteral("Pulizia completata"));
-        });
-        context.post([](RunController& runs) {
-            if (runs.clean_succeeded)
-                runs.clean_succeeded();
-        });
     });
     context.post([](RunController& runs) {
         if (runs.clean_ended)
