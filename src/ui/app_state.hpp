@@ -65,6 +65,8 @@ public:
 
     // The report card and the report behind it, replaced whole by a worker.
     BoundText summary_text;
+    // A scan's targets under its headline, the largest first; empty otherwise.
+    BoundValue<std::vector<ScanBreakdownEntry>> summary_targets;
     const std::shared_ptr<ReportSlot> current_report = std::make_shared<ReportSlot>();
     // The last lines of the activity log, for the export.
     std::deque<std::string> activity_log;

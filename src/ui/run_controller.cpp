@@ -49,7 +49,8 @@ struct RunController::RunContext {
     bool finish(Record report, std::string summary, const char* done_key, const char* done_detail) const
     {
         const bool stopped = report.stopped;
-        store_and_show(Report(std::move(report)), qs(summary));
+        std::vector<ScanBreakdownEntry> targets = summary_targets(report);
+        store_and_show(Report(std::move(report)), qs(summary), std::move(targets));
         if (stopped) {
             post([](RunController& runs) { runs.show_stopped(); });
             return false;
@@ -59,10 +60,13 @@ struct RunController::RunContext {
         });
         return true;
     }
-    void store_and_show(Report report, QString summary) const
+    void store_and_show(Report report, QString summary, std::vector<ScanBreakdownEntry> targets) const
     {
         this->report->store(std::move(report));
-        post([summary = std::move(summary)](RunController& runs) { runs.state_.summary_text.set(summary); });
+        post([summary = std::move(summary), targets = std::move(targets)](RunController& runs) mutable {
+            runs.state_.summary_text.set(summary);
+            runs.state_.summary_targets.set(std::move(targets));
+        });
     }
     // Runs `body`; a failure comes back as an error step instead.
     template <typename Body>
