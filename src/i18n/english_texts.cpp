@@ -164,6 +164,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Kept, changed recently: {path}"},
     {"log_kept_folder", "Kept folder, left out: {path}"},
     {"summary_age", "Files changed in the last {hours} hours were left alone."},
+    {"windows_tools_note", "These tools are part of Windows: they are available when Sovex runs on Windows."},
 }});
 
 }  // namespace sovex::i18n::detail

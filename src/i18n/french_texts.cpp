@@ -164,6 +164,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"log_kept_recent", "Laisse, modifie recemment : {path}"},
     {"log_kept_folder", "Dossier a ne jamais toucher, laisse de cote : {path}"},
     {"summary_age", "Les fichiers modifies au cours des {hours} dernieres heures ont ete laisses."},
+    {"windows_tools_note", "Ces outils font partie de Windows : ils sont disponibles lorsque Sovex tourne sous Windows."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -164,6 +164,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
+    {"windows_tools_note", "Diese Werkzeuge gehoren zu Windows: Sie stehen zur Verfugung, wenn Sovex unter Windows lauft."},
 }});
 
 }  // namespace sovex::i18n::detail

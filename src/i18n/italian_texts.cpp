@@ -164,6 +164,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
     {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
     {"summary_age", "Lasciati i file modificati nelle ultime {hours} ore."},
+    {"windows_tools_note", "Questi strumenti fanno parte di Windows: sono disponibili quando Sovex gira su Windows."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -164,6 +164,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Se deja, modificado hace poco: {path}"},
     {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
     {"summary_age", "Se dejaron los archivos modificados en las ultimas {hours} horas."},
+    {"windows_tools_note", "Estas herramientas forman parte de Windows: estan disponibles cuando Sovex se ejecuta en Windows."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -2,6 +2,7 @@
 
 #include "ui/app_state.hpp"
 #include "ui/system_actions.hpp"
+#include "ui/windows_only.hpp"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ QFrame* build_status_card(const AppState& state, SystemActions& actions, QWidget
                           actions.run_native_command("start ms-settings:startupapps", state.t("startup_programs"));
                       }),
           {3, 0}, Sticky::left, {0, 18, 0, 0});
+    disable_unless_windows(state, actions, card, grid, 4, 1);
     return card;
 }
 

@@ -46,10 +46,15 @@ void SystemActions::open_support_page()
     }
 }
 
+bool SystemActions::windows_tools_available() const
+{
+    return platform_.catalogue_kind() == platform::CatalogueKind::windows;
+}
+
 void SystemActions::run_native_command(const std::string& command, const std::string& title)
 {
     // Elsewhere the command would start a shell that fails out of sight.
-    if (platform_.catalogue_kind() != platform::CatalogueKind::windows) {
+    if (!windows_tools_available()) {
         const std::string refusal = state_.t("windows_only", {{"tool", title}});
         log_.enqueue_log(refusal);
         dialogs_.error(active_window(), qs(refusal));

@@ -25,8 +25,10 @@ public:
 
     void offer_support_if_needed();
     void open_support_page();
+    // Whether Windows' own tools can be started here: only on Windows.
+    bool windows_tools_available() const;
     // Starts a Windows command line without waiting; `title` names it in
-    // the log and error lines.
+    // the log and error lines. Elsewhere it says why nothing starts.
     void run_native_command(const std::string& command, const std::string& title);
     void run_dism_cleanup();
     void show_mac_info();

@@ -2,6 +2,7 @@
 
 #include "ui/app_state.hpp"
 #include "ui/system_actions.hpp"
+#include "ui/windows_only.hpp"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ QFrame* build_tools_card(const AppState& state, SystemActions& actions, QWidget*
     place(grid,
           make_button(QStringLiteral("Storage Sense"), GHOST_BUTTON, command(STORAGE_SENSE_COMMAND, "Storage Sense")),
           {0, 3}, Sticky::fill_x);
+    disable_unless_windows(state, actions, card, grid, 1, 4);
     return card;
 }
 

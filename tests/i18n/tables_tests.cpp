@@ -65,6 +65,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "log_kept_recent", "log_kept_folder",
     // the age a run used, in its summary
     "summary_age",
+    // the Windows tools on another system: disabled, with a note
+    "windows_tools_note",
 };
 
 // Names as the callers supply them; every other key has none.

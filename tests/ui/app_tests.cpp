@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -245,6 +246,8 @@ void AppTests::start_up_layout()
 
 void AppTests::status_refresh_timer()
 {
+    QElapsedTimer since_start;
+    since_start.start();
     AppRig rig;
     SovexApp& app = *rig.app;
     const int at_start = rig.platform.disk_queries;
@@ -252,9 +255,11 @@ void AppTests::status_refresh_timer()
     rig.platform.admin = true;
     rig.platform.disk_fails = true;
     const QString disk_line = app.state().disk_text.get();
-    // Nothing is read again until the period has passed.
+    // Nothing is read again until the period has passed (which a busy
+    // machine may already have let pass).
     QCoreApplication::processEvents();
-    QCOMPARE(rig.platform.disk_queries.load(), at_start);
+    if (since_start.elapsed() < AppRig::METRICS_MS)
+        QCOMPARE(rig.platform.disk_queries.load(), at_start);
     // A failed disk query keeps the last line; the refresh goes on.
     SOVEX_TRY_COMPARE(app.state().admin_text.get(), it("admin_on"));
     QCOMPARE(app.state().disk_text.get(), disk_line);

@@ -478,18 +478,34 @@ void WindowsTests::dism_without_rights()
 
 // On a system without Windows tools the buttons say so instead of starting
 // a shell that fails out of sight.
+// Elsewhere Windows' own tools are disabled with a note saying where they
+// work; a tool asked for anyway says why nothing starts.
 void WindowsTests::windows_tools_elsewhere()
 {
     AppRig rig(R"({"language": "de"})");
     rig.platform.catalogue = platform::CatalogueKind::linux_desktop;
     SovexApp& app = *rig.app;
-    QWidget* window = open(app, QStringLiteral("tools"));
-    click(window, QStringLiteral("Cleanmgr"));
+    const QString note = text_in("de", "windows_tools_note");
+    for (const QString& name : {QStringLiteral("tools"), QStringLiteral("optimization")}) {
+        QWidget* window = open(app, name);
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        QVERIFY(!buttons.isEmpty());
+        for (QPushButton* tool : buttons)
+            QVERIFY2(!tool->isEnabled(), qPrintable(tool->text()));
+        auto* shown = window->findChild<QLabel*>(QStringLiteral("windows_tools_note"));
+        QVERIFY(shown && shown->text() == note);
+    }
+    app.actions().run_native_command("cleanmgr.exe /d C:", "Cleanmgr");
     const QString refusal = QString::fromStdString(i18n::translate("de", "windows_only", {{"tool", "Cleanmgr"}}));
     QCOMPARE(rig.dialogs.errors, QStringList {refusal});
     QVERIFY(rig.platform.commands().empty());
-    app.log().process_log_queue();
     QVERIFY(logged(app).back().ends_with(refusal.toStdString()));
+
+    // On Windows the same buttons work and no note shows.
+    AppRig windows;
+    QWidget* tools = open(*windows.app, QStringLiteral("tools"));
+    QVERIFY(button(tools, QStringLiteral("Cleanmgr"))->isEnabled());
+    QVERIFY(!tools->findChild<QLabel*>(QStringLiteral("windows_tools_note")));
 }
 
 void WindowsTests::start_failure()
