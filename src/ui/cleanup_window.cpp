@@ -49,8 +49,8 @@ CleanupWindow::CleanupWindow(QWidget* owner, const AppState& state, RunControlle
     place(grid, make_heading(state.text("cleanup_heading")), {0, 0}, Sticky::left);
     place(grid, make_subtitle(state.text("cleanup_subtitle")), {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
     place(grid, build_steps_card(state, content()), {2, 0}, Sticky::fill_x);
-    place(grid, build_button_row(state, runs, content()), {3, 0}, Sticky::fill_x, {0, 18, 0, 0});
-    close_rows(4);
+    close_rows(3);
+    add_button_bar(build_button_row(state, runs, this));
 }
 
 }  // namespace sovex::ui

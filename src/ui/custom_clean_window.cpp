@@ -114,8 +114,8 @@ CustomCleanWindow::CustomCleanWindow(QWidget* owner, AppState& state, RunControl
           {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
     place(grid, build_section_card(state, runs.engine(), content()), {2, 0}, Sticky::fill_x);
     place(grid, build_notes_card(content()), {3, 0}, Sticky::fill_x, {0, 16, 0, 0});
-    place(grid, build_button_row(state, runs, content()), {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
-    close_rows(5);
+    close_rows(4);
+    add_button_bar(build_button_row(state, runs, this));
     resize(REQUESTED_WIDTH, REQUESTED_HEIGHT);
 }
 

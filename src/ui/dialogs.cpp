@@ -1,12 +1,15 @@
 #include "ui/dialogs.hpp"
 
 #include "ui/app_constants.hpp"
+#include "ui/grid_helpers.hpp"
 #include "ui/qt_text.hpp"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace sovex::ui {
 
@@ -51,6 +54,17 @@ QString QtDialogs::save_file_path(QWidget* parent, const QString& dialog_title, 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(default_suffix);
+    // Qt's own dialog (where the desktop has none) opens too small for its
+    // columns in longer languages; a native one ignores this.
+    resize_within_screen(&dialog, {900, 560});
+    if (auto* files = dialog.findChild<QTreeView*>()) {
+        // Size, type and date in full; the name takes the rest.
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -45,6 +45,12 @@ void SecondaryWindow::close_rows(int next_row)
     content_grid()->setRowStretch(next_row, 1);
 }
 
+void SecondaryWindow::add_button_bar(QFrame* bar)
+{
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    place(layout, bar, {1, 0}, Sticky::fill_x, {22, 12, 22, 18});
+}
+
 bool focus_if_open(const QPointer<QWidget>& slot)
 {
     QWidget* window = slot.data();

@@ -30,6 +30,8 @@ protected:
     QGridLayout* content_grid() const;
     // Keeps the rows at the top: call after the last row.
     void close_rows(int next_row);
+    // A row of buttons under the scrolling content, always in view.
+    void add_button_bar(QFrame* bar);
 
 private:
     QFrame* content_ = nullptr;

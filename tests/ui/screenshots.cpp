@@ -123,6 +123,54 @@ void clean_question(Shooter& shooter, const char* code, int option)
     QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
 }
 
+void set_language(SovexApp& app, int option)
+{
+    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.apply_language();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The main window after a scan in every language, at its first size and at
+// its minimum size; `suffix` names the scale the program runs at.
+void after_scan_everywhere(Shooter& shooter, const QString& suffix)
+{
+    for (int option = 0; option < int(i18n::LANGUAGE_OPTIONS.size()); ++option) {
+        AppRig rig;
+        for (int i = 0; i < 40; ++i)
+            rig.sandbox.write_file("tmp/t" + std::to_string(i % 7) + "/file" + std::to_string(i) + ".tmp",
+                                   std::string(100 * (i + 1), 'x'));
+        SovexApp& app = *rig.app;
+        set_language(app, option);
+        app.window().show();
+        app.runs().run_scan();
+        rig.wait_idle();
+        const QString name = QStringLiteral("after_scan_") + QLatin1StringView(i18n::LANGUAGE_OPTIONS[option].code);
+        shooter.shoot(&app.window(), name + suffix);
+        app.window().resize(app.window().minimumSize());
+        shooter.shoot(&app.window(), name + QStringLiteral("_minimum") + suffix);
+    }
+}
+
+// Qt's own save dialog as the export opens it, in German.
+void save_dialog(Shooter& shooter)
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    set_language(app, 3);
+    app.window().show();
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            grab.stop();
+            shooter.shoot(dialog, QStringLiteral("save_dialog_de"));
+            dialog->close();
+        }
+    });
+    grab.start(50);
+    QtDialogs().save_file_path(&app.window(), app.state().text("export_txt"), QStringLiteral("Text (*.txt)"),
+                               QStringLiteral("txt"));
+}
+
 // A clean stopped at once: what the strip and the summary say afterwards.
 void stopped_clean(Shooter& shooter)
 {
@@ -140,15 +188,24 @@ void stopped_clean(Shooter& shooter)
 
 }  // namespace
 
+// With --scaled only the pictures that show the fit at the scale the
+// program runs at (QT_SCALE_FACTOR), named with "_scaled".
 int main(int argc, char* argv[])
 {
     QApplication qt_app(argc, argv);
-    Shooter shooter(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    const QStringList arguments = QCoreApplication::arguments();
+    Shooter shooter(arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots"));
+    if (arguments.contains(QStringLiteral("--scaled"))) {
+        after_scan_everywhere(shooter, QStringLiteral("_scaled"));
+        return shooter.report();
+    }
     main_window_and_scan(shooter);
     in_language(shooter, "de", 3);
     in_language(shooter, "fr", 4);
     clean_question(shooter, "it", 0);
     clean_question(shooter, "de", 3);
     stopped_clean(shooter);
+    after_scan_everywhere(shooter, QString());
+    save_dialog(shooter);
     return shooter.report();
 }
