@@ -80,7 +80,8 @@ QLabel[sovexFg="text"] { color: @TEXT; }
 QLabel[sovexFg="muted"] { color: @MUTED; }
 QLabel[sovexFg="accent_alt"] { color: @ACCENT_ALT; }
 QLabel[sovexFg="warn"] { color: @WARN; }
-QCheckBox { color: @TEXT; background: transparent; }
+QCheckBox { color: @TEXT; background: transparent; border: 1px solid transparent; border-radius: 4px; padding: 1px 4px; }
+QCheckBox:focus { border-color: @ACCENT_ALT; }
 
 QPushButton[sovexStyle="Blue.TButton"] {
     background-color: @ACCENT; color: @TEXT; border: 0px solid @ACCENT;
@@ -105,6 +106,7 @@ QPlainTextEdit[sovexBg="log"], QListWidget[sovexBg="log"] {
     background-color: @LOG_BG; color: @TEXT; border: 1px solid @LOG_BG;
     selection-background-color: @ACCENT; selection-color: @TEXT;
 }
+QPlainTextEdit[sovexBg="log"]:focus, QListWidget[sovexBg="log"]:focus, QTreeView:focus { border: 1px solid @ACCENT_ALT; }
 QScrollArea, QScrollArea > QWidget > QWidget#body_viewport { background-color: @WINDOW_BG; border: 0px; }
 
 QScrollBar:vertical { background: @WINDOW_BG; width: 12px; margin: 0px; border: 0px; }

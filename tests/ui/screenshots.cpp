@@ -85,6 +85,11 @@ void main_window_and_scan(Shooter& shooter)
         app.windows().open(kind);
         shooter.shoot(app.windows().window(kind), QString::fromLatin1(name) + QStringLiteral("_it"));
     }
+    // The focus ring of a check box and of a ghost button, as Tab shows them.
+    QWidget* custom = app.windows().window(SecondaryKind::custom_clean);
+    custom->activateWindow();
+    QTest::keyClick(custom, Qt::Key_Tab);
+    shooter.shoot(custom, QStringLiteral("focus_check_box"));
 }
 
 void in_language(Shooter& shooter, const char* code, int option)
