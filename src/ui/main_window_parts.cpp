@@ -1,6 +1,7 @@
 #include "ui/main_window_parts.hpp"
 
 #include "ui/app_state.hpp"
+#include "ui/elided_label.hpp"
 #include "ui/grid_helpers.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_text.hpp"
@@ -42,10 +43,15 @@ QLabel* bound_label(const BoundText& value, Foreground colour, const QFont& font
     return label;
 }
 
-// Long texts are clipped by the cell instead of widening the window.
-QLabel* clipped(QLabel* label)
+// A value line (status, current file) that gives up width and shows "..."
+// where it was shortened, rather than widening the window.
+QLabel* elided(const BoundText& value, Foreground colour, const QFont& font, Qt::TextElideMode mode)
 {
-    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+    auto* label = new ElidedLabel(mode);
+    label->setText(value.get());
+    set_foreground(label, colour);
+    label->setFont(font);
+    bind_label(label, value);
     return label;
 }
 
@@ -198,7 +204,7 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     QFrame* status_row = make_region(strip, QStringLiteral("status_row"), Background::panel, {});
     QGridLayout* row = grid_of(status_row);
     row->setColumnStretch(0, 1);
-    place(row, clipped(bound_label(app.state.status_text, Foreground::muted, regular(10))), {0, 0}, Sticky::fill_x);
+    place(row, elided(app.state.status_text, Foreground::muted, regular(10), Qt::ElideRight), {0, 0}, Sticky::fill_x);
     QPushButton* stop = make_button(app.state.text("stop"), GHOST_BUTTON, [&app] { app.runs.stop_run(); });
     stop->setObjectName(QStringLiteral("stop_button"));
     bind_enabled(stop, app.state.run_active);
@@ -228,8 +234,8 @@ QFrame* build_footer(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(2, 1);
     place(grid, make_label(QStringLiteral("Stato"), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
           {0, 0, 8, 0});
-    place(grid, clipped(bound_label(app.state.status_text, Foreground::muted, regular(8))), {0, 1}, Sticky::left);
-    QLabel* detail = clipped(bound_label(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8)));
+    place(grid, elided(app.state.status_text, Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
+    QLabel* detail = elided(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);
     detail->setObjectName(QStringLiteral("progress_detail"));
     place(grid, detail, {0, 2}, Sticky::fill_x, {8, 0, 8, 0});
     place(grid, bound_label(app.state.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);

@@ -5,6 +5,7 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
+#include "ui/elided_label.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QAbstractButton>
@@ -32,11 +33,11 @@ QString describe(const QWidget* widget, const QString& text)
         .arg(widget->height());
 }
 
-// A label whose width is given up on purpose (a file path in the status
-// line) shows a value, not a text of the interface.
+// A value line (a file path in the status line) gives up width on purpose
+// and shows "..." where it was shortened.
 bool gives_up_width(const QWidget* widget)
 {
-    return widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+    return qobject_cast<const ElidedLabel*>(widget) != nullptr;
 }
 
 // The part of `widget` its ancestors leave visible, up to the window or to
