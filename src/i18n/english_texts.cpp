@@ -164,6 +164,8 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Kept, changed recently: {path}"},
     {"log_kept_folder", "Kept folder, left out: {path}"},
     {"summary_age", "Files changed in the last {hours} hours were left alone."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Changed since the scan, left alone: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

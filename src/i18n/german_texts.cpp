@@ -164,6 +164,8 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Seit der Analyse geaendert, nicht angetastet: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail
