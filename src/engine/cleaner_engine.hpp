@@ -38,6 +38,13 @@ using SectionLabels = std::vector<std::pair<Section, std::string>>;
 using TargetFile = platform::FoundFile;
 using TargetFileVisitor = std::function<void(const TargetFile& file)>;
 
+// One file of a plan read from a file: where it is and what it was when it
+// was listed (an id of {0, 0}: not compared).
+struct PlannedFile {
+    std::filesystem::path path;
+    ScannedStamp stamp;
+};
+
 class CleanerEngine final {
 public:
     CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
@@ -87,6 +94,13 @@ public:
     // clean(); then the extra steps of plan.sections. Throws
     // std::invalid_argument when the choices do not match the list.
     CleanReport clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback = {});
+    // The list of a plan read from a file: the planned files that the normal
+    // walk of the catalogue's targets holding them finds now, each with the
+    // plan's stamp, for clean_plan; one "already gone" line for each of the
+    // others. Throws std::invalid_argument, before any walk, when a path is
+    // not absolute, holds "." or "..", or lies in no target (lexically: not
+    // below a target folder, not a target file).
+    std::shared_ptr<const ScanFiles> find_planned_files(const std::vector<PlannedFile>& planned) const;
 
 private:
     class TargetWalk;
