@@ -156,17 +156,18 @@ CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, co
     return engine.clean_plan({std::move(files), std::vector<bool>(count, true), options.sections}, progress);
 }
 
-// The target list or the report; the sections are the command line's, all of them when it names none.
-std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
+// The target list or the report; the sections are the command line's, all
+// of them when it names none. A scan's file list, asked for, goes to `files`.
+std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress,
+                           std::shared_ptr<const ScanFiles>& files)
 {
     switch (options.command) {
     case Command::targets: return targets_output(engine.get_cleanup_targets_for_sections(options.sections));
     case Command::scan: {
         const ScanReport report = engine.scan(options.sections);
-        std::string output = report_output(report, options.format);
         if (options.files)
-            output += file_list_lines(*report.files);
-        return output;
+            files = report.files;
+        return report_output(report, options.format);
     }
     case Command::clean:
         if (options.plan)
@@ -199,9 +200,15 @@ int run_command(const CliOptions& options, const std::string& language, const Ru
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
     try {
-        const std::string output = command_output(engine, options, progress_display(options, status_line, sink));
+        std::shared_ptr<const ScanFiles> files;
+        const std::string output
+            = command_output(engine, options, progress_display(options, status_line, sink), files);
         sink.finish();
-        if (!write_stdout(output)) {
+        bool written = write_stdout(output);
+        constexpr std::size_t LINES_AT_ONCE = 4096;
+        for (std::size_t from = 0; files && written && from < files->size(); from += LINES_AT_ONCE)
+            written = write_stdout(file_list_lines(*files, from, from + LINES_AT_ONCE));
+        if (!written) {
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
         }

@@ -40,10 +40,10 @@ PlannedFile planned_from(const Json& line)
 
 }  // namespace
 
-std::string file_list_lines(const ScanFiles& files)
+std::string file_list_lines(const ScanFiles& files, std::size_t from, std::size_t to)
 {
     std::string out;
-    for (std::size_t index = 0; index < files.size(); ++index) {
+    for (std::size_t index = from; index < to && index < files.size(); ++index) {
         const ScanFiles::File file = files.file(index);
         Json line = Json::object();
         line["target"] = files.targets()[file.target].label;

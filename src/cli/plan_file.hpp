@@ -6,14 +6,16 @@
 #include "engine/cleaner_engine.hpp"
 #include "engine/scan_files.hpp"
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
 
 namespace sovex::cli {
 
-// Every file of the list, one line each.
-std::string file_list_lines(const ScanFiles& files);
+// The files [from, to) of the list, one line each: a million files are
+// written a part at a time, never held as one text.
+std::string file_list_lines(const ScanFiles& files, std::size_t from, std::size_t to);
 
 // The files a plan lists. A line holding the report (an object with "mode")
 // and blank lines are passed over. Throws std::invalid_argument naming the
