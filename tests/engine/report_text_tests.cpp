@@ -147,7 +147,7 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
 }
