@@ -143,7 +143,7 @@ private:
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
     std::unique_ptr<PlanFilter> plan_filter_;
-    std::optional<engine_detail::PathTexts> paths_;  // over folders(), made at the first file
+    std::optional<engine_detail::PathTexts> paths_;  // over folders(), once they are complete
     engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
     engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
     engine_detail::PathMessage recent_line_ {engine_, "log_kept_recent"};
@@ -180,6 +180,7 @@ CleanReport CleanerEngine::CleanRun::run()
     {
         // The age is asked again as each file goes: one changed since the listing stays.
         platform::FileRemover remover(folders(), run_.newest_change);
+        paths_.emplace(folders());
         if (plan_)
             delete_planned(remover);
         else
@@ -246,8 +247,6 @@ bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, p
         report_.stopped = true;
         return false;
     }
-    if (!paths_)
-        paths_.emplace(folders());
     const platform::Removal removal = remove();
     const std::string& path = paths_->of(folder, name);
     count_removal(target, removal, path);
