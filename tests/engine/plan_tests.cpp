@@ -216,7 +216,8 @@ TEST_F(PlanTest, TheRunFiltersStillApplyAtTheClean)
     const ScanReport scan = engine.scan({Section::browser_data, Section::windows_core});
 
     fake.running = {platform::Browser::chrome};
-    engine.filters.keep = {"*.keep", platform::path_to_utf8(sandbox.path("tmp/work"))};
+    const std::string kept_entry = platform::path_to_utf8(sandbox.path("tmp/work"));
+    engine.filters.keep = {"*.keep", kept_entry};
     const CleanReport report = engine.clean_plan(plan_of(scan, {chrome, kept_name, kept_folder, plain}));
 
     EXPECT_TRUE(fs::exists(chrome));
@@ -226,7 +227,7 @@ TEST_F(PlanTest, TheRunFiltersStillApplyAtTheClean)
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_THAT(report.browsers_left_out, ElementsAre("Chrome"));
-    EXPECT_THAT(logged, ::testing::Contains("log_kept_folder path=" + text(sandbox.path("tmp/work"))));
+    EXPECT_THAT(logged, ::testing::Contains("log_kept_folder path=" + kept_entry));  // as the user wrote it
 }
 
 TEST_F(PlanTest, AStopEndsThePlanAfterTheCurrentFile)
