@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# What a scan's kept file list costs per file: builds a synthetic profile of
-# empty files (bench/make_profile.py --sizes empty, so a million files fit in
-# little memory), scans it with bench/scan_memory and prints memory_bytes()
-# per file and the peak RSS growth per file.
+# What a scan's kept file list costs per file: builds a synthetic tree of
+# small files (bench/make_profile.py; by default the "folders" layout, ten
+# files per folder in the temporary folder, which the Linux catalogue scans
+# whole), scans it with bench/scan_memory and prints memory_bytes() per file
+# and the peak RSS growth per file. The profile layout is made with
+# --sizes empty, so a million files fit in little memory.
 #
 #   bench/scan_memory.sh [--files N] [--layout folders|flat|profile] [--root DIR] [--keep]
 #
@@ -22,7 +24,7 @@ while [ $# -gt 0 ]; do
     --layout) layout=$2; shift 2 ;;
     --root) root=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "scan_memory.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -51,7 +53,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "Layout $layout: $files empty files under $root"
+echo "Layout $layout: $files files under $root"
 python3 "$here/make_profile.py" "$root/profile" --files "$files" --layout "$layout" --sizes empty >/dev/null
 p="$root/profile"
 env HOME="$p/home" USERPROFILE="$p/home" TMPDIR="$p/tmp" TMP="$p/tmp" TEMP="$p/tmp" XDG_DATA_HOME="$p/data" \

@@ -143,6 +143,11 @@ struct Change {
     void (*apply)(const fs::path& file);
 };
 
+void PrintTo(const Change& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
 void replace_file(const fs::path& file)
 {
     // Made beside it first, then renamed over it: surely another entry, same size and content.
@@ -187,6 +192,11 @@ struct StepCase {
     int recycle_calls;
     std::size_t commands;
 };
+
+void PrintTo(const StepCase& step, std::ostream* out)
+{
+    *out << step.name;
+}
 
 class PlanStepTest : public PlanTest, public ::testing::WithParamInterface<StepCase> {};
 
