@@ -165,6 +165,8 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"log_kept_folder", "Kept folder, left out: {path}"},
     {"summary_age", "Files changed in the last {hours} hours were left alone."},
     {"windows_tools_note", "These tools are part of Windows: they are available when Sovex runs on Windows."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Changed since the scan, left alone: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -165,6 +165,8 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
     {"windows_tools_note", "Diese Werkzeuge gehoren zu Windows: Sie stehen zur Verfugung, wenn Sovex unter Windows lauft."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Seit der Analyse geaendert, nicht angetastet: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -165,6 +165,8 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
     {"summary_age", "Lasciati i file modificati nelle ultime {hours} ore."},
     {"windows_tools_note", "Questi strumenti fanno parte di Windows: sono disponibili quando Sovex gira su Windows."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Cambiato dopo l'analisi, lasciato: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

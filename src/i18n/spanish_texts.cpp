@@ -165,6 +165,8 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
     {"summary_age", "Se dejaron los archivos modificados en las ultimas {hours} horas."},
     {"windows_tools_note", "Estas herramientas forman parte de Windows: estan disponibles cuando Sovex se ejecuta en Windows."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Cambiado desde el analisis, no se ha tocado: {path}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -67,6 +67,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "summary_age",
     // the Windows tools on another system: disabled, with a note
     "windows_tools_note",
+    // a reviewed file no longer the one the scan saw
+    "log_changed_since_scan",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -101,6 +103,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_browser_open", {"browser"}},
     {"summary_browser_open", {"browser"}},
     {"log_in_use", {"path"}},
+    {"log_changed_since_scan", {"path"}},
     {"clean_summary_in_use", {"count"}},
     {"log_kept_recent", {"path"}},
     {"log_kept_folder", {"path"}},
