@@ -164,6 +164,22 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Kept, changed recently: {path}"},
     {"log_kept_folder", "Kept folder, left out: {path}"},
     {"summary_age", "Files changed in the last {hours} hours were left alone."},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Scan details"},
+    {"review_subtitle", "{count} files, {size}: untick what you want to keep, then clean the selected ones."},
+    {"review_filter", "Filter by name"},
+    {"review_selected", "Selected: {count} files, {size}"},
+    {"review_clean", "Clean selected"},
+    {"review_col_name", "Name"},
+    {"review_col_size", "Size"},
+    {"review_col_files", "Files"},
+    {"review_col_share", "Share"},
+    {"review_col_modified", "Modified"},
+    {"review_top_folder", "(top folder)"},
+    {"review_nothing", "No file and no step is selected."},
+    {"review_question", "{count} selected files ({size}) will be deleted, each only if it has not changed since the scan."},
+    {"clean_summary_changed", "Files changed since the scan, left alone: {count}"},
+    {"chart_rest", "Others ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

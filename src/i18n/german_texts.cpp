@@ -164,6 +164,22 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Analysedetails"},
+    {"review_subtitle", "{count} Dateien, {size}: Entfernen Sie den Haken bei allem, was bleiben soll, und bereinigen Sie dann die Auswahl."},
+    {"review_filter", "Nach Name filtern"},
+    {"review_selected", "Ausgewahlt: {count} Dateien, {size}"},
+    {"review_clean", "Auswahl bereinigen"},
+    {"review_col_name", "Name"},
+    {"review_col_size", "Grosse"},
+    {"review_col_files", "Dateien"},
+    {"review_col_share", "Anteil"},
+    {"review_col_modified", "Geandert"},
+    {"review_top_folder", "(Hauptordner)"},
+    {"review_nothing", "Keine Datei und kein Schritt ausgewahlt."},
+    {"review_question", "{count} ausgewahlte Dateien ({size}) werden geloscht, jede nur, wenn sie sich seit der Analyse nicht geandert hat."},
+    {"clean_summary_changed", "Seit der Analyse geanderte Dateien, nicht angeruhrt: {count}"},
+    {"chart_rest", "Weitere ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -164,6 +164,22 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
     {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
     {"summary_age", "Lasciati i file modificati nelle ultime {hours} ore."},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Dettagli analisi"},
+    {"review_subtitle", "{count} file, {size}: togli la spunta a cio che vuoi tenere, poi pulisci i selezionati."},
+    {"review_filter", "Filtra per nome"},
+    {"review_selected", "Selezionati: {count} file, {size}"},
+    {"review_clean", "Pulisci selezionati"},
+    {"review_col_name", "Nome"},
+    {"review_col_size", "Dimensione"},
+    {"review_col_files", "File"},
+    {"review_col_share", "Quota"},
+    {"review_col_modified", "Modificato"},
+    {"review_top_folder", "(cartella principale)"},
+    {"review_nothing", "Nessun file e nessun passaggio selezionato."},
+    {"review_question", "Verranno eliminati {count} file selezionati ({size}), ciascuno solo se non e cambiato dopo l'analisi."},
+    {"clean_summary_changed", "File cambiati dopo l'analisi, lasciati: {count}"},
+    {"chart_rest", "Altri ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail
