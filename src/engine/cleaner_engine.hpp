@@ -4,7 +4,6 @@
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
 #include "engine/run_walk.hpp"
-#include "engine/scan_files.hpp"
 #include "engine/sections.hpp"
 #include "engine/target_safety.hpp"
 #include "engine/stop_request.hpp"
@@ -81,9 +80,6 @@ public:
     // last_report unchanged.
     ScanReport scan(SectionSet sections);
     CleanReport clean(SectionSet sections, const ProgressCallback& progress_callback = {});
-    // Exactly the chosen files of a reviewed scan, each only while it is still
-    // what the scan saw, then the extra steps of the plan's sections.
-    CleanReport clean_plan(const CleanPlan& plan, const ProgressCallback& progress = {});
 
 private:
     class TargetWalk;

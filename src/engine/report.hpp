@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace sovex {
-
-class ScanFiles;
 
 // One scanned target: (label, file count, bytes); labels are not unique.
 struct ScanBreakdownEntry {
@@ -32,8 +29,6 @@ struct ScanReport {
     // The browsers found running, whose targets were left out, in catalogue order.
     std::vector<std::string> browsers_left_out {};
     bool stopped = false;  // ended early on a stop request; not one of the keys
-    // Every file counted, for a review; not one of the keys.
-    std::shared_ptr<const ScanFiles> files;
 };
 
 // Its keys and their order: visit_report_keys (engine/report_keys.hpp).
@@ -51,8 +46,6 @@ struct CleanReport {
     // Files left because another program held them; each also counts in
     // skipped_files, which stays the count of everything not removed.
     std::uint64_t in_use_files = 0;
-    // Files of a plan changed since the scan, left alone.
-    std::uint64_t changed_files = 0;
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 

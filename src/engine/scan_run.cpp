@@ -1,8 +1,6 @@
 // A scan: files and bytes per target, measured as the walk produces them.
 #include "engine/cleaner_engine.hpp"
 
-#include <map>
-
 namespace sovex {
 
 namespace {
@@ -11,15 +9,12 @@ namespace {
 // taken back, which works because a folder's files come one after the other.
 class ScanCounter final : public engine_detail::FileSink {
 public:
-    explicit ScanCounter(ScanFiles& list) : list_(list) {}
     void file(const platform::FoundFile& file) override
     {
         // A file whose size cannot be read is passed over.
         const std::optional<std::uint64_t> size = file.size();
         if (!size)
             return;
-        const auto stamp = file.stamp();
-        list_.add(file.folder(), file.name(), ScannedStamp {*size, stamp ? stamp->modified : 0, {}});
         if (file.folder() != folder_) {
             settle();
             folder_ = file.folder();
@@ -32,7 +27,6 @@ public:
     {
         if (folder == folder_)
             folder_files_ = folder_bytes_ = 0;
-        list_.drop_folder(folder);
     }
 
     bool wants_sizes() const override { return true; }
@@ -51,7 +45,6 @@ private:
         folder_files_ = folder_bytes_ = 0;
     }
 
-    ScanFiles& list_;
     std::uint32_t folder_ = platform::FolderList::NO_PARENT;
     std::uint64_t folder_files_ = 0;
     std::uint64_t folder_bytes_ = 0;
@@ -68,24 +61,16 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     log(tr("log_scan_started"));
 
     engine_detail::RunWalk run(platform_.home_dirs(), filters, clock());
-    auto list = std::make_shared<ScanFiles>();
-    // Stand-in: the section of each target, by its path.
-    std::map<std::filesystem::path, Section> section_of;
-    for (const Section section : ALL_SECTIONS) {
-        if (sections.contains(section)) {
-            for (const CleanupTarget& target : get_cleanup_targets_for_sections({section}))
-                section_of.emplace(target.path, section);
-        }
-    }
     for (const CleanupTarget& target : targets) {
         if (stop_request.requested()) {
             report.stopped = true;
             break;
         }
         log(tr("log_scan_target", {{"label", target.label}}));
-        ScanCounter counter(*list);
-        list->begin_target(target.label, section_of[target.path], target.path);
+        ScanCounter counter;
         walk_target(target, run, counter);
+        // Folder indices are per target here; the identities that keep targets apart stay.
+        run.folders.clear();
         ScanBreakdownEntry entry = counter.entry(target.label);
         report.total_files += entry.files;
         report.total_size += entry.bytes;
@@ -95,8 +80,6 @@ ScanReport CleanerEngine::scan(SectionSet sections)
         report.stopped = true;
         log(tr("log_stopped"));
     }
-    list->set_folders(run.folders);
-    report.files = std::move(list);
     report.sections = section_names(sections);
     report.admin = platform_.is_admin();
     report.free_space = platform_.get_disk_usage().free;

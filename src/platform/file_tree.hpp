@@ -92,15 +92,6 @@ struct FileStamp {
     std::int64_t modified = 0;  // seconds since 1970, UTC
 };
 
-// What a listed file was: a remover given it deletes the file only while it
-// still is this entry (a link's own, never what it leads to), this size (of
-// the file, or of the file a link leads to) and this last change.
-struct EntryStamp {
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;  // seconds since 1970, UTC: the change the age filter reads
-    FileId id;                  // {0, 0}: not known, not compared
-};
-
 // A walk produces no file, and a remover deletes none, whose last change is
 // later than this (seconds since 1970, UTC): on POSIX the later of its content
 // and status change, on Windows its last write. NO_CHANGE_LIMIT: any age.
