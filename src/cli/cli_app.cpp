@@ -2,6 +2,7 @@
 
 #include "cli/cli_options.hpp"
 #include "cli/log_sink.hpp"
+#include "cli/plan_file.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/report_json.hpp"
 #include "cli/stop_on_signal.hpp"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -142,13 +144,35 @@ std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std
     return std::nullopt;
 }
 
-// The target list or the report; the sections are the command line's, all of them when it names none.
-std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
+// The clean of exactly the files a plan file lists, all of them chosen.
+CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
+{
+    std::ifstream in(platform::path_from_utf8(*options.plan), std::ios::binary);
+    if (!in)
+        throw std::invalid_argument("cannot open the plan '" + *options.plan + "'; nothing was deleted");
+    const std::vector<PlannedFile> planned = read_plan(in);
+    std::shared_ptr<const ScanFiles> files = engine.find_planned_files(planned);
+    const std::size_t count = files->size();
+    return engine.clean_plan({std::move(files), std::vector<bool>(count, true), options.sections}, progress);
+}
+
+// The target list or the report; the sections are the command line's, all
+// of them when it names none. A scan's file list, asked for, goes to `files`.
+std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress,
+                           std::shared_ptr<const ScanFiles>& files)
 {
     switch (options.command) {
     case Command::targets: return targets_output(engine.get_cleanup_targets_for_sections(options.sections));
-    case Command::scan: return report_output(engine.scan(options.sections), options.format);
-    case Command::clean: return report_output(engine.clean(options.sections, progress), options.format);
+    case Command::scan: {
+        const ScanReport report = engine.scan(options.sections);
+        if (options.files)
+            files = report.files;
+        return report_output(report, options.format);
+    }
+    case Command::clean:
+        if (options.plan)
+            return report_output(clean_plan_file(engine, options, progress), options.format);
+        return report_output(engine.clean(options.sections, progress), options.format);
     case Command::none: break;
     }
     return {};
@@ -176,9 +200,15 @@ int run_command(const CliOptions& options, const std::string& language, const Ru
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
     try {
-        const std::string output = command_output(engine, options, progress_display(options, status_line, sink));
+        std::shared_ptr<const ScanFiles> files;
+        const std::string output
+            = command_output(engine, options, progress_display(options, status_line, sink), files);
         sink.finish();
-        if (!write_stdout(output)) {
+        bool written = write_stdout(output);
+        constexpr std::size_t LINES_AT_ONCE = 4096;
+        for (std::size_t from = 0; files && written && from < files->size(); from += LINES_AT_ONCE)
+            written = write_stdout(file_list_lines(*files, from, from + LINES_AT_ONCE));
+        if (!written) {
             write_stderr("sovex-cli: cannot write to standard output\n");
             return EXIT_FAILED;
         }

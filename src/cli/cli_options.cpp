@@ -81,7 +81,8 @@ public:
                 name = argument.substr(0, equals);
                 value = argument.substr(equals + 1);
             }
-            if (name == "--sections" || name == "--lang" || name == "--format" || name == "--min-age") {
+            if (name == "--sections" || name == "--lang" || name == "--format" || name == "--min-age"
+                || name == "--plan") {
                 if (!value) {
                     if (i + 1 == arguments.size())
                         return fail(name + " needs a value");
@@ -96,6 +97,9 @@ public:
             } else if (name == "--progress") {
                 result_.options.progress = true;
                 used_.push_back("--progress");
+            } else if (name == "--files") {
+                result_.options.files = true;
+                used_.push_back("--files");
             } else {
                 fail("unknown option '" + argument + "'");
             }
@@ -105,7 +109,8 @@ public:
         if (result_.options.command == Command::none)
             return fail("missing command: targets, scan or clean");
         check_options_fit_command();
-        if (!contains(used_, "--sections"))
+        // A plan says which files; only the extra steps named here are added to it.
+        if (!contains(used_, "--sections") && !result_.options.plan)
             result_.options.sections.assign(ALL_SECTIONS.begin(), ALL_SECTIONS.end());
         return result_;
     }
@@ -142,6 +147,11 @@ private:
         CliOptions& options = result_.options;
         if (name == "--sections")
             take_sections(value);
+        else if (name == "--plan") {
+            if (value.empty())
+                fail("--plan needs a file");
+            options.plan = value;
+        }
         else if (name == "--min-age") {
             options.min_age_hours = hours_from(value);
             if (!options.min_age_hours)
@@ -192,7 +202,9 @@ private:
         for (const std::string& name : used_) {
             const bool fits = name == "--sections" || name == "--lang"
                               || ((name == "--format" || name == "--min-age") && command != Command::targets)
-                              || ((name == "--yes" || name == "--progress") && command == Command::clean);
+                              || ((name == "--yes" || name == "--progress" || name == "--plan")
+                                  && command == Command::clean)
+                              || (name == "--files" && command == Command::scan);
             if (!fits) {
                 fail(name + " does not apply to this command");
                 return;
@@ -217,8 +229,9 @@ std::string usage_text(std::span<const std::string> language_codes)
     return "Usage:\n"
            "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
            "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
+           "                    [--files]\n"
            "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
-           "                    [--yes] [--progress]\n"
+           "                    [--yes] [--progress] [--plan FILE]\n"
            "  sovex-cli --help\n"
            "\n"
            "Commands:\n"
@@ -250,6 +263,16 @@ std::string usage_text(std::span<const std::string> language_codes)
              "                     a terminal\n"
              "  --progress         write every progress step to standard error as\n"
              "                     'progress CURRENT/TOTAL STATUS | DETAIL'\n"
+             "  --files            scan: after the report, every file counted, one JSON\n"
+             "                     object per line: {\"target\", \"path\", \"size\", \"mtime\",\n"
+             "                     \"volume\", \"inode\"} (mtime: the last change, in seconds)\n"
+             "  --plan FILE        clean: delete exactly the files FILE lists, in the form\n"
+             "                     --files writes (the report line is passed over; volume\n"
+             "                     and inode optional), each only while its size, mtime\n"
+             "                     and id are unchanged; the rest is counted in\n"
+             "                     changed_files. A path outside every cleanup target, or\n"
+             "                     a malformed line, refuses the whole plan. Extra steps:\n"
+             "                     only those of --sections, none without it\n"
              "  --help, -h         show this text\n"
              "\n"
              "Output:\n"

@@ -24,6 +24,11 @@ struct CliOptions {
     bool progress = false;
     // --min-age: overrides the settings file's min_age_hours.
     std::optional<std::uint32_t> min_age_hours;
+    // scan --files: the file list after the report.
+    bool files = false;
+    // clean --plan: the file list to clean exactly; the extra steps are then
+    // those of --sections only (none without it).
+    std::optional<std::string> plan;
 };
 
 // Either options to run with, or the text of a usage error.

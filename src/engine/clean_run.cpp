@@ -1,11 +1,17 @@
-// A clean: every candidate is listed first, then deleted one by one through
-// the link-safe remover, then the extra steps of the chosen sections run.
+// A clean: every candidate is listed first (or a reviewed plan's chosen files
+// taken), then deleted one by one through the link-safe remover, then the
+// extra steps of the chosen sections run.
 #include "engine/candidate_list.hpp"
 #include "engine/cleaner_engine.hpp"
 #include "engine/path_texts.hpp"
+#include "engine/plan_filter.hpp"
+#include "engine/scan_files.hpp"
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace sovex {
 
@@ -84,14 +90,24 @@ private:
 
 }  // namespace
 
-// One clean, in the order it runs: list the candidates, delete them, then the extra steps.
+// One clean, in the order it runs: list the candidates (or take a plan's
+// chosen files), delete them, then the extra steps.
 class CleanerEngine::CleanRun final {
 public:
+    // The sections' targets, walked now.
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
           targets_(engine.run_targets(sections, browsers_left_out_)),
           run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
           breakdown_slot_(targets_.size(), NOT_YET)
+    {
+    }
+
+    // A reviewed scan's chosen files.
+    CleanRun(const CleanerEngine& engine, const CleanPlan& plan, const ProgressCallback& progress_callback)
+        : engine_(engine), sections_(plan.sections), progress_callback_(progress_callback), plan_(&plan),
+          run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
+          breakdown_slot_(plan.files->targets().size(), NOT_YET)
     {
     }
 
@@ -101,26 +117,40 @@ private:
     static constexpr std::size_t NOT_YET = SIZE_MAX;
 
     void list_candidates();
-    void delete_candidates();
+    void delete_candidates(platform::FileRemover& remover);
+    void delete_planned(platform::FileRemover& remover);
+    // One file's removal, `remove` given the remover; false once a stop ends the run.
+    template <typename Remove>
+    bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
     void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
     void run_extra_step(const ExtraStep& step);
     std::string text_of(StepText text) const
     {
         return text.translated ? engine_.tr(text.text) : std::string(text.text);
     }
+    const std::string& label(std::uint32_t target) const
+    {
+        return plan_ ? plan_->files->targets()[target].label : targets_[target].label;
+    }
+    const platform::FolderList& folders() const { return plan_ ? plan_->files->folders() : run_.folders; }
 
     const CleanerEngine& engine_;
     const SectionSet sections_;
     const ProgressCallback& progress_callback_;
+    const CleanPlan* plan_ = nullptr;
     std::vector<std::string> browsers_left_out_;  // filled before targets_
-    const std::vector<CleanupTarget> targets_;
+    const std::vector<CleanupTarget> targets_;    // of a walked clean
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
+    std::unique_ptr<PlanFilter> plan_filter_;
+    std::optional<engine_detail::PathTexts> paths_;  // over folders(), made at the first file
     engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
     engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
     engine_detail::PathMessage recent_line_ {engine_, "log_kept_recent"};
+    engine_detail::PathMessage changed_line_ {engine_, "log_changed_since_scan"};
     // Index in report_.breakdown of each target's label, found at its first removal.
     std::vector<std::size_t> breakdown_slot_;
+    std::uint64_t file_count_ = 0;
     std::uint64_t total_ = 0;
     std::uint64_t step_ = 0;
     CleanReport report_;
@@ -128,7 +158,14 @@ private:
 
 CleanReport CleanerEngine::CleanRun::run()
 {
-    list_candidates();
+    if (plan_) {
+        // Whatever a walk would leave out now is left out of the plan too.
+        plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_, browsers_left_out_);
+        file_count_ = plan_filter_->count();
+    } else {
+        list_candidates();
+        file_count_ = candidates_.size();
+    }
     // Stopped while listing: what was not listed is left, and so is the rest.
     report_.stopped = engine_.stop_request.requested();
     std::vector<const ExtraStep*> extra_steps;
@@ -136,11 +173,18 @@ CleanReport CleanerEngine::CleanRun::run()
         if (sections_.contains(step.section))
             extra_steps.push_back(&step);
     }
-    total_ = std::max<std::uint64_t>(candidates_.size() + extra_steps.size(), 1);
+    total_ = std::max<std::uint64_t>(file_count_ + extra_steps.size(), 1);
 
     engine_.log(engine_.tr("log_cleanup_started"));
     engine_.log(engine_.tr("log_cleanup_phase1"));
-    delete_candidates();
+    {
+        // The age is asked again as each file goes: one changed since the listing stays.
+        platform::FileRemover remover(folders(), run_.newest_change);
+        if (plan_)
+            delete_planned(remover);
+        else
+            delete_candidates(remover);
+    }
     // A stop is honoured between steps as between files: the Recycle Bin, DNS
     // and clipboard steps still ahead are part of what the user stopped.
     std::size_t done = 0;
@@ -170,30 +214,50 @@ void CleanerEngine::CleanRun::list_candidates()
     }
 }
 
-void CleanerEngine::CleanRun::delete_candidates()
+void CleanerEngine::CleanRun::delete_candidates(platform::FileRemover& remover)
 {
-    const std::uint64_t file_count = candidates_.size();
-    // The age is asked again as each file goes: one changed since the listing stays.
-    platform::FileRemover remover(run_.folders, run_.newest_change);
-    engine_detail::PathTexts paths(run_.folders);
     candidates_.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                              const std::optional<engine_detail::CandidateList::Listed>& listed) {
-        if (engine_.stop_request.requested()) {
-            report_.stopped = true;
-            return false;
-        }
-        const platform::Removal removal = listed ? remover.remove(folder, name, listed->size, listed->file_index)
-                                                 : remover.remove(folder, name);
-        const std::string& path = paths.of(folder, name);
-        count_removal(target, removal, path);
-        ++step_;
-        if (progress_callback_) {
-            progress_callback_(step_, total_,
-                               engine_.tr("progress_cleaning_file", {{"current", step_}, {"total", file_count}}),
-                               targets_[target].label + " -> " + path);
-        }
-        return true;
+        return take(target, folder, name, [&] {
+            return listed ? remover.remove(folder, name, listed->size, listed->file_index)
+                          : remover.remove(folder, name);
+        });
     });
+}
+
+void CleanerEngine::CleanRun::delete_planned(platform::FileRemover& remover)
+{
+    const ScanFiles& files = *plan_->files;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (!plan_filter_->takes(index))
+            continue;
+        const ScanFiles::File file = files.file(index);
+        if (!take(file.target, file.folder, file.name,
+                  [&] { return remover.remove_unchanged(file.folder, file.name, file.stamp); }))
+            return;
+    }
+}
+
+template <typename Remove>
+bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
+                                   const Remove& remove)
+{
+    if (engine_.stop_request.requested()) {
+        report_.stopped = true;
+        return false;
+    }
+    if (!paths_)
+        paths_.emplace(folders());
+    const platform::Removal removal = remove();
+    const std::string& path = paths_->of(folder, name);
+    count_removal(target, removal, path);
+    ++step_;
+    if (progress_callback_) {
+        progress_callback_(step_, total_,
+                           engine_.tr("progress_cleaning_file", {{"current", step_}, {"total", file_count_}}),
+                           label(target) + " -> " + path);
+    }
+    return true;
 }
 
 void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform::Removal& removal,
@@ -206,7 +270,7 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
         auto& breakdown = report_.breakdown;
         std::size_t& slot = breakdown_slot_[target];
         if (slot == NOT_YET) {
-            const std::string& label = targets_[target].label;
+            const std::string& label = this->label(target);
             const auto known = std::find_if(breakdown.begin(), breakdown.end(),
                                             [&](const auto& entry) { return entry.first == label; });
             slot = std::size_t(known - breakdown.begin());
@@ -228,6 +292,12 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
     case platform::RemovalOutcome::failed:
         ++report_.skipped_files;
         engine_.log(engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        break;
+    case platform::RemovalOutcome::changed:
+        // Not the file the user reviewed: another one by its name, or written since.
+        ++report_.skipped_files;
+        ++report_.changed_files;
+        engine_.log(changed_line_.with(path));
         break;
     case platform::RemovalOutcome::in_use:
         // Skipped like any file left, and counted apart so the user knows closing a program may free it.
@@ -262,6 +332,15 @@ void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
 CleanReport CleanerEngine::clean(SectionSet sections, const ProgressCallback& progress_callback)
 {
     CleanReport report = CleanRun(*this, sections, progress_callback).run();
+    last_report = report;
+    return report;
+}
+
+CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback)
+{
+    if (!plan.files || plan.chosen.size() != plan.files->size())
+        throw std::invalid_argument("a clean plan needs its file list and one choice per file");
+    CleanReport report = CleanRun(*this, plan, progress_callback).run();
     last_report = report;
     return report;
 }

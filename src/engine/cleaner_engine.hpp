@@ -3,6 +3,7 @@
 #include "engine/catalogue_parts.hpp"
 #include "engine/cleanup_target.hpp"
 #include "engine/report.hpp"
+#include "engine/scan_files.hpp"
 #include "engine/run_walk.hpp"
 #include "engine/sections.hpp"
 #include "engine/target_safety.hpp"
@@ -36,6 +37,13 @@ using SectionLabels = std::vector<std::pair<Section, std::string>>;
 // only while the visitor runs.
 using TargetFile = platform::FoundFile;
 using TargetFileVisitor = std::function<void(const TargetFile& file)>;
+
+// One file of a plan read from a file: where it is and what it was when it
+// was listed (an id of {0, 0}: not compared).
+struct PlannedFile {
+    std::filesystem::path path;
+    ScannedStamp stamp;
+};
 
 class CleanerEngine final {
 public:
@@ -80,22 +88,40 @@ public:
     // last_report unchanged.
     ScanReport scan(SectionSet sections);
     CleanReport clean(SectionSet sections, const ProgressCallback& progress_callback = {});
+    // Deletes exactly the plan's chosen files, each only while it is still
+    // the file the scan saw (else it stays, counted in changed_files), through
+    // the same link-safe removal, filters, stop, log lines and report as
+    // clean(); then the extra steps of plan.sections. Throws
+    // std::invalid_argument when the choices do not match the list.
+    CleanReport clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback = {});
+    // The list of a plan read from a file: the planned files that the normal
+    // walk of the catalogue's targets holding them finds now, each with the
+    // plan's stamp, for clean_plan; one "already gone" line for each of the
+    // others. Throws std::invalid_argument, before any walk, when a path is
+    // not absolute, holds "." or "..", or lies in no target (lexically: not
+    // below a target folder, not a target file).
+    std::shared_ptr<const ScanFiles> find_planned_files(const std::vector<PlannedFile>& planned) const;
 
 private:
     class TargetWalk;
     class CleanRun;
+    class PlanFilter;
     class LinuxCatalogue;
 
-    // The catalogue, with where each browser profile's targets lie in it.
-    std::vector<CleanupTarget> catalogue(SectionSet sections, engine_detail::BrowserSpans& spans) const;
+    // The catalogue, with where each browser profile's targets lie in it and,
+    // when asked, each target's section.
+    std::vector<CleanupTarget> catalogue(SectionSet sections, engine_detail::BrowserSpans& spans,
+                                         std::vector<Section>* of_sections = nullptr) const;
     void add_browser_targets(const std::filesystem::path& local_app_data, const std::filesystem::path& app_data,
                              std::vector<CleanupTarget>& targets, engine_detail::BrowserSpans& spans) const;
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
-    std::vector<CleanupTarget> get_linux_targets(SectionSet sections, engine_detail::BrowserSpans& spans) const;
+    std::vector<CleanupTarget> get_linux_targets(SectionSet sections, engine_detail::BrowserSpans& spans,
+                                                 std::vector<Section>* of_sections) const;
     // The catalogue less the targets of running browsers, whose names are
-    // added to `left_out` and logged.
-    std::vector<CleanupTarget> run_targets(SectionSet sections, std::vector<std::string>& left_out) const;
+    // added to `left_out` and logged; with each target's section when asked.
+    std::vector<CleanupTarget> run_targets(SectionSet sections, std::vector<std::string>& left_out,
+                                           std::vector<Section>* of_sections = nullptr) const;
 
     // The labels of the chosen sections, in their fixed order.
     std::vector<std::string> section_names(SectionSet sections) const;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace sovex {
+
+class ScanFiles;
 
 // One scanned target: (label, file count, bytes); labels are not unique.
 struct ScanBreakdownEntry {
@@ -29,6 +32,8 @@ struct ScanReport {
     // The browsers found running, whose targets were left out, in catalogue order.
     std::vector<std::string> browsers_left_out {};
     bool stopped = false;  // ended early on a stop request; not one of the keys
+    // Every file counted, for a review and a clean of a plan; not one of the keys.
+    std::shared_ptr<const ScanFiles> files {};
 };
 
 // Its keys and their order: visit_report_keys (engine/report_keys.hpp).
@@ -46,6 +51,9 @@ struct CleanReport {
     // Files left because another program held them; each also counts in
     // skipped_files, which stays the count of everything not removed.
     std::uint64_t in_use_files = 0;
+    // Files of a plan left because they were no longer what the scan saw
+    // (another entry, size or last change); each also counts in skipped_files.
+    std::uint64_t changed_files = 0;
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 

@@ -44,6 +44,7 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("min_age_hours"), record.min_age_hours);
     visit(std::string_view("browsers_left_out"), record.browsers_left_out);
     visit(std::string_view("in_use_files"), record.in_use_files);
+    visit(std::string_view("changed_files"), record.changed_files);
 }
 
 // No keys at all for an empty report.

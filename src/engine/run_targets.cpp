@@ -34,10 +34,11 @@ std::vector<platform::BrowserProfile> lock_folders(const BrowserSpans& spans)
 
 }  // namespace
 
-std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, std::vector<std::string>& left_out) const
+std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, std::vector<std::string>& left_out,
+                                                      std::vector<Section>* of_sections) const
 {
     BrowserSpans spans;
-    std::vector<CleanupTarget> targets = catalogue(sections, spans);
+    std::vector<CleanupTarget> targets = catalogue(sections, spans, of_sections);
     if (spans.empty())
         return targets;
     const std::vector<platform::Browser> running = platform_.running_browsers(lock_folders(spans));
@@ -58,10 +59,16 @@ std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, std::
     }
     std::vector<CleanupTarget> kept;
     kept.reserve(targets.size());
+    std::size_t kept_sections = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!leave[i])
-            kept.push_back(std::move(targets[i]));
+        if (leave[i])
+            continue;
+        kept.push_back(std::move(targets[i]));
+        if (of_sections)
+            (*of_sections)[kept_sections++] = (*of_sections)[i];
     }
+    if (of_sections)
+        of_sections->resize(kept_sections);
     return kept;
 }
 

@@ -80,10 +80,11 @@ std::vector<CleanupTarget> CleanerEngine::get_cleanup_targets_for_sections(Secti
     return catalogue(sections, spans);
 }
 
-std::vector<CleanupTarget> CleanerEngine::catalogue(SectionSet sections, BrowserSpans& spans) const
+std::vector<CleanupTarget> CleanerEngine::catalogue(SectionSet sections, BrowserSpans& spans,
+                                                    std::vector<Section>* of_sections) const
 {
     if (platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop)
-        return get_linux_targets(sections, spans);
+        return get_linux_targets(sections, spans, of_sections);
     // Read once per list, so every target of one list stands on the same roots.
     static_assert(std::size_t(EnvRoot::windir) == 3, "roots are indexed by EnvRoot");
     const std::array<fs::path, 4> roots {platform_.env_root(EnvRoot::local_app_data),
@@ -109,18 +110,30 @@ std::vector<CleanupTarget> CleanerEngine::catalogue(SectionSet sections, Browser
         }
     };
 
+    // The targets added since the last mark are of `section`.
+    const auto mark = [&](Section section) {
+        if (of_sections)
+            of_sections->resize(targets.size(), section);
+    };
     if (sections.contains(Section::windows_core)) {
         add(tr("target_user_temp"), platform_.temp_dir(), {}, TargetMode::all);
         add_rows(WINDOWS_ROWS);
         if (platform_.is_admin())
             add_rows(ADMIN_ROWS);
+        mark(Section::windows_core);
     }
-    if (sections.contains(Section::privacy))
+    if (sections.contains(Section::privacy)) {
         add_rows(PRIVACY_ROWS);
-    if (sections.contains(Section::browser_data))
+        mark(Section::privacy);
+    }
+    if (sections.contains(Section::browser_data)) {
         add_browser_targets(root_of(EnvRoot::local_app_data), root_of(EnvRoot::app_data), targets, spans);
-    if (sections.contains(Section::third_party))
+        mark(Section::browser_data);
+    }
+    if (sections.contains(Section::third_party)) {
         add_rows(THIRD_PARTY_ROWS);
+        mark(Section::third_party);
+    }
     return targets;
 }
 

@@ -77,7 +77,7 @@ class CleanerEngine::LinuxCatalogue final {
 public:
     LinuxCatalogue(const CleanerEngine& engine, BrowserSpans& spans);
 
-    std::vector<CleanupTarget> targets(SectionSet sections);
+    std::vector<CleanupTarget> targets(SectionSet sections, std::vector<Section>* of_sections);
 
 private:
     bool usable(const fs::path& path) const;
@@ -107,12 +107,21 @@ CleanerEngine::LinuxCatalogue::LinuxCatalogue(const CleanerEngine& engine, Brows
               base_folder(EnvRoot::xdg_data_home, ".local/share", home)};
 }
 
-std::vector<CleanupTarget> CleanerEngine::LinuxCatalogue::targets(SectionSet sections)
+std::vector<CleanupTarget> CleanerEngine::LinuxCatalogue::targets(SectionSet sections,
+                                                                  std::vector<Section>* of_sections)
 {
-    if (sections.contains(Section::windows_core))
+    const auto mark = [&](Section section) {
+        if (of_sections)
+            of_sections->resize(targets_.size(), section);
+    };
+    if (sections.contains(Section::windows_core)) {
         add_system_targets();
-    if (sections.contains(Section::browser_data))
+        mark(Section::windows_core);
+    }
+    if (sections.contains(Section::browser_data)) {
         add_browser_targets();
+        mark(Section::browser_data);
+    }
     return std::move(targets_);
 }
 
@@ -214,9 +223,10 @@ void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install,
     }
 }
 
-std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections, BrowserSpans& spans) const
+std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections, BrowserSpans& spans,
+                                                            std::vector<Section>* of_sections) const
 {
-    return LinuxCatalogue(*this, spans).targets(sections);
+    return LinuxCatalogue(*this, spans).targets(sections, of_sections);
 }
 
 }  // namespace sovex

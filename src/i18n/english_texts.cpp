@@ -164,6 +164,8 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Kept, changed recently: {path}"},
     {"log_kept_folder", "Kept folder, left out: {path}"},
     {"summary_age", "Files changed in the last {hours} hours were left alone."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Changed since the scan, left alone: {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Scan details"},
     {"review_subtitle", "{count} files, {size}: untick what you want to keep, then clean the selected ones."},

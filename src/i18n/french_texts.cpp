@@ -164,6 +164,8 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"log_kept_recent", "Laisse, modifie recemment : {path}"},
     {"log_kept_folder", "Dossier a ne jamais toucher, laisse de cote : {path}"},
     {"summary_age", "Les fichiers modifies au cours des {hours} dernieres heures ont ete laisses."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Modifie depuis l'analyse, laisse tel quel : {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Details de l'analyse"},
     {"review_subtitle", "{count} fichiers, {size} : decochez ce que vous voulez garder, puis nettoyez la selection."},

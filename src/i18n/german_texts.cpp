@@ -164,6 +164,8 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Seit der Analyse geaendert, nicht angetastet: {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Analysedetails"},
     {"review_subtitle", "{count} Dateien, {size}: Entfernen Sie den Haken bei allem, was bleiben soll, und bereinigen Sie dann die Auswahl."},

@@ -164,6 +164,8 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"log_kept_recent", "Lasciato, modificato di recente: {path}"},
     {"log_kept_folder", "Cartella da non toccare, esclusa: {path}"},
     {"summary_age", "Lasciati i file modificati nelle ultime {hours} ore."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Cambiato dopo l'analisi, lasciato: {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Dettagli analisi"},
     {"review_subtitle", "{count} file, {size}: togli la spunta a cio che vuoi tenere, poi pulisci i selezionati."},

@@ -164,6 +164,8 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"log_kept_recent", "Se deja, modificado hace poco: {path}"},
     {"log_kept_folder", "Carpeta que nunca se toca, omitida: {path}"},
     {"summary_age", "Se dejaron los archivos modificados en las ultimas {hours} horas."},
+    // a reviewed file no longer the one the scan saw
+    {"log_changed_since_scan", "Cambiado desde el analisis, no se ha tocado: {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Detalles del analisis"},
     {"review_subtitle", "{count} archivos, {size}: desmarca lo que quieras conservar y limpia los seleccionados."},

@@ -22,6 +22,16 @@ std::optional<FileStamp> FoundFile::stamp() const
     return FileStamp {std::uint32_t(info.st_uid), std::int64_t(info.st_mtim.tv_sec)};
 }
 
+std::optional<EntryStamp> FoundFile::entry_stamp() const
+{
+    if (known_change_ && known_id_ != FileId {} && known_size_)
+        return EntryStamp {*known_size_, *known_change_, known_id_};
+    const std::optional<RegularFacts> facts = regular_facts_at(int(folder_handle_), name_.data());
+    if (!facts)
+        return std::nullopt;
+    return EntryStamp {facts->size, facts->changed, facts->id};
+}
+
 void fold_name_case(NativeStringView name, NativeString& out)
 {
     out.assign(name);
@@ -61,7 +71,8 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     case FolderEntry::walk: break;
     }
     if (facts->changed <= visitor.newest_change())
-        visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), facts->size));
+        visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), facts->size, 0,
+                               facts->id, facts->changed));
     return {};
 }
 
@@ -97,7 +108,7 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
     std::vector<NativeString> names;
     const int error = list_entries(
         fd.get(), buffer,
-        [&](const char* name, unsigned char type) {
+        [&](const char* name, unsigned char type, std::uint64_t) {
             bool is_folder = type == DT_DIR;
             if (type == DT_UNKNOWN) {
                 struct stat info {};

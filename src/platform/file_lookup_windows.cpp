@@ -20,6 +20,22 @@ std::optional<FileStamp> FoundFile::stamp() const
     return std::nullopt;
 }
 
+std::optional<EntryStamp> FoundFile::entry_stamp() const
+{
+    const std::optional<std::uint64_t> size = this->size();
+    if (!size)
+        return std::nullopt;
+    if (known_change_ && known_id_ != FileId {})
+        return EntryStamp {*size, *known_change_, known_id_};
+    DWORD error = 0;
+    const Handle entry = open_relative(reinterpret_cast<HANDLE>(folder_handle_), name_, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!entry || !query(entry.get(), info))
+        return std::nullopt;
+    return EntryStamp {*size, unix_seconds(ticks_of(info.ftLastWriteTime)), id_of(info)};
+}
+
 void fold_name_case(NativeStringView name, NativeString& out)
 {
     // ASCII inline; the rest as the system's ordinal comparison folds it.

@@ -23,14 +23,41 @@ FileRemover::FileRemover(const FolderList& folders, std::int64_t newest_change)
 
 FileRemover::~FileRemover() = default;
 
+namespace {
+
+// Whether the entry `info` (read without following it) is still `expected`:
+// its own identity and last change, and the size of the file it is or leads to.
+bool still_is(int dir_fd, const char* name, const struct stat& info, const EntryStamp& expected)
+{
+    if ((expected.id != FileId {} && id_of(info) != expected.id) || last_change(info) != expected.modified)
+        return false;
+    if (S_ISLNK(info.st_mode))
+        return regular_size_at(dir_fd, name) == expected.size;
+    return S_ISREG(info.st_mode) && std::uint64_t(info.st_size) == expected.size;
+}
+
+}  // namespace
+
 Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t>, std::uint64_t)
 {
-    const ChainOs::Handle* reached = state_->folders.reach(folder);
+    return remove_entry(folder, name, std::nullopt, 0, nullptr);
+}
+
+Removal FileRemover::remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected)
+{
+    return remove_entry(folder, name, expected.size, expected.id.index, &expected);
+}
+
+Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t>,
+                                  std::uint64_t, const EntryStamp* expected)
+{
+    State& state = *state_;
+    const ChainOs::Handle* reached = state.folders.reach(folder);
     if (!reached)
-        return state_->folders.refusal();
+        return state.folders.refusal();
     const int dir_fd = reached->get();
     Removal result;
-    std::string& file = state_->name;
+    std::string& file = state.name;
     file.assign(name);
     struct stat info {};
     if (::fstatat(dir_fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -39,16 +66,20 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
             return result;
         }
     } else if (S_ISDIR(info.st_mode)) {
-        result.error = failure(state_->folders.folders().path(folder) / file, EISDIR);
+        result.error = failure(state.folders.folders().path(folder) / file, EISDIR);
         return result;
-    } else if (last_change(info) > state_->newest_change) {
+    } else if (expected && !still_is(dir_fd, file.c_str(), info, *expected)) {
+        // Replaced, written or touched since it was listed: not what the user chose.
+        result.outcome = RemovalOutcome::changed;
+        return result;
+    } else if (last_change(info) > state.newest_change) {
         // Changed since it was listed: the stat the removal makes anyway tells.
         result.outcome = RemovalOutcome::kept_recent;
         return result;
     } else if (S_ISREG(info.st_mode)) {
         result.size = std::uint64_t(info.st_size);
     } else if (S_ISLNK(info.st_mode)) {
-        result.size = regular_size_at(dir_fd, file.c_str()).value_or(0);
+        result.size = expected ? expected->size : regular_size_at(dir_fd, file.c_str()).value_or(0);
     }
     // A link is removed as a name; what it leads to is never touched.
     if (::unlinkat(dir_fd, file.c_str(), 0) != 0) {
@@ -60,7 +91,7 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
         // EBUSY: a mount point, or a file the system itself uses; ETXTBSY where a running program is refused.
         if (error == EBUSY || error == ETXTBSY)
             result.outcome = RemovalOutcome::in_use;
-        result.error = failure(state_->folders.folders().path(folder) / file, error);
+        result.error = failure(state.folders.folders().path(folder) / file, error);
         return result;
     }
     result.outcome = RemovalOutcome::removed;

@@ -88,6 +88,17 @@ FileRemover::~FileRemover() = default;
 Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
                             std::uint64_t file_index)
 {
+    return remove_entry(folder, name, size, file_index, nullptr);
+}
+
+Removal FileRemover::remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected)
+{
+    return remove_entry(folder, name, expected.size, expected.id.index, &expected);
+}
+
+Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
+                                  std::uint64_t file_index, const EntryStamp* expected)
+{
     const ChainOs::Handle* reached = state_->folders.reach(folder);
     if (!reached)
         return state_->folders.refusal();
@@ -122,6 +133,20 @@ Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::op
             return result;
         }
         size = size ? size : linked_size(parent, name);
+    }
+    // Replaced, written or touched since it was listed: asked of the handle that would delete it.
+    if (expected) {
+        BY_HANDLE_FILE_INFORMATION info {};
+        if (!query(file.get(), info))
+            return failed(::GetLastError());
+        const std::optional<std::uint64_t> now_size = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            ? linked_size(parent, name)
+            : std::optional<std::uint64_t>(size_of(info));
+        if ((expected->id != FileId {} && id_of(info) != expected->id)
+            || unix_seconds(ticks_of(info.ftLastWriteTime)) != expected->modified || now_size != expected->size) {
+            result.outcome = RemovalOutcome::changed;
+            return result;
+        }
     }
     // Written since it was listed: asked of the handle already open, with an age limit only.
     if (state_->written_limit != NO_CHANGE_LIMIT) {

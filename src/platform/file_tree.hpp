@@ -53,6 +53,10 @@ public:
         names_.clear();
     }
     std::filesystem::path path(std::uint32_t index) const;
+    std::size_t memory_bytes() const
+    {
+        return folders_.capacity() * sizeof(Folder) + names_.capacity() * sizeof(NativeChar);
+    }
 
     // Fills `chain` with the folders from the walk's top folder down to
     // `index`, top first, and returns how many of them lead `open` (folders
@@ -92,6 +96,15 @@ struct FileStamp {
     std::int64_t modified = 0;  // seconds since 1970, UTC
 };
 
+// What a listed file was: a remover given it deletes the file only while it
+// still is this entry (a link's own, never what it leads to), this size (of
+// the file, or of the file a link leads to) and this last change.
+struct EntryStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970, UTC: the change the age filter reads
+    FileId id;                  // {0, 0}: not known, not compared
+};
+
 // A walk produces no file, and a remover deletes none, whose last change is
 // later than this (seconds since 1970, UTC): on POSIX the later of its content
 // and status change, on Windows its last write. NO_CHANGE_LIMIT: any age.
@@ -112,10 +125,13 @@ void fold_name_case(NativeStringView name, NativeString& out);
 // One file produced by a walk; valid only while the visitor runs.
 class FoundFile final {
 public:
+    // `known_id` and `known_change`: the entry's own identity ({0, 0}: not
+    // known) and last change, when the listing or a stat already told them.
     FoundFile(const FolderList& folders, std::uint32_t folder, const NativeChar* name, std::size_t name_length,
-              std::intptr_t folder_handle, std::optional<std::uint64_t> known_size, std::uint64_t file_index = 0)
+              std::intptr_t folder_handle, std::optional<std::uint64_t> known_size, std::uint64_t file_index = 0,
+              FileId known_id = {}, std::optional<std::int64_t> known_change = std::nullopt)
         : folders_(folders), folder_(folder), name_(name, name_length), folder_handle_(folder_handle),
-          known_size_(known_size), file_index_(file_index)
+          known_size_(known_size), file_index_(file_index), known_id_(known_id), known_change_(known_change)
     {
     }
 
@@ -129,6 +145,10 @@ public:
     std::optional<FileStamp> stamp() const;
     // The listing's file index of the entry itself (0 where the listing gives none).
     std::uint64_t file_index() const { return file_index_; }
+    // What a remover given it checks: size, last change and identity of the
+    // entry itself. Free when the walk read the size (a scan); else one
+    // call. nullopt when it cannot be read.
+    std::optional<EntryStamp> entry_stamp() const;
 
 private:
     const FolderList& folders_;
@@ -137,6 +157,8 @@ private:
     std::intptr_t folder_handle_;
     std::optional<std::uint64_t> known_size_;
     std::uint64_t file_index_;
+    FileId known_id_;
+    std::optional<std::int64_t> known_change_;
 };
 
 // What a visitor wants done with a folder a walk is about to list.
@@ -229,6 +251,7 @@ enum class RemovalOutcome {
     removed,       // gone, and confirmed gone
     already_gone,  // nothing by that name was left to remove
     kept_recent,   // changed later than the remover's limit (since it was listed): left alone
+    changed,       // no longer the entry, size or last change it was expected to be: left alone
     failed,        // still there, or not removed for safety; `error` says why
     in_use,        // still there: the system refused while another program holds it; `error` says so
 };
@@ -253,9 +276,16 @@ public:
     // `size` and `file_index` are what the listing said (file_index 0: unknown).
     Removal remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size = std::nullopt,
                    std::uint64_t file_index = 0);
+    // Removes the file only while it is still `expected` (else `changed`).
+    // The check rides on what the removal reads anyway: the POSIX fstatat,
+    // the Windows handle that deletes it.
+    Removal remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected);
 
 private:
     struct State;
+    // Either removal; `expected` null: no stamp to compare.
+    Removal remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
+                         std::uint64_t file_index, const EntryStamp* expected);
     std::unique_ptr<State> state_;
 };
 

@@ -24,6 +24,7 @@ struct ListedName {
     const char* name;
     std::optional<std::uint64_t> size;
     std::int64_t changed = 0;  // known with the size
+    FileId id;                 // the entry's own, known with the size
 };
 
 void read_sizes(int fd, std::vector<ListedName>& files)
@@ -35,6 +36,7 @@ void read_sizes(int fd, std::vector<ListedName>& files)
             if (const std::optional<RegularFacts> facts = regular_facts_at(fd, files[at].name)) {
                 files[at].size = facts->size;
                 files[at].changed = facts->changed;
+                files[at].id = facts->id;
             }
         }
     };
@@ -132,14 +134,18 @@ private:
         pending_.begin();
         // An age limit needs every file's times: they come with its size, in one batch.
         const bool batch = visitor_.wants_sizes() || newest_change_ != NO_CHANGE_LIMIT;
-        const auto produce = [&](const char* name, std::optional<std::uint64_t> size) {
-            visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size));
+        // The listing's inode is the entry's own on the folder's device (no other file system is entered).
+        const std::uint64_t device = folders_[index].id.volume;
+        const auto produce = [&](const char* name, std::optional<std::uint64_t> size, FileId id,
+                                 std::optional<std::int64_t> changed) {
+            visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size, 0, id, changed));
         };
         const int error = list_entries(
             fd, buffer_,
-            [&](const char* name, unsigned char type) {
+            [&](const char* name, unsigned char type, std::uint64_t inode) {
                 std::optional<std::uint64_t> size;
                 std::int64_t changed = 0;
+                FileId id {device, inode};
                 if (type == DT_UNKNOWN || type == DT_LNK) {
                     struct stat info {};
                     if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -150,6 +156,7 @@ private:
                         type = DT_REG;
                         size = std::uint64_t(info.st_size);
                         changed = last_change(info);
+                        id = id_of(info);
                     } else if (S_ISLNK(info.st_mode)) {
                         // Produced only when it leads to a regular file; never followed into a folder.
                         const std::optional<RegularFacts> facts = regular_facts_at(fd, name);
@@ -157,14 +164,15 @@ private:
                             return;
                         size = facts->size;
                         changed = facts->changed;
+                        id = facts->id;
                         type = DT_REG;
                     }
                 }
                 if (type == DT_REG) {
                     if (batch)
-                        sized_.push_back({name, size, changed});
+                        sized_.push_back({name, size, changed, id});
                     else
-                        produce(name, size);
+                        produce(name, size, id, size ? std::optional<std::int64_t>(changed) : std::nullopt);
                 } else if (type == DT_DIR) {
                     pending_.add(name);
                 }
@@ -175,7 +183,7 @@ private:
                 read_sizes(fd, sized_);
                 for (const ListedName& file : sized_) {
                     if (file.size && file.changed <= newest_change_)
-                        produce(file.name, file.size);
+                        produce(file.name, file.size, file.id, file.changed);
                 }
                 sized_.clear();
             });

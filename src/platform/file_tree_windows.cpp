@@ -118,8 +118,9 @@ private:
             name_.assign(name);
             // A link's own index means nothing to its removal, which checks it apart.
             const std::uint64_t own_index = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? 0 : file_index;
+            // Identity and last change of the entry itself, link or not, for a remover given a stamp.
             visitor_.file(FoundFile(folders_, index, name_.c_str(), name_.size(), reinterpret_cast<std::intptr_t>(folder),
-                                    known, own_index));
+                                    known, own_index, FileId {top_volume_, file_index}, unix_seconds(written)));
         });
         pending_.end(index);
         return error;

@@ -14,6 +14,7 @@
 namespace sovex::platform::posix_files {
 
 #ifdef __linux__
+// Each entry comes as on_entry(name, type, inode).
 // getdents64 straight into one buffer: no DIR stream (and no descriptor of its
 // own) per folder, and a listing per 64 KiB rather than per 32.
 struct LinuxDirent {
@@ -40,7 +41,7 @@ int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry, OnChunkE
             const auto* entry = reinterpret_cast<const LinuxDirent*>(buffer.data() + offset);
             offset += entry->d_reclen;
             if (!is_dot(entry->d_name))
-                on_entry(entry->d_name, entry->d_type);
+                on_entry(entry->d_name, entry->d_type, std::uint64_t(entry->d_ino));
         }
         on_chunk_end();  // the names given so far lie in `buffer` until the next listing call
     }
@@ -66,7 +67,7 @@ int list_entries(int fd, std::vector<char>&, OnEntry&& on_entry, OnChunkEnd&& on
         if (!entry)
             return errno;
         if (!is_dot(entry->d_name)) {
-            on_entry(entry->d_name, entry->d_type);
+            on_entry(entry->d_name, entry->d_type, std::uint64_t(entry->d_ino));
             on_chunk_end();  // the name lasts only until the next readdir
         }
     }

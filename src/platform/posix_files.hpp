@@ -57,11 +57,13 @@ inline std::int64_t last_change(const struct stat& info)
     return std::max<std::int64_t>(info.st_mtim.tv_sec, info.st_ctim.tv_sec);
 }
 
-// Size of the regular file that `name` is or leads to, and the last change of
-// the entry itself (a link's own: the removal deletes the link, not its file).
+// Size of the regular file that `name` is or leads to, and the last change
+// and identity of the entry itself (a link's own: the removal deletes the
+// link, not its file).
 struct RegularFacts {
     std::uint64_t size;
     std::int64_t changed;
+    FileId id;
 };
 
 inline std::optional<RegularFacts> regular_facts_at(int dir_fd, const char* name)
@@ -70,11 +72,12 @@ inline std::optional<RegularFacts> regular_facts_at(int dir_fd, const char* name
     if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     const std::int64_t changed = last_change(info);
+    const FileId id = id_of(info);
     if (S_ISLNK(info.st_mode) && ::fstatat(dir_fd, name, &info, 0) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode))
         return std::nullopt;
-    return RegularFacts {std::uint64_t(info.st_size), changed};
+    return RegularFacts {std::uint64_t(info.st_size), changed, id};
 }
 
 inline std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name)

@@ -215,6 +215,20 @@ inline std::int64_t filetime_limit(std::int64_t newest_change)
     return newest_change * TICKS_PER_SECOND + EPOCH_1970;
 }
 
+// FILETIME ticks as whole seconds since 1970, as POSIX gives a last change.
+inline std::int64_t unix_seconds(std::int64_t ticks)
+{
+    constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
+    constexpr std::int64_t EPOCH_1970 = 116'444'736'000'000'000;
+    const std::int64_t since = ticks - EPOCH_1970;
+    return since / TICKS_PER_SECOND - (since % TICKS_PER_SECOND < 0 ? 1 : 0);
+}
+
+inline std::int64_t ticks_of(const FILETIME& time)
+{
+    return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
 // The object's own path on its volume, such as \Users\me\x; empty when it cannot be told.
 inline std::wstring volume_path(HANDLE handle)
 {

@@ -116,7 +116,7 @@ TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
     const test::ChildResult result = run({"--help"});
     EXPECT_EQ(result.exit_code, 0);
     for (const char* part : {"targets", "scan", "clean", "--sections", "--lang", "--format", "--yes", "--progress",
-                             "Exit status", "130", "143"})
+                             "--files", "--plan", "Exit status", "130", "143"})
         EXPECT_THAT(result.out, HasSubstr(part));
 }
 
@@ -196,7 +196,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 13u) << result.out;
+    ASSERT_EQ(lines.size(), 14u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
@@ -206,6 +206,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[10], "min_age_hours: 0");
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
+    EXPECT_EQ(lines[13], "changed_files: 0");
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -328,4 +329,101 @@ TEST_F(CliContract, ARunningBrowserIsLeftOutAndNamedInTheReport)
 }
 
 }  // namespace
+// The file list of a scan, edited, is the plan of a clean: what it lists
+// goes, what it leaves out stays, and a file changed since stays and is counted.
+TEST_F(CliContract, ScanFilesRoundTripsIntoAPlan)
+{
+    const fs::path chosen = sandbox.write_file("tmp/chosen.tmp", "123");
+    const fs::path grown = sandbox.write_file("tmp/grown.tmp", "123");
+    const fs::path left = sandbox.write_file(second("left.tmp"), "1");
+
+    const test::ChildResult scan = run({"scan", "--files", "--sections", "windows_core", "--lang", "en"});
+    ASSERT_EQ(scan.exit_code, 0) << scan.err;
+    const std::vector<std::string> lines = lines_of(scan.out);
+    ASSERT_EQ(lines.size(), 4u) << scan.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(lines[0])["total_files"], 3);
+    std::string plan = lines[0] + "\n";  // the report line is passed over
+    for (std::size_t at = 1; at < lines.size(); ++at) {
+        const auto line = nlohmann::ordered_json::parse(lines[at]);
+        const std::vector<std::string> keys {line.items().begin().key(), "path", "size", "mtime", "volume", "inode"};
+        EXPECT_EQ(keys[0], "target");
+        for (const std::string& key : keys)
+            EXPECT_TRUE(line.contains(key)) << key;
+        const fs::path path = platform::path_from_utf8(line["path"].get<std::string>());
+        if (path == left)
+            continue;
+        EXPECT_TRUE(path == chosen || path == grown) << lines[at];
+        EXPECT_EQ(line["target"], en("target_user_temp"));
+        EXPECT_EQ(line["size"], 3);
+        plan += lines[at] + "\n";
+    }
+    std::ofstream(grown, std::ios::app) << "4";
+    std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary) << plan;
+
+    const test::ChildResult clean = run({"clean", "--yes", "--format", "text", "--plan",
+                                         platform::path_to_utf8(sandbox.path("plan.jsonl")), "--lang", "en"});
+    ASSERT_EQ(clean.exit_code, 0) << clean.err;
+    EXPECT_FALSE(fs::exists(chosen));
+    EXPECT_TRUE(fs::exists(grown));
+    EXPECT_TRUE(fs::exists(left));
+    const std::vector<std::string> report = lines_of(clean.out);
+    EXPECT_THAT(report, Contains("removed_files: 1"));
+    EXPECT_THAT(report, Contains("skipped_files: 1"));
+    EXPECT_THAT(report, Contains("sections: []"));  // no extra step without --sections
+    EXPECT_EQ(report.back(), "changed_files: 1");
+    EXPECT_THAT(log_messages(clean.err), Contains(en("log_changed_since_scan", {{"path", shown(grown)}})));
+}
+
+struct RefusedPlanCase {
+    const char* name;
+    const char* line;  // {path} stands for a sandbox path; {file} for the sandbox's file in a target
+    const char* message_part;
+};
+
+void PrintTo(const RefusedPlanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliRefusedPlan : public CliContract, public ::testing::WithParamInterface<RefusedPlanCase> {};
+
+// One bad line refuses the whole plan: the good line's file stays too.
+TEST_P(CliRefusedPlan, NothingIsDeletedAndTheExitStatusIsOne)
+{
+    const fs::path good = sandbox.write_file("tmp/good.tmp", "123");
+    const fs::path outside = sandbox.write_file("home/keep.txt", "keep");
+    const auto json_path = [](const fs::path& path) { return nlohmann::json(shown(path)).dump(); };
+    std::string bad = GetParam().line;
+    for (const auto& [marker, value] :
+         {std::pair<std::string, std::string> {"{outside}", json_path(outside)},
+          {"{dotdot}", json_path(sandbox.path("tmp") / ".." / "home" / "keep.txt")},
+          {"{good}", json_path(good)}}) {
+        if (const auto at = bad.find(marker); at != std::string::npos)
+            bad.replace(at, marker.size(), value);
+    }
+    std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary)
+        << R"({"target":"t","path":)" << json_path(good) << R"(,"size":3,"mtime":1})" << "\n"
+        << bad << "\n";
+
+    const test::ChildResult result
+        = run({"clean", "--yes", "--plan", platform::path_to_utf8(sandbox.path("plan.jsonl"))});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("plan refused, nothing was deleted"));
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message_part));
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(fs::exists(good));
+    EXPECT_TRUE(fs::exists(outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliRefusedPlan,
+    ::testing::Values(
+        RefusedPlanCase {"OutsideEveryTarget", R"({"target":"t","path":{outside},"size":4,"mtime":1})", "keep.txt"},
+        RefusedPlanCase {"ClimbingOut", R"({"target":"t","path":{dotdot},"size":4,"mtime":1})", "keep.txt"},
+        RefusedPlanCase {"Relative", R"({"target":"t","path":"tmp/good.tmp","size":3,"mtime":1})", "tmp/good.tmp"},
+        RefusedPlanCase {"NoSize", R"({"target":"t","path":{good},"mtime":1})", "line 2"},
+        RefusedPlanCase {"NegativeSize", R"({"target":"t","path":{good},"size":-3,"mtime":1})", "line 2"},
+        RefusedPlanCase {"NotJson", "chosen.tmp", "line 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace sovex

@@ -32,11 +32,12 @@ TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
     clean.admin = true;
     clean.free_space = 18446744073709551615ULL;
     clean.in_use_files = 1;
+    clean.changed_files = 3;
     EXPECT_EQ(report_json_text(clean),
               R"({"mode":"clean","removed_files":2,"skipped_files":1,"freed_bytes":900,)"
               R"("breakdown":{"Zoom cache":600,"Adobe media cache":300},"sections":["Pulizia applicazioni","Cestino"],)"
               R"("admin":true,"free_space":18446744073709551615,"min_age_hours":0,"browsers_left_out":[],)"
-              R"("in_use_files":1})");
+              R"("in_use_files":1,"changed_files":3})");
     EXPECT_NE(report_json_text(CleanReport {}).find(R"("breakdown":{},)"), std::string::npos);
 }
 

@@ -132,13 +132,14 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
     clean.min_age_hours = 87840;
     clean.browsers_left_out = {"Edge"};
     clean.in_use_files = 1;
+    clean.changed_files = 3;
 
     EXPECT_THAT(report_key_lines(clean),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 1", "freed_bytes: 900", "breakdown:",
                             "  - Chrome Cache: 600", "  - File recenti: 300", "  - it's \\ \"odd\": 0",
                             "sections: ['Pulizia Windows', 'Pulizia browser']", "admin: False",
                             "free_space: 18446744073709551615", "min_age_hours: 87840",
-                            "browsers_left_out: ['Edge']", "in_use_files: 1"));
+                            "browsers_left_out: ['Edge']", "in_use_files: 1", "changed_files: 3"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)

@@ -65,6 +65,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "log_kept_recent", "log_kept_folder",
     // the age a run used, in its summary
     "summary_age",
+    // a reviewed file no longer the one the scan saw
+    "log_changed_since_scan",
     // the review of a scan, its chart and the clean of its ticked files
     "review_title", "review_subtitle", "review_filter", "review_selected", "review_clean", "review_col_name",
     "review_col_size", "review_col_files", "review_col_share", "review_col_modified", "review_top_folder",
@@ -108,6 +110,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_browser_open", {"browser"}},
     {"summary_browser_open", {"browser"}},
     {"log_in_use", {"path"}},
+    {"log_changed_since_scan", {"path"}},
     {"clean_summary_in_use", {"count"}},
     {"log_kept_recent", {"path"}},
     {"log_kept_folder", {"path"}},

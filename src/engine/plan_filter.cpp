@@ -1,0 +1,56 @@
+#include "engine/plan_filter.hpp"
+
+#include <algorithm>
+
+namespace sovex {
+
+CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run,
+                                      std::vector<std::string>& browsers_left_out)
+    : engine_(engine), files_(*plan.files), run_(run), kept_(files_.folders().size(), Kept::unknown),
+      takes_(files_.size(), false)
+{
+    // The plan's targets still in the catalogue, a running browser's left out.
+    SectionSet sections;
+    for (const ScanFiles::Target& target : files_.targets())
+        sections.insert(target.section);
+    const std::vector<CleanupTarget> allowed = engine.run_targets(sections, browsers_left_out);
+    for (const ScanFiles::Target& target : files_.targets()) {
+        const bool usable = std::any_of(allowed.begin(), allowed.end(),
+                                        [&](const CleanupTarget& other) { return other.path == target.path; });
+        if (!usable)
+            continue;
+        for (std::size_t index = target.first_file; index < target.end_file; ++index) {
+            if (!plan.chosen[index])
+                continue;
+            const ScanFiles::File file = files_.file(index);
+            if (!run_.keep_patterns.empty() && run_.keep_patterns.matches(file.name))
+                continue;
+            if (!run_.kept_folders.empty() && kept(file.folder))
+                continue;
+            takes_[index] = true;
+            ++count_;
+        }
+    }
+}
+
+bool CleanerEngine::PlanFilter::kept(std::uint32_t folder)
+{
+    if (kept_[folder] != Kept::unknown)
+        return kept_[folder] == Kept::yes;
+    const platform::FolderList& folders = files_.folders();
+    const std::uint32_t parent = folders[folder].parent;
+    std::size_t found = run_.kept_folders.find(folders[folder].id);
+    bool below_kept = false;
+    if (found == engine_detail::KeptFolders::NONE) {
+        if (parent != platform::FolderList::NO_PARENT)
+            below_kept = kept(parent);
+        else
+            found = run_.kept_folders.find_any(platform::walk_ancestry(folders.path(folder)));
+    }
+    if (found != engine_detail::KeptFolders::NONE)
+        engine_.log_kept_folder(run_, found);
+    kept_[folder] = below_kept || found != engine_detail::KeptFolders::NONE ? Kept::yes : Kept::no;
+    return kept_[folder] == Kept::yes;
+}
+
+}  // namespace sovex
