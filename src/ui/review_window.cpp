@@ -2,6 +2,7 @@
 
 #include "support/format_bytes.hpp"
 #include "ui/app_state.hpp"
+#include "ui/control_style.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/review_model.hpp"
 #include "ui/run_controller.hpp"
@@ -90,6 +91,8 @@ QWidget* ReviewWindow::build_tree_area(QWidget* parent)
     tree_->setObjectName(QStringLiteral("review_tree"));
     // Every row the same height: the view never measures a million rows.
     tree_->setUniformRowHeights(true);
+    // Its check boxes drawn in the palette's colours, a partly ticked row too.
+    tree_->setStyle(control_style());
     tree_->setFont(ui_font(FontRole::regular, 10));
     tree_->setModel(model_);
     tree_->setItemDelegateForColumn(ReviewModel::SHARE, new ShareBarDelegate(ReviewModel::SHARE_ROLE, tree_));
