@@ -67,6 +67,8 @@ public:
 
     // The report card and the report behind it, replaced whole by a worker.
     BoundText summary_text;
+    // A scan's targets under its headline, the largest first; empty otherwise.
+    BoundValue<std::vector<ScanBreakdownEntry>> summary_targets;
     const std::shared_ptr<ReportSlot> current_report = std::make_shared<ReportSlot>();
     // When the current report is a scan with files: what its review starts
     // from, and the bytes per section for the report card's chart. Null,

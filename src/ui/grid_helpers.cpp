@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -64,6 +66,56 @@ QFrame* make_region(QWidget* parent, const QString& name, Background background,
 QGridLayout* grid_of(QFrame* region)
 {
     return static_cast<QGridLayout*>(region->layout());
+}
+
+namespace {
+
+// Always exactly as wide as the scroll area's viewport, as tall as its
+// content needs at that width.
+class FittingRegion final : public QFrame {
+public:
+    using QFrame::QFrame;
+    // With wrapping labels the scroll area asks for the height at the
+    // viewport's width; the minimum would be measured at the narrowest width.
+    QSize minimumSizeHint() const override
+    {
+        return {0, layout()->hasHeightForWidth() ? 0 : QFrame::minimumSizeHint().height()};
+    }
+    // The region scrolls only when its content cannot shrink to the area:
+    // what may give up height (the activity log) does so before anything scrolls.
+    int heightForWidth(int width) const override { return layout()->minimumHeightForWidth(width); }
+};
+
+}  // namespace
+
+QFrame* make_scrolling_region(QScrollArea* area, const QString& name, Background background, Pad margin)
+{
+    auto* region = new FittingRegion;
+    region->setObjectName(name);
+    set_background(region, background);
+    auto* grid = new QGridLayout(region);
+    grid->setContentsMargins(margin.left, margin.top, margin.right, margin.bottom);
+    grid->setSpacing(0);
+    set_background(area, background);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    set_background(area->viewport(), background);
+    area->setWidget(region);
+    return region;
+}
+
+void resize_within_screen(QWidget* window, QSize wanted)
+{
+    if (const QScreen* screen = window->screen()) {
+        // availableGeometry leaves out the task bar; the frame and title bar are not the window's.
+        constexpr int FRAME_ALLOWANCE = 40;
+        const QSize room = screen->availableGeometry().size() - QSize(FRAME_ALLOWANCE / 2, FRAME_ALLOWANCE);
+        wanted = wanted.boundedTo(room);
+    }
+    window->resize(wanted.expandedTo(window->minimumSize()));
 }
 
 QLabel* make_label(const QString& text, Foreground colour, const QFont& font)

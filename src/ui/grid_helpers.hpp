@@ -2,12 +2,14 @@
 
 #include "ui/styles.hpp"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
 class QFrame;
 class QGridLayout;
+class QScrollArea;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -41,6 +43,15 @@ void place(QGridLayout* grid, QWidget* widget, Cell cell, Sticky sticky, Pad pad
 // its own, and the given inner margin.
 QFrame* make_region(QWidget* parent, const QString& name, Background background, Pad margin);
 QGridLayout* grid_of(QFrame* region);
+
+// A region that scrolls vertically inside `area` once the window is too
+// short for it, and is never wider than the area: nothing in it is squeezed
+// below the size its texts need. Returns the region (as make_region).
+QFrame* make_scrolling_region(QScrollArea* area, const QString& name, Background background, Pad margin);
+
+// Resizes a top-level window to `wanted`, or less where the screen it is
+// on (less a task bar and a title bar) is smaller; never below its minimum.
+void resize_within_screen(QWidget* window, QSize wanted);
 
 QLabel* make_label(const QString& text, Foreground colour, const QFont& font);
 QPushButton* make_button(const QString& text, QLatin1StringView style, std::function<void()> action);

@@ -11,6 +11,7 @@
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 #include "ui/wheel.hpp"
+#include "ui/grid_helpers.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,8 +52,9 @@ void destroy_widget(QWidget* widget)
 MainWindow::MainWindow(MainActions actions) : actions_(actions)
 {
     setWindowTitle(qs(APP_NAME));
-    resize(MAIN_WIDTH, MAIN_HEIGHT);
+    setObjectName(QStringLiteral("main_window"));
     setMinimumSize(MAIN_MIN_WIDTH, MAIN_MIN_HEIGHT);
+    resize_within_screen(this, {MAIN_WIDTH, MAIN_HEIGHT});
     const QIcon icon(qs(platform::path_to_utf8(resource_path("favicon.ico"))));
     if (!icon.isNull() && !icon.availableSizes().isEmpty())
         setWindowIcon(icon);
@@ -81,16 +83,8 @@ void MainWindow::build_main_window()
 
     auto* shell = new BodyScrollArea(root);
     shell->setObjectName(QStringLiteral("content_canvas"));
-    set_background(shell, Background::window);
-    shell->setFrameShape(QFrame::NoFrame);
-    shell->setFocusPolicy(Qt::NoFocus);
-    // As wide as the canvas, as tall as its content: the body scrolls vertically only.
-    shell->setWidgetResizable(true);
-    shell->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    shell->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     shell->viewport()->setObjectName(QStringLiteral("body_viewport"));
-    set_background(shell->viewport(), Background::window);
-    shell->setWidget(build_body(actions_));
+    build_body(actions_, shell);
     grid->addWidget(shell, 2, 0);
     body_scroll_ = shell;
 

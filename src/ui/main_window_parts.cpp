@@ -8,6 +8,7 @@
 #include "ui/report_exporter.hpp"
 #include "ui/run_controller.hpp"
 #include "ui/system_actions.hpp"
+#include "ui/target_list.hpp"
 #include "ui/window_slots.hpp"
 #include "ui/styles.hpp"
 
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTreeWidget>
 
 namespace sovex::ui {
 
@@ -53,43 +56,28 @@ QLabel* wrapped(QLabel* label)
     return label;
 }
 
-// The body is always exactly as wide as the canvas, whatever its content
-// asks for; what does not fit is cut at the right edge.
-class BodyFrame final : public QFrame {
-public:
-    using QFrame::QFrame;
-    // With wrapping labels the scroll area asks for the height at the
-    // canvas's width; the minimum would be measured at the narrowest width.
-    QSize minimumSizeHint() const override
-    {
-        return {0, layout()->hasHeightForWidth() ? 0 : QFrame::minimumSizeHint().height()};
-    }
-    // The body scrolls only when its content cannot shrink to the canvas:
-    // the activity log gives up its preferred height before anything scrolls.
-    int heightForWidth(int width) const override { return layout()->minimumHeightForWidth(width); }
-};
-
 QFrame* build_actions_card(const MainActions& app, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("actions"), Background::panel, {22, 22, 22, 22});
     QGridLayout* grid = grid_of(card);
-    for (int column = 0; column < 4; ++column)
+    // Two by two: four labels side by side do not fit the card in every language.
+    for (int column = 0; column < 2; ++column)
         grid->setColumnStretch(column, 1);
-    place(grid, make_label(app.state.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 4}, Sticky::left);
-    place(grid, make_button(app.state.text("scan_disk"), BLUE_BUTTON, [&app] { app.runs.run_scan(); }), {1, 0}, Sticky::fill_x,
-          {0, 18, 10, 0});
-    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.runs.run_clean(); }), {1, 1},
+    place(grid, make_label(app.state.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 2}, Sticky::left);
+    place(grid, make_button(app.state.text("scan_disk"), BLUE_BUTTON, [&app] { app.runs.run_scan(); }), {1, 0},
           Sticky::fill_x, {0, 18, 10, 0});
+    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.runs.run_clean(); }), {1, 1},
+          Sticky::fill_x, {0, 18, 0, 0});
     place(grid,
           make_button(QStringLiteral("Pulizia personalizzata"), GHOST_BUTTON,
                       [&app] { app.windows.open_custom_clean_window(); }),
-          {1, 2}, Sticky::fill_x, {0, 18, 10, 0});
-    place(grid, make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); }), {1, 3},
-          Sticky::fill_x, {0, 18, 0, 0});
-    place(grid, wrapped(make_label(app.state.text("support_hint"), Foreground::muted, regular(10))), {2, 0, 1, 4},
+          {2, 0}, Sticky::fill_x, {0, 10, 10, 0});
+    place(grid, make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); }),
+          {2, 1}, Sticky::fill_x, {0, 10, 0, 0});
+    place(grid, wrapped(make_label(app.state.text("support_hint"), Foreground::muted, regular(10))), {3, 0, 1, 2},
           Sticky::fill_x, {0, 14, 0, 0});
     place(grid, make_button(app.state.text("open_support"), GHOST_BUTTON, [&app] { app.actions.open_support_page(); }),
-          {3, 0, 1, 2}, Sticky::left, {0, 12, 0, 0});
+          {4, 0, 1, 2}, Sticky::left, {0, 12, 0, 0});
     return card;
 }
 
@@ -117,18 +105,19 @@ QFrame* build_report_card(const MainActions& app, QWidget* parent)
     QFrame* card = make_region(parent, QStringLiteral("report_card"), Background::card, {22, 20, 22, 20});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
     place(grid, make_label(app.state.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
     QLabel* summary = wrapped(bound_label(app.state.summary_text, Foreground::muted, regular(11)));
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place(grid, summary, {1, 0}, Sticky::fill_x, {0, 12, 0, 14});
+    place(grid, summary, {1, 0}, Sticky::fill_x, {0, 12, 0, 10});
+    place(grid, make_target_list(app.state.summary_targets), {2, 0}, Sticky::fill_x, {0, 0, 0, 12});
     QLabel* note = wrapped(make_label(
         QStringLiteral("La percentuale resta visibile nella barra superiore durante l'esecuzione."),
         Foreground::muted, regular(10)));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(grid, note, {2, 0}, Sticky::top);
+    place(grid, note, {3, 0}, Sticky::top);
     return card;
 }
 
@@ -218,15 +207,10 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     return strip;
 }
 
-QWidget* build_body(const MainActions& app)
+void build_body(const MainActions& app, QScrollArea* area)
 {
-    auto* body = new BodyFrame;
-    body->setObjectName(QStringLiteral("body"));
-    set_background(body, Background::window);
-    auto* body_grid = new QGridLayout(body);
-    body_grid->setContentsMargins(28, 6, 28, 6);
-    body_grid->setSpacing(0);
-    QGridLayout* grid = body_grid;
+    QFrame* body = make_scrolling_region(area, QStringLiteral("body"), Background::window, {28, 6, 28, 6});
+    QGridLayout* grid = grid_of(body);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 1);
@@ -234,7 +218,6 @@ QWidget* build_body(const MainActions& app)
     place(grid, build_metrics_card(app, body), {0, 1}, Sticky::fill, {0, 0, 0, 14});
     place(grid, build_report_card(app, body), {1, 0}, Sticky::fill, {0, 0, 14, 0});
     place(grid, build_log_card(app, body), {1, 1}, Sticky::fill);
-    return body;
 }
 
 QFrame* build_footer(const MainActions& app, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QFrame;
+class QScrollArea;
 class QWidget;
 
 namespace sovex::ui {
@@ -11,7 +12,8 @@ struct MainActions;
 // binds its labels to the state's values.
 QFrame* build_header(const MainActions& app, QWidget* parent);
 QFrame* build_progress_strip(const MainActions& app, QWidget* parent);
-QWidget* build_body(const MainActions& app);
+// The cards, filling `area` and scrolling in it when the window is too short.
+void build_body(const MainActions& app, QScrollArea* area);
 QFrame* build_footer(const MainActions& app, QWidget* parent);
 
 }  // namespace sovex::ui

@@ -51,7 +51,8 @@ struct RunController::RunContext {
                 std::shared_ptr<const ScanReview> review = nullptr) const
     {
         const bool stopped = report.stopped;
-        store_and_show(Report(std::move(report)), qs(summary), std::move(review));
+        std::vector<ScanBreakdownEntry> targets = summary_targets(report);
+        store_and_show(Report(std::move(report)), qs(summary), std::move(targets), std::move(review));
         if (stopped) {
             post([](RunController& runs) { runs.show_stopped(); });
             return false;
@@ -62,15 +63,18 @@ struct RunController::RunContext {
         return true;
     }
     // A scan with files comes with its review; any other report clears the last one.
-    void store_and_show(Report report, QString summary, std::shared_ptr<const ScanReview> review) const
+    void store_and_show(Report report, QString summary, std::vector<ScanBreakdownEntry> targets,
+                        std::shared_ptr<const ScanReview> review) const
     {
         SpaceRows space = review ? space_per_section(*review->files, translator()) : SpaceRows {};
         this->report->store(std::move(report));
-        post([summary = std::move(summary), review = std::move(review), space = std::move(space)](RunController& runs) {
+        post([summary = std::move(summary), targets = std::move(targets), review = std::move(review),
+              space = std::move(space)](RunController& runs) mutable {
             runs.state_.summary_text.set(summary);
+            runs.state_.summary_targets.set(std::move(targets));
             runs.state_.scan_review.set(review);
             runs.state_.review_ready.set(review != nullptr);
-            runs.state_.scan_space.set(space);
+            runs.state_.scan_space.set(std::move(space));
         });
     }
     // Runs `body`; a failure comes back as an error step instead.

@@ -2,6 +2,7 @@
 
 #include "support/format_bytes.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace sovex::ui {
@@ -39,12 +40,28 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
         t("scan_summary_3", {}),
         "Moduli: " + joined(report.sections, ", "),
     };
-    for (const ScanBreakdownEntry& row : report.breakdown)
-        lines.push_back(row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes));
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
     return joined(lines, "\n");
+}
+
+std::vector<ScanBreakdownEntry> summary_targets(const ScanReport& report)
+{
+    std::vector<ScanBreakdownEntry> rows = report.breakdown;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ScanBreakdownEntry& a, const ScanBreakdownEntry& b) { return a.bytes > b.bytes; });
+    return rows;
+}
+
+std::vector<ScanBreakdownEntry> summary_targets(const CleanReport&)
+{
+    return {};
+}
+
+std::string summary_target_line(const ScanBreakdownEntry& row)
+{
+    return row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes);
 }
 
 std::string clean_summary(const CleanReport& report, const Translate& t)

@@ -11,13 +11,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sovex::ui {
 
 using Translate = std::function<std::string(std::string_view key, const NamedValues& values)>;
 
+// The headline of a run: totals, sections, what was left alone and why.
 std::string scan_summary(const ScanReport& report, const Translate& t);
 std::string clean_summary(const CleanReport& report, const Translate& t);
+
+// The per-target rows shown under a scan's headline, the largest first
+// (every target, those that hold nothing last); none for a clean.
+std::vector<ScanBreakdownEntry> summary_targets(const ScanReport& report);
+std::vector<ScanBreakdownEntry> summary_targets(const CleanReport& report);
+// "label: N file, size", as a row of that list reads.
+std::string summary_target_line(const ScanBreakdownEntry& row);
 
 // The question before a clean of `sections`:
 // what will go, in the user's words, what cannot be undone, then whether

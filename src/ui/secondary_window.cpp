@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QShortcut>
 
 namespace sovex::ui {
@@ -16,16 +17,19 @@ SecondaryWindow::SecondaryWindow(QWidget* owner, const QString& title, const QSt
     setAttribute(Qt::WA_DeleteOnClose);
     set_background(this, Background::window);
     setWindowTitle(title);
-    resize(WIDTH, HEIGHT);
     setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+    resize_within_screen(this, {WIDTH, HEIGHT});
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
-    content_ = make_region(this, name + QStringLiteral("_content"), Background::window, {22, 22, 22, 22});
+    // On a short screen the content scrolls rather than squeezing its texts.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(name + QStringLiteral("_scroll"));
+    content_ = make_scrolling_region(area, name + QStringLiteral("_content"), Background::window, {22, 22, 22, 22});
     grid_of(content_)->setColumnStretch(0, 1);
-    layout->addWidget(content_, 0, 0);
+    layout->addWidget(area, 0, 0);
     // Escape closes the window, as it does a dialog.
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);

@@ -63,7 +63,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs
     // Narrower than every other secondary window: the minimum goes first, or
     // the base minimum would hold the size up.
     setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
-    resize(SETTINGS_WIDTH, SETTINGS_HEIGHT);
+    resize_within_screen(this, {SETTINGS_WIDTH, SETTINGS_HEIGHT});
     QGridLayout* grid = content_grid();
     place(grid, make_heading(state.text("settings"), 20), {0, 0}, Sticky::left);
     place(grid, make_label(state.text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},

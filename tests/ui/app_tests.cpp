@@ -7,6 +7,7 @@
 #include "support/format_bytes.hpp"
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QAction>
@@ -22,7 +23,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <QWheelEvent>
@@ -152,7 +155,7 @@ void AppTests::start_up()
 
     QCOMPARE(app.window().windowTitle(), QStringLiteral("Sovex"));
     QCOMPARE(app.window().size(), QSize(1180, 760));
-    QCOMPARE(app.window().minimumSize(), QSize(1020, 700));
+    QCOMPARE(app.window().minimumSize(), QSize(1020, 640));
     QVERIFY(!app.window().windowIcon().isNull());
     QCOMPARE(QString::fromStdString(app.state().language->code()), code);
     QTEST(app.state().language_choice.get(), "choice");
@@ -285,16 +288,22 @@ void AppTests::scan_flow()
     QCOMPARE(scan.total_size, std::uint64_t(3 * 150));
 
     const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 4 + int(scan.breakdown.size()));
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "scan_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "scan_summary_2", {{"count", 6}})));
     QCOMPARE(lines[2], it("scan_summary_3"));
     QVERIFY(lines[3].startsWith(QStringLiteral("Moduli: ")));
+    // Every target in the list under it, the largest first, those that hold nothing last.
+    const std::vector<ScanBreakdownEntry>& listed = app.state().summary_targets.get();
+    QCOMPARE(listed.size(), scan.breakdown.size());
+    QVERIFY(std::is_sorted(listed.begin(), listed.end(),
+                           [](const auto& a, const auto& b) { return a.bytes > b.bytes; }));
     QStringList rows;
-    for (const auto& row : scan.breakdown)
-        rows << QString::fromStdString(row.label + ": " + std::to_string(row.files) + " file, "
-                                       + format_bytes(row.bytes));
-    QCOMPARE(lines.mid(4), rows);
+    for (const auto& row : listed)
+        rows << QString::fromStdString(ui::summary_target_line(row));
+    auto* shown = app.window().findChild<QTreeWidget*>(QStringLiteral("summary_targets"));
+    QVERIFY(shown && shown->topLevelItemCount() == int(listed.size()));
+    QCOMPARE(shown->topLevelItem(0)->text(0), QString::fromStdString(listed.front().label));
     QVERIFY(rows.contains(QString::fromStdString(i18n::translate("it", "target_percent_temp"))
                           + QStringLiteral(": 3 file, 150.0 B")));
 
