@@ -65,7 +65,7 @@ ReviewWindow::ReviewWindow(QWidget* owner, const AppState& state, RunController&
     place(grid, build_footer(content()), {4, 0}, Sticky::fill_x, {0, 12, 0, 0});
     connect(model_, &ReviewModel::chosen_changed, this, &ReviewWindow::show_chosen);
     show_chosen();
-    resize(REQUESTED_WIDTH, REQUESTED_HEIGHT);
+    resize_within_screen(this, {REQUESTED_WIDTH, REQUESTED_HEIGHT});
 }
 
 QWidget* ReviewWindow::build_tree_area(QWidget* parent)
