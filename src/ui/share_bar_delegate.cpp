@@ -28,9 +28,13 @@ void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QVariant share = index.data(share_role_);
     if (!share.isValid())
         return;
-    const QRect box = option.rect.adjusted(4, 4, -4, -4);
-    const int text_width = option.fontMetrics.horizontalAdvance(QStringLiteral("100.0%")) + 6;
-    const QRectF track(box.left(), box.top(), std::max(box.width() - text_width, 0), box.height());
+    // The percentage on the right, the bar in the rest: thinner than the row.
+    const QFontMetrics metrics(option.font);
+    const int text_width = metrics.horizontalAdvance(QStringLiteral("100.0%"));
+    const QRect row = option.rect.adjusted(4, 0, -4, 0);
+    const int bar_height = std::max(row.height() / 2, 4);
+    const QRectF track(row.left(), row.center().y() - bar_height / 2.0 + 0.5,
+                       std::max(row.width() - text_width - 8, 0), bar_height);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
@@ -43,8 +47,9 @@ void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setBrush(color_of(ACCENT));
         painter->drawRoundedRect(bar, 2, 2);
     }
+    painter->setFont(option.font);
     painter->setPen(color_of(TEXT));
-    painter->drawText(QRect(box.right() - text_width, box.top(), text_width, box.height()),
+    painter->drawText(QRect(row.right() - text_width, row.top(), text_width, row.height()),
                       Qt::AlignRight | Qt::AlignVCenter, percent);
     painter->restore();
 }

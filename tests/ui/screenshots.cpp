@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTest>
 #include <QTreeView>
@@ -157,6 +158,11 @@ void review_and_chart(Shooter& shooter, const char* code)
     app.runs().run_scan();
     rig.wait_idle();
     QTest::qWait(250);
+    // The report card sits below the fold at the first size: bring its chart in.
+    app.window().show();
+    QTest::qWait(100);
+    if (auto* chart = app.window().findChild<QWidget*>(QStringLiteral("scan_overview")))
+        app.window().body_scroll()->ensureWidgetVisible(chart, 0, 20);
     shooter.shoot(&app.window(), QStringLiteral("summary_chart") + suffix);
     app.windows().open(SecondaryKind::review);
     auto* review = qobject_cast<ReviewWindow*>(app.windows().window(SecondaryKind::review));
