@@ -28,7 +28,8 @@ double ms_since(Clock::time_point start)
 }
 
 // `files` files in 40 targets over 4 sections, 50 to a folder, folders two
-// levels deep; sizes and times spread so no two sorts agree.
+// levels deep, except the first target's, all in its top folder; sizes and
+// times spread so no two sorts agree.
 std::shared_ptr<ScanFiles> make_list(std::size_t files)
 {
     auto list = std::make_shared<ScanFiles>();
@@ -52,7 +53,7 @@ std::shared_ptr<ScanFiles> make_list(std::size_t files)
         std::uint32_t folder = top;
         std::uint32_t group = top;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i % PER_FOLDER == 0 && i > 0) {
+            if (t > 0 && i % PER_FOLDER == 0 && i > 0) {
                 if (i % (PER_FOLDER * 20) == 0)
                     group = folders.add(top, platform::path_from_utf8("dir" + std::to_string(i)).native(), {});
                 folder = folders.add(group, platform::path_from_utf8("sub" + std::to_string(i)).native(), {});
@@ -82,7 +83,7 @@ int main(int argc, char* argv[])
     auto list = make_list(files);
     std::printf("list of %zu files built in %.0f ms, %.1f MiB\n", list->size(), ms_since(start),
                 double(list->memory_bytes()) / (1024.0 * 1024.0));
-    const ScanReview review {list, {Section::windows_core, Section::browser_data, Section::third_party,
+    const ui::ScanReview review {list, {Section::windows_core, Section::browser_data, Section::third_party,
                                     Section::privacy, Section::recycle_bin}};
 
     // The model alone, then the whole window to its first paint.
@@ -94,36 +95,52 @@ int main(int argc, char* argv[])
     }
     const double model_ms = ms_since(start);
 
-    app.state().scan_review.set(std::make_shared<const ScanReview>(review));
+    app.state().scan_review.set(std::make_shared<const ui::ScanReview>(review));
     start = Clock::now();
     app.windows().open(ui::SecondaryKind::review);
     auto* window = qobject_cast<ui::ReviewWindow*>(app.windows().window(ui::SecondaryKind::review));
     const double built_ms = ms_since(start);
     const QPixmap first = window->grab();
     const double open_ms = ms_since(start);
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
 
-    // Open the first section, target and folder, then page through.
+    // The flat folder: open it (its files sorted for the first time), then
+    // page through it, painting each page.
     QTreeView* tree = window->tree();
-    tree->expandRecursively(tree->model()->index(0, 0), 2);
-    const QModelIndex target = tree->model()->index(0, 0, tree->model()->index(0, 0));
-    const QModelIndex folder = tree->model()->index(0, 0, target);
-    tree->expand(folder);
+    QAbstractItemModel* model = tree->model();
+    QModelIndex flat;
+    for (int s = 0; s < model->rowCount() && !flat.isValid(); ++s) {
+        const QModelIndex section = model->index(s, 0);
+        for (int t = 0; t < model->rowCount(section); ++t) {
+            const QModelIndex target = model->index(t, 0, section);
+            if (model->data(target).toString() == QStringLiteral("Target 0")) {
+                tree->expand(section);
+                tree->expand(target);
+                flat = model->index(0, 0, target);
+                break;
+            }
+        }
+    }
+    start = Clock::now();
+    tree->expand(flat);
+    tree->viewport()->repaint();
+    const double expand_ms = ms_since(start);
     QScrollBar* bar = tree->verticalScrollBar();
-    constexpr int PAGES = 100;
+    constexpr int PAGES = 200;
     double worst_ms = 0;
     start = Clock::now();
-    for (int page = 0; page < PAGES; ++page) {
+    for (int page = 1; page <= PAGES; ++page) {
         const auto frame = Clock::now();
         bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) * page / PAGES);
         tree->viewport()->repaint();
         worst_ms = std::max(worst_ms, ms_since(frame));
     }
     const double scroll_ms = ms_since(start) / PAGES;
-
     std::printf("model build %.0f ms; window %.0f ms; open to first paint %.0f ms (target < 500)\n", model_ms,
                 built_ms, open_ms);
-    std::printf("scrolling: %.1f ms per page on average, worst %.1f ms, over %d rows\n", scroll_ms, worst_ms,
-                tree->model()->rowCount(target));
+    std::printf("a folder of %d files opened and painted in %.0f ms; scrolling through it: %.1f ms per page on "
+                "average, worst %.1f ms\n",
+                model->rowCount(flat), expand_ms, scroll_ms, worst_ms);
     return first.isNull() ? 1 : 0;
 }
