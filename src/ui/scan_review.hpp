@@ -17,8 +17,8 @@ struct ScanReview {
 };
 
 // The sections whose clean runs a step of its own rather than deleting
-// files (Recycle Bin, DNS cache, clipboard): a review shows them as rows to
-// tick even without files.
+// files (Recycle Bin, DNS cache, clipboard; the engine's EXTRA_STEPS in
+// clean_run.cpp): a review shows them as rows to tick even without files.
 constexpr bool has_extra_step(Section section)
 {
     return section == Section::recycle_bin || section == Section::dns_cache || section == Section::clipboard;
