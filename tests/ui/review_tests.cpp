@@ -11,6 +11,7 @@
 #include "ui/space_chart.hpp"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace sovex;
@@ -320,6 +322,18 @@ void ReviewTests::footer_follows_the_ticks()
     // The tree is the model's, with rows all one height.
     QCOMPARE(window->tree()->model(), &model);
     QVERIFY(window->tree()->uniformRowHeights());
+    // A click on a column's header sorts every level by it.
+    QHeaderView* header = window->tree()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(ReviewModel::NAME) + 10, header->height() / 2));
+    QCOMPARE(header->sortIndicatorSection(), int(ReviewModel::NAME));
+    QStringList sorted = names_below(model, {});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    if (header->sortIndicatorOrder() == Qt::DescendingOrder)
+        std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(names_below(model, {}), sorted);
+    QCOMPARE(names_below(model, find_row(model, {temp_path({})[0]})).size(), 2);
     // The filter box filters once typing pauses.
     QTest::keyClicks(window->filter_box(), QStringLiteral("c1"));
     SOVEX_TRY_COMPARE(model.rowCount(), 2);
