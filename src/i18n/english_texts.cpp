@@ -167,6 +167,22 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"windows_tools_note", "These tools are part of Windows: they are available when Sovex runs on Windows."},
     // a reviewed file no longer the one the scan saw
     {"log_changed_since_scan", "Changed since the scan, left alone: {path}"},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Scan details"},
+    {"review_subtitle", "{count} files, {size}: untick what you want to keep, then clean the selected ones."},
+    {"review_filter", "Filter by name"},
+    {"review_selected", "Selected: {count} files, {size}"},
+    {"review_clean", "Clean selected"},
+    {"review_col_name", "Name"},
+    {"review_col_size", "Size"},
+    {"review_col_files", "Files"},
+    {"review_col_share", "Share"},
+    {"review_col_modified", "Modified"},
+    {"review_top_folder", "(top folder)"},
+    {"review_nothing", "No file and no step is selected."},
+    {"review_question", "{count} selected files ({size}) will be deleted, each only if it has not changed since the scan."},
+    {"clean_summary_changed", "Files changed since the scan, left alone: {count}"},
+    {"chart_rest", "Others ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

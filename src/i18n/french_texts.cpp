@@ -167,6 +167,22 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"windows_tools_note", "Ces outils font partie de Windows : ils sont disponibles lorsque Sovex tourne sous Windows."},
     // a reviewed file no longer the one the scan saw
     {"log_changed_since_scan", "Modifie depuis l'analyse, laisse tel quel : {path}"},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Details de l'analyse"},
+    {"review_subtitle", "{count} fichiers, {size} : decochez ce que vous voulez garder, puis nettoyez la selection."},
+    {"review_filter", "Filtrer par nom"},
+    {"review_selected", "Selection : {count} fichiers, {size}"},
+    {"review_clean", "Nettoyer la selection"},
+    {"review_col_name", "Nom"},
+    {"review_col_size", "Taille"},
+    {"review_col_files", "Fichiers"},
+    {"review_col_share", "Part"},
+    {"review_col_modified", "Modifie"},
+    {"review_top_folder", "(dossier principal)"},
+    {"review_nothing", "Aucun fichier ni aucune etape n'est selectionne."},
+    {"review_question", "{count} fichiers selectionnes ({size}) seront supprimes, chacun seulement s'il n'a pas change depuis l'analyse."},
+    {"clean_summary_changed", "Fichiers modifies depuis l'analyse, laisses : {count}"},
+    {"chart_rest", "Autres ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -167,6 +167,22 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"windows_tools_note", "Diese Werkzeuge gehoren zu Windows: Sie stehen zur Verfugung, wenn Sovex unter Windows lauft."},
     // a reviewed file no longer the one the scan saw
     {"log_changed_since_scan", "Seit der Analyse geaendert, nicht angetastet: {path}"},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Analysedetails"},
+    {"review_subtitle", "{count} Dateien, {size}: Entfernen Sie den Haken bei allem, was bleiben soll, und bereinigen Sie dann die Auswahl."},
+    {"review_filter", "Nach Name filtern"},
+    {"review_selected", "Ausgewahlt: {count} Dateien, {size}"},
+    {"review_clean", "Auswahl bereinigen"},
+    {"review_col_name", "Name"},
+    {"review_col_size", "Grosse"},
+    {"review_col_files", "Dateien"},
+    {"review_col_share", "Anteil"},
+    {"review_col_modified", "Geandert"},
+    {"review_top_folder", "(Hauptordner)"},
+    {"review_nothing", "Keine Datei und kein Schritt ausgewahlt."},
+    {"review_question", "{count} ausgewahlte Dateien ({size}) werden geloscht, jede nur, wenn sie sich seit der Analyse nicht geandert hat."},
+    {"clean_summary_changed", "Seit der Analyse geanderte Dateien, nicht angeruhrt: {count}"},
+    {"chart_rest", "Weitere ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -167,6 +167,22 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"windows_tools_note", "Questi strumenti fanno parte di Windows: sono disponibili quando Sovex gira su Windows."},
     // a reviewed file no longer the one the scan saw
     {"log_changed_since_scan", "Cambiato dopo l'analisi, lasciato: {path}"},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Dettagli analisi"},
+    {"review_subtitle", "{count} file, {size}: togli la spunta a cio che vuoi tenere, poi pulisci i selezionati."},
+    {"review_filter", "Filtra per nome"},
+    {"review_selected", "Selezionati: {count} file, {size}"},
+    {"review_clean", "Pulisci selezionati"},
+    {"review_col_name", "Nome"},
+    {"review_col_size", "Dimensione"},
+    {"review_col_files", "File"},
+    {"review_col_share", "Quota"},
+    {"review_col_modified", "Modificato"},
+    {"review_top_folder", "(cartella principale)"},
+    {"review_nothing", "Nessun file e nessun passaggio selezionato."},
+    {"review_question", "Verranno eliminati {count} file selezionati ({size}), ciascuno solo se non e cambiato dopo l'analisi."},
+    {"clean_summary_changed", "File cambiati dopo l'analisi, lasciati: {count}"},
+    {"chart_rest", "Altri ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

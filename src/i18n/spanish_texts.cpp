@@ -167,6 +167,22 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"windows_tools_note", "Estas herramientas forman parte de Windows: estan disponibles cuando Sovex se ejecuta en Windows."},
     // a reviewed file no longer the one the scan saw
     {"log_changed_since_scan", "Cambiado desde el analisis, no se ha tocado: {path}"},
+    // the review of a scan, its chart and the clean of its ticked files
+    {"review_title", "Detalles del analisis"},
+    {"review_subtitle", "{count} archivos, {size}: desmarca lo que quieras conservar y limpia los seleccionados."},
+    {"review_filter", "Filtrar por nombre"},
+    {"review_selected", "Seleccionados: {count} archivos, {size}"},
+    {"review_clean", "Limpiar seleccionados"},
+    {"review_col_name", "Nombre"},
+    {"review_col_size", "Tamano"},
+    {"review_col_files", "Archivos"},
+    {"review_col_share", "Proporcion"},
+    {"review_col_modified", "Modificado"},
+    {"review_top_folder", "(carpeta principal)"},
+    {"review_nothing", "No hay ningun archivo ni paso seleccionado."},
+    {"review_question", "Se eliminaran {count} archivos seleccionados ({size}), cada uno solo si no ha cambiado desde el analisis."},
+    {"clean_summary_changed", "Archivos cambiados desde el analisis, conservados: {count}"},
+    {"chart_rest", "Otros ({count})"},
 }});
 
 }  // namespace sovex::i18n::detail

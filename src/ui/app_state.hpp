@@ -9,6 +9,8 @@
 #include "support/settings.hpp"
 #include "ui/bound_value.hpp"
 #include "ui/report_slot.hpp"
+#include "ui/scan_review.hpp"
+#include "ui/space_rows.hpp"
 
 #include <QString>
 
@@ -68,6 +70,12 @@ public:
     // A scan's targets under its headline, the largest first; empty otherwise.
     BoundValue<std::vector<ScanBreakdownEntry>> summary_targets;
     const std::shared_ptr<ReportSlot> current_report = std::make_shared<ReportSlot>();
+    // When the current report is a scan with files: what its review starts
+    // from, and the bytes per section for the report card's chart. Null,
+    // false and empty otherwise.
+    BoundValue<std::shared_ptr<const ScanReview>> scan_review;
+    BoundFlag review_ready {false};
+    BoundSpaceRows scan_space;
     // The last lines of the activity log, for the export.
     std::deque<std::string> activity_log;
 

@@ -1,39 +1,13 @@
 #include "ui/bound_value.hpp"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <algorithm>
-#include <memory>
 
 namespace sovex::ui {
-
-namespace {
-
-// Shows a value's latest state once per pass of the event loop: a run may
-// change a value thousands of times a second, the screen needs it once per
-// frame. Every change still reaches the value itself at once.
-template <typename Show>
-void follow(const BoundSignal& value, QWidget* widget, Show show)
-{
-    show();
-    auto pending = std::make_shared<bool>(false);
-    QObject::connect(&value, &BoundSignal::changed, widget, [widget, pending, show] {
-        if (*pending)
-            return;
-        *pending = true;
-        QMetaObject::invokeMethod(
-            widget,
-            [pending, show] {
-                *pending = false;
-                show();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-}  // namespace
 
 void bind_label(QLabel* label, const BoundText& value)
 {
@@ -51,6 +25,11 @@ void bind_progress(QProgressBar* bar, const BoundNumber& value)
 void bind_enabled(QWidget* widget, const BoundFlag& value)
 {
     follow(value, widget, [widget, &value] { widget->setEnabled(value.get()); });
+}
+
+void bind_enabled(QAction* action, const BoundFlag& value)
+{
+    follow(value, action, [action, &value] { action->setEnabled(value.get()); });
 }
 
 void bind_check_box(QCheckBox* box, BoundFlag& value)

@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -52,6 +54,28 @@ using BoundNumber = BoundValue<std::int64_t>;
 using BoundFlag = BoundValue<bool>;
 using BoundStrings = BoundValue<std::vector<std::string>>;
 
+// Calls `show` now, then once per pass of the event loop in which `value`
+// changed, while `receiver` lives: a run may change a value thousands of
+// times a second, the screen needs it once per frame.
+template <typename Show>
+void follow(const BoundSignal& value, QObject* receiver, Show show)
+{
+    show();
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&value, &BoundSignal::changed, receiver, [receiver, pending, show] {
+        if (*pending)
+            return;
+        *pending = true;
+        QMetaObject::invokeMethod(
+            receiver,
+            [pending, show] {
+                *pending = false;
+                show();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // Each binding lives as long as the widget; the value stays. A bound widget
 // shows the value at once, then its latest state after each pass of the
 // event loop in which it changed (before the next paint).
@@ -60,6 +84,7 @@ void bind_label(QLabel* label, const BoundText& value);
 void bind_progress(QProgressBar* bar, const BoundNumber& value);
 // The widget takes input only while the value is true.
 void bind_enabled(QWidget* widget, const BoundFlag& value);
+void bind_enabled(QAction* action, const BoundFlag& value);
 // Both ways: ticking the box sets the value, setting the value ticks the box.
 void bind_check_box(QCheckBox* box, BoundFlag& value);
 

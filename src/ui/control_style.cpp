@@ -79,6 +79,12 @@ private:
             painter->setPen(QPen(color_of(ACCENT_ALT), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter->setBrush(Qt::NoBrush);
             painter->drawPath(tick);
+        } else if (option->state & State_NoChange) {
+            // Partly ticked (a tree row with some of its files): a bar.
+            const QRectF bar(field.left() + field.width() * 0.25, field.center().y() - 1, field.width() * 0.5, 2);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color_of(ACCENT_ALT));
+            painter->drawRect(bar);
         }
         painter->restore();
     }

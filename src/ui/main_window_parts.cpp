@@ -8,6 +8,7 @@
 #include "ui/log_pump.hpp"
 #include "ui/report_exporter.hpp"
 #include "ui/run_controller.hpp"
+#include "ui/scan_overview.hpp"
 #include "ui/system_actions.hpp"
 #include "ui/target_list.hpp"
 #include "ui/window_slots.hpp"
@@ -111,7 +112,7 @@ QFrame* build_report_card(const MainActions& app, QWidget* parent)
     QFrame* card = make_region(parent, QStringLiteral("report_card"), Background::card, {22, 20, 22, 20});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
     place(grid, make_label(app.state.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
     QLabel* summary = wrapped(bound_label(app.state.summary_text, Foreground::muted, regular(11)));
     summary->setObjectName(QStringLiteral("summary_label"));
@@ -123,7 +124,8 @@ QFrame* build_report_card(const MainActions& app, QWidget* parent)
         QStringLiteral("La percentuale resta visibile nella barra superiore durante l'esecuzione."),
         Foreground::muted, regular(10)));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(grid, note, {3, 0}, Sticky::top);
+    place(grid, build_scan_overview(app, card), {3, 0}, Sticky::fill_x, {0, 0, 0, 12});
+    place(grid, note, {4, 0}, Sticky::top);
     return card;
 }
 

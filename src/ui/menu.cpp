@@ -1,5 +1,6 @@
 // The menu bar: fixed Italian labels in every language, each menu with its
 // Alt+letter (F, S, I, A).
+#include "ui/app_state.hpp"
 #include "ui/main_window.hpp"
 #include "ui/report_exporter.hpp"
 #include "ui/run_controller.hpp"
@@ -17,7 +18,7 @@ void MainWindow::build_menu()
 {
     auto* bar = new QMenuBar(this);
     const auto entry = [this](QMenu* menu, const char* label, std::function<void()> operation) {
-        menu->addAction(QString::fromLatin1(label), this, std::move(operation));
+        return menu->addAction(QString::fromLatin1(label), this, std::move(operation));
     };
     const MainActions& app = actions_;
 
@@ -25,6 +26,7 @@ void MainWindow::build_menu()
     entry(file, "Analizza disco", [&app] { app.runs.run_scan(); });
     entry(file, "Pulizia completa", [&app] { app.runs.run_clean(); });
     entry(file, "Pulizia personalizzata", [&app] { app.windows.open_custom_clean_window(); });
+    bind_enabled(entry(file, "Dettagli analisi", [&app] { app.windows.open_review_window(); }), app.state.review_ready);
     file->addSeparator();
     entry(file, "Esporta report TXT", [&app] { app.exporter.export_txt(); });
     entry(file, "Esporta report PDF", [&app] { app.exporter.export_pdf(); });

@@ -7,6 +7,7 @@
 #include "ui/run_summary.hpp"
 #include "ui/step_queue.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -46,11 +47,12 @@ struct RunController::RunContext {
     // summary, then the run's end (done at 100 %, or stopped where it was).
     // True when the run completed.
     template <typename Record>
-    bool finish(Record report, std::string summary, const char* done_key, const char* done_detail) const
+    bool finish(Record report, std::string summary, const char* done_key, const char* done_detail,
+                std::shared_ptr<const ScanReview> review = nullptr) const
     {
         const bool stopped = report.stopped;
         std::vector<ScanBreakdownEntry> targets = summary_targets(report);
-        store_and_show(Report(std::move(report)), qs(summary), std::move(targets));
+        store_and_show(Report(std::move(report)), qs(summary), std::move(targets), std::move(review));
         if (stopped) {
             post([](RunController& runs) { runs.show_stopped(); });
             return false;
@@ -60,12 +62,19 @@ struct RunController::RunContext {
         });
         return true;
     }
-    void store_and_show(Report report, QString summary, std::vector<ScanBreakdownEntry> targets) const
+    // A scan with files comes with its review; any other report clears the last one.
+    void store_and_show(Report report, QString summary, std::vector<ScanBreakdownEntry> targets,
+                        std::shared_ptr<const ScanReview> review) const
     {
+        SpaceRows space = review ? space_per_section(*review->files, translator()) : SpaceRows {};
         this->report->store(std::move(report));
-        post([summary = std::move(summary), targets = std::move(targets)](RunController& runs) mutable {
+        post([summary = std::move(summary), targets = std::move(targets), review = std::move(review),
+              space = std::move(space)](RunController& runs) mutable {
             runs.state_.summary_text.set(summary);
             runs.state_.summary_targets.set(std::move(targets));
+            runs.state_.scan_review.set(review);
+            runs.state_.review_ready.set(review != nullptr);
+            runs.state_.scan_space.set(std::move(space));
         });
     }
     // Runs `body`; a failure comes back as an error step instead.
@@ -112,7 +121,7 @@ RunController::RunContext RunController::run_context()
     return RunContext {engine_, state_.current_report, steps_, state_.language, this};
 }
 
-void RunController::start_worker(WorkerBody body, SectionSet sections)
+void RunController::start_worker(WorkerBody body)
 {
     // The previous worker has posted its last step, so this join is immediate.
     if (worker_.joinable())
@@ -120,8 +129,8 @@ void RunController::start_worker(WorkerBody body, SectionSet sections)
     engine_->stop_request.clear();
     // Read by the worker only; set here, between runs.
     engine_->filters = state_.run_filters();
-    worker_ = std::jthread([body, context = run_context(), sections = std::move(sections)] {
-        body(context, sections);
+    worker_ = std::jthread([body = std::move(body), context = run_context()] {
+        body(context);
         context.post([](RunController& runs) { runs.finish_run(); }, true);
     });
 }
@@ -168,15 +177,18 @@ void RunController::run_scan_for_sections(SectionSet sections)
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
     update_progress(0, 100, state_.text("scan_running"), QStringLiteral("Preparazione analisi"));
-    start_worker(&RunController::_scan_worker, sections);
+    start_worker([sections](const RunContext& context) { _scan_worker(context, sections); });
 }
 
 void RunController::_scan_worker(const RunContext& context, SectionSet sections)
 {
     context.guarded([&] {
         ScanReport report = context.engine->scan(sections);
+        std::shared_ptr<const ScanReview> review;
+        if (report.files && report.files->size() > 0)
+            review = std::make_shared<const ScanReview>(ScanReview {report.files, sections});
         std::string summary = scan_summary(report, context.translator());
-        context.finish(std::move(report), std::move(summary), "scan_done", "Analisi completata");
+        context.finish(std::move(report), std::move(summary), "scan_done", "Analisi completata", std::move(review));
     });
 }
 
@@ -190,18 +202,46 @@ void RunController::run_clean_for_sections(SectionSet sections)
     if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
-    if (!dialogs_.question(dialog_parent_, qs(clean_question(sections, t))))
-        return;
+    ask_and_clean(clean_question(sections, t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
+        return engine.clean(sections, progress);
+    });
+}
+
+bool RunController::run_clean_plan(CleanPlan plan)
+{
+    if (state_.run_active.get() || shut_down_ || !plan.files)
+        return false;
+    const PlanSize size = plan_size(plan);
+    const bool extra_step = std::ranges::any_of(ALL_SECTIONS, [&plan](Section section) {
+        return has_extra_step(section) && plan.sections.contains(section);
+    });
+    if (size.files == 0 && !extra_step) {
+        dialogs_.information(dialog_parent_, state_.text("review_nothing"));
+        return false;
+    }
+    const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
+    // Asked before the plan moves into the worker's call.
+    const std::string question = plan_question(plan, t);
+    return ask_and_clean(question, [plan = std::move(plan)](CleanerEngine& engine, const ProgressCallback& progress) {
+        return engine.clean_plan(plan, progress);
+    });
+}
+
+bool RunController::ask_and_clean(const std::string& question, CleanCall clean)
+{
+    if (!dialogs_.question(dialog_parent_, qs(question)))
+        return false;
     // The question ran a nested event loop; the window may have closed meanwhile.
     if (shut_down_ || state_.run_active.get())
-        return;
+        return false;
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
     update_progress(0, 100, state_.text("cleanup_prep"), QStringLiteral("Preparazione pulizia"));
-    start_worker(&RunController::_clean_worker, sections);
+    start_worker([clean = std::move(clean)](const RunContext& context) { _clean_worker(context, clean); });
+    return true;
 }
 
-void RunController::_clean_worker(const RunContext& context, SectionSet sections)
+void RunController::_clean_worker(const RunContext& context, const CleanCall& clean)
 {
     context.guarded([&] {
         const auto progress = [&context](std::uint64_t current, std::uint64_t total, const std::string& status,
@@ -209,7 +249,7 @@ void RunController::_clean_worker(const RunContext& context, SectionSet sections
             context.steps->post(ProgressStep {static_cast<std::int64_t>(current), static_cast<std::int64_t>(total),
                                               status, detail});
         };
-        CleanReport report = context.engine->clean(sections, progress);
+        CleanReport report = clean(*context.engine, progress);
         std::string summary = clean_summary(report, context.translator());
         if (context.finish(std::move(report), std::move(summary), "cleanup_done", "Pulizia completata")) {
             context.post([](RunController& runs) {

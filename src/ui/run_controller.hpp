@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 
@@ -45,6 +46,11 @@ public:
     // All sections, after the question.
     void run_clean();
     void run_clean_for_sections(SectionSet sections);
+    // Exactly the ticked files of a reviewed scan, each only while it is
+    // still what the scan saw, and the ticked extra steps; after the same
+    // question as a clean. False when it did not start: a run goes on,
+    // nothing is ticked, or the user said no.
+    bool run_clean_plan(CleanPlan plan);
 
     void update_progress(std::int64_t current, std::int64_t total, const QString& status,
                          const std::optional<QString>& detail = std::nullopt);
@@ -69,15 +75,19 @@ public:
 private:
     struct RunContext;
     RunContext run_context();
-    using WorkerBody = void (*)(const RunContext&, SectionSet);
-    void start_worker(WorkerBody body, SectionSet sections);
+    using WorkerBody = std::function<void(const RunContext&)>;
+    void start_worker(WorkerBody body);
+    // What a clean's worker runs: a whole clean or a plan's.
+    using CleanCall = std::function<CleanReport(CleanerEngine&, const ProgressCallback&)>;
+    // Asks `question`; on yes starts the clean on the worker. True when it started.
+    bool ask_and_clean(const std::string& question, CleanCall clean);
     void finish_run();
     void show_failure(const std::string& error);
     void show_stopped();
     // True, after telling the user, when no section is chosen.
     bool refuse_empty(SectionSet sections);
     static void _scan_worker(const RunContext& context, SectionSet sections);
-    static void _clean_worker(const RunContext& context, SectionSet sections);
+    static void _clean_worker(const RunContext& context, const CleanCall& clean);
 
     AppState& state_;
     Dialogs& dialogs_;

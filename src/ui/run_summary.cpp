@@ -77,6 +77,9 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
     // Counted apart from the other skips, which they are part of.
     if (report.in_use_files > 0)
         lines.insert(lines.begin() + 3, t("clean_summary_in_use", {{"count", report.in_use_files}}));
+    // A plan's files changed after its scan were left alone; they too are skipped.
+    if (report.changed_files > 0)
+        lines.insert(lines.begin() + 3, t("clean_summary_changed", {{"count", report.changed_files}}));
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
@@ -96,6 +99,29 @@ std::string clean_question(SectionSet sections, const Translate& t)
     if (sections.contains(Section::recycle_bin))
         question += "\n\n" + t("confirm_recycle", {});
     return question + "\n\n" + t("clean_confirm", {});
+}
+
+}  // namespace sovex::ui
+
+namespace sovex::ui {
+
+PlanSize plan_size(const CleanPlan& plan)
+{
+    PlanSize size;
+    for (std::size_t i = 0; i < plan.chosen.size(); ++i) {
+        if (plan.chosen[i]) {
+            ++size.files;
+            size.bytes += plan.files->file(i).stamp.size;
+        }
+    }
+    return size;
+}
+
+std::string plan_question(const CleanPlan& plan, const Translate& t)
+{
+    const PlanSize size = plan_size(plan);
+    return t("review_question", {{"count", size.files}, {"size", format_bytes(size.bytes)}}) + "\n\n"
+           + clean_question(plan.sections, t);
 }
 
 }  // namespace sovex::ui

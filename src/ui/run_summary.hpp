@@ -3,9 +3,11 @@
 // card's summary of a finished run and the question before a clean.
 
 #include "engine/report.hpp"
+#include "engine/scan_files.hpp"
 #include "engine/sections.hpp"
 #include "i18n/named_values.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,5 +32,15 @@ std::string summary_target_line(const ScanBreakdownEntry& row);
 // what will go, in the user's words, what cannot be undone, then whether
 // to go on.
 std::string clean_question(SectionSet sections, const Translate& t);
+
+// The files a plan takes, and their bytes as the scan saw them.
+struct PlanSize {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+PlanSize plan_size(const CleanPlan& plan);
+// The question before a plan's clean: how many files and bytes, that each
+// goes only if unchanged, then the question of a clean of its sections.
+std::string plan_question(const CleanPlan& plan, const Translate& t);
 
 }  // namespace sovex::ui

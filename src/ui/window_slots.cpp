@@ -3,6 +3,7 @@
 #include "ui/cleanup_window.hpp"
 #include "ui/custom_clean_window.hpp"
 #include "ui/optimization_window.hpp"
+#include "ui/review_window.hpp"
 #include "ui/settings_window.hpp"
 #include "ui/tools_window.hpp"
 
@@ -27,6 +28,10 @@ QWidget* WindowSlots::make(SecondaryKind kind)
         return new ToolsWindow(owner_, state_, actions_);
     case SecondaryKind::settings:
         return new SettingsWindow(owner_, state_, dialogs_, apply_language_);
+    case SecondaryKind::review:
+        return new ReviewWindow(owner_, state_, runs_);
+    case SecondaryKind::COUNT:
+        break;
     }
     return nullptr;
 }

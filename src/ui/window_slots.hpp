@@ -14,7 +14,7 @@ class Dialogs;
 class RunController;
 class SystemActions;
 
-enum class SecondaryKind { cleanup, custom_clean, optimization, tools, settings };
+enum class SecondaryKind { cleanup, custom_clean, optimization, tools, settings, review, COUNT };
 
 // The secondary windows, one of each kind at a time: opening a kind that is
 // open gives it the focus instead. They belong to the main window.
@@ -31,6 +31,7 @@ public:
     void open_optimization_window() { open(SecondaryKind::optimization); }
     void open_tools_window() { open(SecondaryKind::tools); }
     void open_settings_window() { open(SecondaryKind::settings); }
+    void open_review_window() { open(SecondaryKind::review); }
     void open(SecondaryKind kind);
 
     // The open window of `kind`, or null.
@@ -50,7 +51,7 @@ private:
     Dialogs& dialogs_;
     const std::function<void()> apply_language_;
     QPointer<QWidget> owner_;
-    std::array<QPointer<QWidget>, 5> slots_;
+    std::array<QPointer<QWidget>, std::size_t(SecondaryKind::COUNT)> slots_;
 };
 
 }  // namespace sovex::ui

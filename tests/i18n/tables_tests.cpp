@@ -69,11 +69,20 @@ const std::set<std::string_view> ADDED_KEYS {
     "windows_tools_note",
     // a reviewed file no longer the one the scan saw
     "log_changed_since_scan",
+    // the review of a scan, its chart and the clean of its ticked files
+    "review_title", "review_subtitle", "review_filter", "review_selected", "review_clean", "review_col_name",
+    "review_col_size", "review_col_files", "review_col_share", "review_col_modified", "review_top_folder",
+    "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
 };
 
 // Names as the callers supply them; every other key has none.
 const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"disk_status", {"free", "total"}},
+    {"review_subtitle", {"count", "size"}},
+    {"review_selected", {"count", "size"}},
+    {"review_question", {"count", "size"}},
+    {"clean_summary_changed", {"count"}},
+    {"chart_rest", {"count"}},
     {"ram_status", {"load", "total", "used"}},
     {"scan_summary_1", {"size"}},
     {"scan_summary_2", {"count"}},

@@ -190,7 +190,7 @@ void AppTests::start_up()
 
     // Keyed texts follow the language, the menu stays Italian.
     QCOMPARE(menu_labels(app.window().menuBar()),
-             QStringList({"File", "Analizza disco", "Pulizia completa", "Pulizia personalizzata", "-",
+             QStringList({"File", "Analizza disco", "Pulizia completa", "Pulizia personalizzata", "Dettagli analisi", "-",
                           "Esporta report TXT", "Esporta report PDF", "-", "Esci", "Strumenti", "Pulizia",
                           "Ottimizzazione", "Strumenti Windows", "Impostazioni", "Impostazioni",
                           "Preferenze di pulizia", "Aiuto", "Assistenza Quendal", "Info Mac"}));

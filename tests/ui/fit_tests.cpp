@@ -147,14 +147,15 @@ void FitTests::every_text_fits()
         QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[std::size_t(language)].display_name)));
     app.apply_language();
     app.window().show();
-    // After a scan, with the summary and its target list filled.
+    // After a scan, with the summary, its target list and chart filled, and
+    // the scan's review to open.
     rig.sandbox.write_file("tmp/a/file.tmp", std::string(100, 'x'));
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
     settle();
     QList<QWidget*> windows {&app.window()};
     for (SecondaryKind kind : {SecondaryKind::custom_clean, SecondaryKind::cleanup, SecondaryKind::optimization,
-                               SecondaryKind::tools, SecondaryKind::settings}) {
+                               SecondaryKind::tools, SecondaryKind::settings, SecondaryKind::review}) {
         app.windows().open(kind);
         windows << app.windows().window(kind);
     }
@@ -179,7 +180,7 @@ void FitTests::fits_a_small_screen()
     SovexApp& app = *rig.app;
     QList<QWidget*> windows {&app.window()};
     for (SecondaryKind kind : {SecondaryKind::custom_clean, SecondaryKind::cleanup, SecondaryKind::optimization,
-                               SecondaryKind::tools, SecondaryKind::settings}) {
+                               SecondaryKind::tools, SecondaryKind::settings, SecondaryKind::review}) {
         app.windows().open(kind);
         windows << app.windows().window(kind);
     }

@@ -5,6 +5,7 @@
 
 #include "i18n/texts.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/review_window.hpp"
 #include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
@@ -12,8 +13,10 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTest>
+#include <QTreeView>
 
 #include <cstdio>
 #include <string>
@@ -191,6 +194,40 @@ void stopped_clean(Shooter& shooter)
     shooter.shoot(&app.window(), QStringLiteral("main_window_stopped_clean"));
 }
 
+// After a scan of a few folders: the report card's chart, and the review
+// window with its first section and target open.
+void review_and_chart(Shooter& shooter, const char* code)
+{
+    AppRig rig(std::string(R"({"language": ")") + code + "\"}");
+    for (int i = 0; i < 6; ++i) {
+        rig.sandbox.write_file("tmp/a/file" + std::to_string(i) + ".tmp", std::string(100 * (i + 1), 'x'));
+        rig.sandbox.write_file("tmp/a/deep/er/log" + std::to_string(i) + ".log", std::string(40 * i, 'l'));
+        rig.sandbox.write_file("local/Temp/cache" + std::to_string(i) + ".bin", std::string(50, 'y'));
+        rig.sandbox.write_file("local/Google/Chrome/User Data/Default/Cache/data_" + std::to_string(i),
+                               std::string(700, 'c'));
+    }
+    SovexApp& app = *rig.app;
+    const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
+    app.runs().run_scan();
+    rig.wait_idle();
+    QTest::qWait(250);
+    // The report card sits below the fold at the first size: bring its chart in.
+    app.window().show();
+    QTest::qWait(100);
+    if (auto* chart = app.window().findChild<QWidget*>(QStringLiteral("scan_overview")))
+        app.window().body_scroll()->ensureWidgetVisible(chart, 0, 20);
+    shooter.shoot(&app.window(), QStringLiteral("summary_chart") + suffix);
+    app.windows().open(SecondaryKind::review);
+    auto* review = qobject_cast<ReviewWindow*>(app.windows().window(SecondaryKind::review));
+    if (review && review->tree()) {
+        QTreeView* tree = review->tree();
+        const QModelIndex section = tree->model()->index(0, 0);
+        tree->expand(section);
+        tree->expand(tree->model()->index(0, 0, section));
+    }
+    shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("review") + suffix);
+}
+
 }  // namespace
 
 // With --scaled only the pictures that show the fit at the scale the
@@ -212,5 +249,7 @@ int main(int argc, char* argv[])
     stopped_clean(shooter);
     after_scan_everywhere(shooter, QString());
     save_dialog(shooter);
+    review_and_chart(shooter, "it");
+    review_and_chart(shooter, "de");
     return shooter.report();
 }

@@ -1,0 +1,128 @@
+#pragma once
+// The review of a scan as a tree: sections > targets > folders > files, over
+// the scan's compact list. Nothing is made per file: its tick is a bit in a
+// flat array, and a folder's files get a sorted order only once the view
+// asks for them.
+
+#include "engine/scan_files.hpp"
+#include "ui/scan_review.hpp"
+#include "ui/space_rows.hpp"
+
+#include <QAbstractItemModel>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace sovex::ui {
+
+// The texts the tree shows, in the interface language.
+struct ReviewTexts {
+    std::array<QString, SECTION_COUNT> sections;
+    std::array<QString, 5> headers;  // one per column
+    QString top_folder;              // the row of the files right in a target's folder
+};
+ReviewTexts review_texts(const Translate& t);
+
+class ReviewModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Column { NAME, SIZE, FILES, SHARE, MODIFIED, COLUMN_COUNT };
+    // The row's share of its parent's bytes (of all bytes for a section), 0 to 1.
+    static constexpr int SHARE_ROLE = Qt::UserRole + 1;
+
+    ReviewModel(ScanReview review, ReviewTexts texts, QObject* parent = nullptr);
+    ~ReviewModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Every level at once: by name, size, file count or last change.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Shows only the files whose name holds `text`, ignoring case (ASCII),
+    // and the rows above them; empty shows all. Ticking a row while a filter
+    // is set ticks only the files it shows.
+    void set_filter(const QString& text);
+
+    struct Chosen {
+        std::uint64_t files = 0;
+        std::uint64_t bytes = 0;
+    };
+    Chosen chosen() const;
+    // Exactly the ticked files, and the sections of the ticked extra steps
+    // and of the ticked files.
+    CleanPlan plan() const;
+    // Bytes per target that holds files, largest first.
+    SpaceRows space_per_target() const;
+    std::uint64_t total_files() const;
+    std::uint64_t total_bytes() const;
+
+Q_SIGNALS:
+    // A tick changed: chosen() has new figures.
+    void chosen_changed();
+
+private:
+    struct Tally;
+    struct SectionNode;
+    struct TargetNode;
+    struct FolderNode;
+    enum class Kind : quintptr { none, section, target, folder, file };
+    enum class SortKey { name, size, files, age };
+
+    void build();
+    // Recomputes which rows show and in which order, keeping the view's
+    // persistent indexes on the same rows.
+    void rearrange(const std::function<void()>& change, LayoutChangeHint hint);
+    void arrange();
+    const std::vector<std::uint32_t>& file_order(std::uint32_t folder) const;
+    std::uint32_t folder_of_file(std::size_t file) const;
+    QModelIndex index_of(Kind kind, std::size_t id, int column) const;
+    const Tally& tally_of(Kind kind, std::size_t id) const;
+    const Tally& parent_tally(Kind kind, std::size_t id) const;
+    QString name_of(Kind kind, std::size_t id) const;
+    QString folder_name(std::uint32_t folder) const;
+    Qt::CheckState check_state(Kind kind, std::size_t id) const;
+    bool visible(const Tally& tally) const;
+    bool shows_file(std::size_t file) const { return matches_.empty() || matches_[file]; }
+
+    void set_checked(Kind kind, std::size_t id, bool on);
+    // Ticks or unticks the shown files of a folder, tallying the change upwards.
+    void choose_in_folder(std::uint32_t folder, bool on);
+    void choose_file(std::size_t file, bool on, std::int64_t& files, std::int64_t& bytes);
+    void add_to_tallies(std::uint32_t folder, std::int64_t files, std::int64_t bytes);
+    void announce_checks(Kind kind, std::size_t id);
+    void announce_below(Kind kind, std::size_t id);
+
+    const ScanReview review_;
+    const ScanFiles& files_;
+    const ReviewTexts texts_;
+    std::vector<SectionNode> sections_;
+    std::vector<TargetNode> targets_;
+    std::vector<FolderNode> folders_;
+    std::unique_ptr<Tally> total_;
+    std::vector<std::uint32_t> shown_sections_;
+
+    // Per file: its tick, and whether it passes the filter (empty: no filter).
+    std::vector<bool> chosen_;
+    std::vector<bool> matches_;
+    platform::NativeString filter_;  // lower case (ASCII)
+    SortKey sort_key_ = SortKey::size;
+    Qt::SortOrder sort_order_ = Qt::DescendingOrder;
+    // Per folder, built when first asked: its shown files in order, as
+    // offsets from its first file.
+    mutable std::vector<std::vector<std::uint32_t>> file_orders_;
+    mutable std::vector<bool> order_built_;
+    mutable std::vector<QString> folder_names_;  // filled for a sort by name
+};
+
+}  // namespace sovex::ui

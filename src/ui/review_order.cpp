@@ -1,0 +1,212 @@
+// Which rows show and in which order: sorting, filtering, and the view's
+// persistent indexes kept on their rows through both.
+#include "ui/review_nodes.hpp"
+
+namespace sovex::ui {
+
+using namespace review_detail;
+
+bool ReviewModel::visible(const Tally& tally) const
+{
+    return matches_.empty() ? tally.files > 0 : tally.shown > 0;
+}
+
+void ReviewModel::arrange()
+{
+    for (auto& order : file_orders_)
+        std::vector<std::uint32_t>().swap(order);
+    order_built_.assign(folders_.size(), false);
+    const bool descending = sort_order_ == Qt::DescendingOrder;
+    const auto sort_rows = [&](std::vector<std::uint32_t>& rows, Kind kind) {
+        std::sort(rows.begin(), rows.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Tally& x = tally_of(kind, a);
+            const Tally& y = tally_of(kind, b);
+            int c = 0;
+            switch (sort_key_) {
+            case SortKey::name: c = name_of(kind, a).compare(name_of(kind, b), Qt::CaseInsensitive); break;
+            case SortKey::size: c = compare(x.bytes, y.bytes); break;
+            case SortKey::files: c = compare(x.files, y.files); break;
+            case SortKey::age: c = compare(x.newest, y.newest); break;
+            }
+            if (descending)
+                c = -c;
+            return c != 0 ? c < 0 : a < b;
+        });
+    };
+    for (FolderNode& folder : folders_)
+        folder.row = -1;
+    for (std::uint32_t t = 0; t < targets_.size(); ++t) {
+        TargetNode& target = targets_[t];
+        target.row = -1;
+        target.shown.clear();
+        for (std::uint32_t f = target.first_folder; f < target.end_folder; ++f) {
+            if (visible(folders_[f].tally))
+                target.shown.push_back(f);
+        }
+        sort_rows(target.shown, Kind::folder);
+        for (std::size_t row = 0; row < target.shown.size(); ++row)
+            folders_[target.shown[row]].row = int(row);
+    }
+    shown_sections_.clear();
+    for (std::uint32_t s = 0; s < sections_.size(); ++s) {
+        SectionNode& section = sections_[s];
+        section.row = -1;
+        section.shown.clear();
+        for (const std::uint32_t t : section.targets) {
+            if (visible(targets_[t].tally))
+                section.shown.push_back(t);
+        }
+        sort_rows(section.shown, Kind::target);
+        for (std::size_t row = 0; row < section.shown.size(); ++row)
+            targets_[section.shown[row]].row = int(row);
+        if (section.extra_step || !section.shown.empty())
+            shown_sections_.push_back(s);
+    }
+    sort_rows(shown_sections_, Kind::section);
+    for (std::size_t row = 0; row < shown_sections_.size(); ++row)
+        sections_[shown_sections_[row]].row = int(row);
+}
+
+const std::vector<std::uint32_t>& ReviewModel::file_order(std::uint32_t f) const
+{
+    std::vector<std::uint32_t>& order = file_orders_[f];
+    if (order_built_[f])
+        return order;
+    order_built_[f] = true;
+    const FolderNode& folder = folders_[f];
+    const auto count = std::uint32_t(folder.end_file - folder.first_file);
+    order.reserve(matches_.empty() ? count : folder.tally.shown);
+    for (std::uint32_t offset = 0; offset < count; ++offset) {
+        if (shows_file(folder.first_file + offset))
+            order.push_back(offset);
+    }
+    const bool descending = sort_order_ == Qt::DescendingOrder;
+    // The keys are read once per file, not once per comparison.
+    const auto sort_by = [&](const auto& keys, const auto& compare_keys) {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            int c = compare_keys(keys[a], keys[b]);
+            if (descending)
+                c = -c;
+            return c != 0 ? c < 0 : a < b;
+        });
+    };
+    if (sort_key_ == SortKey::name) {
+        std::vector<NativeStringView> names(count);
+        for (const std::uint32_t offset : order)
+            names[offset] = files_.file(folder.first_file + offset).name;
+        sort_by(names, compare_folded);
+    } else if (sort_key_ == SortKey::age) {
+        std::vector<std::int64_t> times(count);
+        for (const std::uint32_t offset : order)
+            times[offset] = files_.file(folder.first_file + offset).stamp.modified;
+        sort_by(times, compare<std::int64_t>);
+    } else {
+        // A file counts one file: by count, files go by size.
+        std::vector<std::uint64_t> sizes(count);
+        for (const std::uint32_t offset : order)
+            sizes[offset] = files_.file(folder.first_file + offset).stamp.size;
+        sort_by(sizes, compare<std::uint64_t>);
+    }
+    return order;
+}
+
+void ReviewModel::sort(int column, Qt::SortOrder order)
+{
+    SortKey key = SortKey::size;
+    switch (column) {
+    case NAME: key = SortKey::name; break;
+    case FILES: key = SortKey::files; break;
+    case MODIFIED: key = SortKey::age; break;
+    default: break;
+    }
+    if (key == sort_key_ && order == sort_order_)
+        return;
+    rearrange(
+        [&] {
+            sort_key_ = key;
+            sort_order_ = order;
+        },
+        VerticalSortHint);
+}
+
+void ReviewModel::set_filter(const QString& text)
+{
+    NativeString needle;
+    to_native(text.trimmed(), needle);
+    for (NativeChar& c : needle)
+        c = lower_ascii(c);
+    if (needle == filter_)
+        return;
+    rearrange(
+        [&] {
+            filter_ = std::move(needle);
+            for (FolderNode& folder : folders_)
+                folder.tally.shown = 0;
+            if (filter_.empty()) {
+                std::vector<bool>().swap(matches_);
+                return;
+            }
+            matches_.assign(files_.size(), false);
+            for (FolderNode& folder : folders_) {
+                for (std::size_t i = folder.first_file; i < folder.end_file; ++i) {
+                    if (contains_folded(files_.file(i).name, filter_)) {
+                        matches_[i] = true;
+                        ++folder.tally.shown;
+                    }
+                }
+            }
+            for (TargetNode& target : targets_) {
+                target.tally.shown = 0;
+                for (std::uint32_t f = target.first_folder; f < target.end_folder; ++f)
+                    target.tally.shown += folders_[f].tally.shown;
+            }
+            total_->shown = 0;
+            for (SectionNode& section : sections_) {
+                section.tally.shown = 0;
+                for (const std::uint32_t t : section.targets)
+                    section.tally.shown += targets_[t].tally.shown;
+                total_->shown += section.tally.shown;
+            }
+        },
+        NoLayoutChangeHint);
+}
+
+QModelIndex ReviewModel::index_of(Kind kind, std::size_t id, int column) const
+{
+    const auto at = [&](int row) { return row < 0 ? QModelIndex() : createIndex(row, column, pack(int(kind), id)); };
+    switch (kind) {
+    case Kind::section: return at(sections_[id].row);
+    case Kind::target: return at(targets_[id].row);
+    case Kind::folder: return at(folders_[id].row);
+    case Kind::file: {
+        const std::uint32_t folder = folder_of_file(id);
+        if (folders_[folder].row < 0 || !shows_file(id))
+            return {};
+        const std::vector<std::uint32_t>& order = file_order(folder);
+        const auto found = std::find(order.begin(), order.end(), std::uint32_t(id - folders_[folder].first_file));
+        return found == order.end() ? QModelIndex() : at(int(found - order.begin()));
+    }
+    case Kind::none: break;
+    }
+    return {};
+}
+
+void ReviewModel::rearrange(const std::function<void()>& change, LayoutChangeHint hint)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<quintptr, int>> rows;
+    rows.reserve(std::size_t(before.size()));
+    for (const QModelIndex& index : before)
+        rows.emplace_back(index.internalId(), index.column());
+    change();
+    arrange();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto& [id, column] : rows)
+        after << index_of(Kind(id >> KIND_SHIFT), id & ID_MASK, column);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, hint);
+}
+
+}  // namespace sovex::ui

@@ -1,0 +1,33 @@
+#include "ui/scan_overview.hpp"
+
+#include "ui/app_state.hpp"
+#include "ui/grid_helpers.hpp"
+#include "ui/main_window.hpp"
+#include "ui/space_chart.hpp"
+#include "ui/window_slots.hpp"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace sovex::ui {
+
+QFrame* build_scan_overview(const MainActions& app, QWidget* parent)
+{
+    QFrame* overview = make_region(parent, QStringLiteral("scan_overview"), Background::card, {});
+    QGridLayout* grid = grid_of(overview);
+    grid->setColumnStretch(0, 1);
+    auto* chart = new SpaceChart(overview);
+    chart->setObjectName(QStringLiteral("summary_chart"));
+    chart->set_rest_label(app.state.text("chart_rest"));
+    bind_space_chart(chart, app.state.scan_space);
+    place(grid, chart, {0, 0}, Sticky::fill_x, {0, 0, 0, 10});
+    QPushButton* details =
+        make_button(app.state.text("review_title"), GHOST_BUTTON, [&app] { app.windows.open_review_window(); });
+    details->setObjectName(QStringLiteral("review_button"));
+    bind_enabled(details, app.state.review_ready);
+    place(grid, details, {1, 0}, Sticky::left);
+    return overview;
+}
+
+}  // namespace sovex::ui
