@@ -75,6 +75,18 @@ constexpr std::array<ExtraStep, 3> EXTRA_STEPS {{
      {"Errore clipboard: "}, {"Svuotamento clipboard"}, "Clipboard"},
 }};
 
+// Every section marked as running a step of its own has exactly one here.
+static_assert([] {
+    std::size_t marked = 0;
+    for (const Section section : ALL_SECTIONS)
+        marked += has_extra_step(section) ? 1 : 0;
+    for (const ExtraStep& step : EXTRA_STEPS) {
+        if (!has_extra_step(step.section))
+            return false;
+    }
+    return marked == EXTRA_STEPS.size();
+}());
+
 // Collects a clean's candidates for one target at a time.
 class CandidateSink final : public engine_detail::FileSink {
 public:

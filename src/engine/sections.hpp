@@ -33,6 +33,7 @@ struct SectionRow {
     std::string_view code;
     std::string_view label;        // fixed Italian label
     std::string_view linux_label;  // the label on the Linux catalogue
+    bool extra_step = false;       // a clean runs a step of its own for it (after the files), not a walk
 };
 
 namespace engine_detail {
@@ -61,9 +62,9 @@ inline constexpr std::array<SectionRow, SECTION_COUNT> SECTION_ROWS = engine_det
     {Section::browser_data, "browser_data", "Pulizia browser", "Pulizia browser"},
     {Section::third_party, "third_party", "Pulizia applicazioni", "Pulizia applicazioni"},
     {Section::privacy, "privacy", "Tracce privacy", "Tracce privacy"},
-    {Section::recycle_bin, "recycle_bin", "Cestino", "Cestino"},
-    {Section::dns_cache, "dns_cache", "Cache DNS", "Cache DNS"},
-    {Section::clipboard, "clipboard", "Clipboard", "Clipboard"},
+    {Section::recycle_bin, "recycle_bin", "Cestino", "Cestino", true},
+    {Section::dns_cache, "dns_cache", "Cache DNS", "Cache DNS", true},
+    {Section::clipboard, "clipboard", "Clipboard", "Clipboard", true},
 }});
 
 // Every section, in table order: what a caller passes when it means all of them.
@@ -73,6 +74,13 @@ inline constexpr std::array<Section, SECTION_COUNT> ALL_SECTIONS = [] {
         all[i] = SECTION_ROWS[i].section;
     return all;
 }();
+
+// Whether a clean of the section runs a step of its own (Recycle Bin, DNS
+// cache, clipboard) rather than deleting files a walk found.
+constexpr bool has_extra_step(Section section)
+{
+    return SECTION_ROWS[std::size_t(section)].extra_step;
+}
 
 constexpr std::string_view section_code(Section section)
 {

@@ -64,6 +64,9 @@ ReviewWindow::ReviewWindow(QWidget* owner, const AppState& state, RunController&
     grid->setRowStretch(3, 1);
     place(grid, build_footer(content()), {4, 0}, Sticky::fill_x, {0, 12, 0, 0});
     connect(model_, &ReviewModel::chosen_changed, this, &ReviewWindow::show_chosen);
+    // A newer run replaces the scan shown here: the review closes rather than
+    // offer to clean what is no longer the last scan's list.
+    connect(&state.scan_review, &BoundSignal::changed, this, &QWidget::close);
     show_chosen();
     resize_within_screen(this, {REQUESTED_WIDTH, REQUESTED_HEIGHT});
 }

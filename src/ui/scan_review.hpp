@@ -16,14 +16,6 @@ struct ScanReview {
     SectionSet sections;
 };
 
-// The sections whose clean runs a step of its own rather than deleting
-// files (Recycle Bin, DNS cache, clipboard; the engine's EXTRA_STEPS in
-// clean_run.cpp): a review shows them as rows to tick even without files.
-constexpr bool has_extra_step(Section section)
-{
-    return section == Section::recycle_bin || section == Section::dns_cache || section == Section::clipboard;
-}
-
 // The bytes of each section that holds files, largest first, named in the
 // language of `t`.
 SpaceRows space_per_section(const ScanFiles& files, const Translate& t);

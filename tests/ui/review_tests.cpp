@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -436,8 +437,15 @@ void ReviewTests::review_reached_after_a_scan_with_files()
     windows[0] = windows[0].toUpper();
     QCOMPARE(chart->shown_rows(), (SpaceRows {{windows, 450}}));
     button->click();
-    QVERIFY(app.windows().window(SecondaryKind::review));
-    QCOMPARE(app.windows().window(SecondaryKind::review)->findChild<SpaceChart*>()->shown_rows().size(), 2u);
+    QPointer<QWidget> review = app.windows().window(SecondaryKind::review);
+    QVERIFY(review);
+    QCOMPARE(review->findChild<SpaceChart*>()->shown_rows().size(), 2u);
+
+    // A newer run replaces what was reviewed: the old review closes rather
+    // than offer files of a scan that is no longer the last one.
+    app.runs().run_scan_for_sections({Section::windows_core});
+    QVERIFY(rig.wait_idle());
+    SOVEX_TRY_VERIFY(!review || !review->isVisible());
 }
 
 void ReviewTests::chart_sums_what_does_not_fit()
