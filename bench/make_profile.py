@@ -8,7 +8,7 @@ Edge and two Firefox profiles, Explorer caches, temp folders and several other
 applications. A few links lead to an "outside" folder, whose files a clean must
 never reach, and a few decoy files lie next to the targets but outside them.
 
-    make_profile.py ROOT [--files 100000] [--seed 1] [--sizes log|uniform]
+    make_profile.py ROOT [--files 100000] [--seed 1] [--sizes log|uniform|empty]
                          [--layout profile|folders|flat|chain]
 
 Besides that profile, three layouts put everything in the user's temporary
@@ -87,6 +87,8 @@ OUTSIDE_FILES = 50
 
 
 def file_size(rng, sizes):
+    if sizes == "empty":
+        return 0
     if sizes == "uniform":
         return rng.randint(0, MAX_SIZE)
     # Most cache files are small and a few are large: log-uniform over 0..64 KiB.
@@ -265,8 +267,9 @@ def main():
     parser.add_argument("root", help="folder to create the profile in (must not exist, or be empty)")
     parser.add_argument("--files", type=int, default=100_000, help="files inside the cleanup targets")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--sizes", choices=["log", "uniform"], default="log",
-                        help="file sizes 0 to 64 KiB: log-uniform (mostly small, default) or uniform")
+    parser.add_argument("--sizes", choices=["log", "uniform", "empty"], default="log",
+                        help="file sizes 0 to 64 KiB: log-uniform (mostly small, default) or uniform; "
+                             "empty for a million files that fit in memory")
     parser.add_argument("--layout", choices=["profile", "folders", "flat", "chain"], default="profile")
     args = parser.parse_args()
 
