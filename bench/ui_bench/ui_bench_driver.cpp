@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,10 +50,11 @@ public:
     std::filesystem::path env_root(sovex::platform::EnvRoot root) const override { return real.env_root(root); }
     std::filesystem::path temp_dir() const override { return real.temp_dir(); }
     std::filesystem::path home_dir() const override { return real.home_dir(); }
+    // As sovex-cli sees them, so both leave the same files alone.
     std::vector<sovex::platform::Browser> running_browsers(
-        const std::vector<sovex::platform::BrowserProfile>&) const override
+        const std::vector<sovex::platform::BrowserProfile>& profiles) const override
     {
-        return {};
+        return real.running_browsers(profiles);
     }
 };
 
@@ -64,6 +67,8 @@ public:
     void warning(QWidget*, const QString&) override {}
     void error(QWidget*, const QString&) override {}
     QString save_file_path(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString choose_folder(QWidget*, const QString&) override { return {}; }
+    QString ask_text(QWidget*, const QString&) override { return {}; }
 };
 
 long peak_kib()

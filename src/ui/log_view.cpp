@@ -14,14 +14,16 @@ namespace {
 
 void drop_oldest_blocks(QTextDocument& document, int count)
 {
+    // Selected by position: moving the cursor block by block would lay out
+    // every block it passes.
     QTextCursor cursor(&document);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
+    cursor.setPosition(document.findBlockByNumber(count).position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
 }  // namespace
 
-void LogView::append(const std::deque<std::string>& lines)
+void LogView::append(const std::deque<std::string>& lines, int per_batch)
 {
     if (!view_ || lines.empty())
         return;
@@ -40,7 +42,7 @@ void LogView::append(const std::deque<std::string>& lines)
 
     // One conversion and one insert for the batch: per-line edits cost the
     // interface thread as much as the deletion itself.
-    const std::size_t shown = std::min(lines.size(), std::size_t(MAX_LINES));
+    const std::size_t shown = std::min(lines.size(), std::size_t(std::clamp(per_batch, 1, MAX_LINES)));
     std::string text;
     bool separate = !document.isEmpty();
     for (auto line = lines.end() - std::ptrdiff_t(shown); line != lines.end(); ++line) {
@@ -52,7 +54,7 @@ void LogView::append(const std::deque<std::string>& lines)
     // Two separate edits, the insert at the end and the removal at the top:
     // one edit block spanning both would make the layout redo every block.
     QTextCursor end(&document);
-    end.movePosition(QTextCursor::End);
+    end.setPosition(document.characterCount() - 1);
     end.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     const int excess = document.blockCount() - MAX_LINES;
     if (excess > 0)

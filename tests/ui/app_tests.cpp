@@ -524,18 +524,22 @@ void AppTests::empty_detail_keeps_previous()
     QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
 }
 
-// More lines than the view keeps: the history still gets the last 400 in
-// order, the view the newest MAX_LINES ending on the newest.
+// More lines than the view keeps, a frame's worth at a time: the history
+// still gets the last 400 in order, the view the newest MAX_LINES ending on
+// the newest.
 void AppTests::log_pump_and_history()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    const int count = LogView::MAX_LINES + 500;
-    for (int i = 1; i <= count; ++i)
+    const int batch = LogView::MAX_LINES_PER_BATCH;
+    const int count = LogView::MAX_LINES + 2 * batch;
+    for (int i = 1; i <= count; ++i) {
         app.log().enqueue_log("line " + std::to_string(i));
-    // Nothing moves before the pump runs.
-    QVERIFY(app.state().activity_log.empty());
-    app.log().process_log_queue();
+        if (i == 1)
+            QVERIFY(app.state().activity_log.empty());  // nothing moves before the pump runs
+        if (i % batch == 0)
+            app.log().process_log_queue();
+    }
 
     QCOMPARE(app.state().activity_log.size(), std::size_t(400));
     for (std::size_t i = 0; i < 400; ++i)
@@ -543,7 +547,7 @@ void AppTests::log_pump_and_history()
     QVERIFY(app.state().activity_log.front().starts_with("["));
     const QTextDocument& shown = *app.window().log_widget()->document();
     QCOMPARE(shown.blockCount(), LogView::MAX_LINES);
-    QVERIFY(shown.firstBlock().text().endsWith(QStringLiteral("] line 501")));
+    QVERIFY(shown.firstBlock().text().endsWith(QStringLiteral("] line %1").arg(2 * batch + 1)));
     QVERIFY(shown.lastBlock().text().endsWith(QStringLiteral("] line %1").arg(count)));
     QCOMPARE(app.window().log_widget()->verticalScrollBar()->value(), app.window().log_widget()->verticalScrollBar()->maximum());
 

@@ -370,7 +370,8 @@ QString top_line(QPlainTextEdit& view)
 }  // namespace
 
 // Batches smaller and larger than the bound: the view keeps the newest
-// MAX_LINES, in order, its last line the newest.
+// MAX_LINES, in order, its last line the newest; a batch adds at most its
+// newest MAX_LINES_PER_BATCH unless told otherwise.
 void DisplayTests::log_view_keeps_the_newest_lines()
 {
     QPlainTextEdit widget;
@@ -378,13 +379,20 @@ void DisplayTests::log_view_keeps_the_newest_lines()
     view.attach(&widget);
     int total = 0;
     for (const int batch : {3000, 6000, 4000, LogView::MAX_LINES + 2000, 1}) {
-        view.append(numbered_lines(total + 1, batch));
+        view.append(numbered_lines(total + 1, batch), LogView::MAX_LINES);
         total += batch;
         const int kept = std::min(total, LogView::MAX_LINES);
         QCOMPARE(widget.document()->blockCount(), kept);
         QCOMPARE(widget.document()->firstBlock().text(), QStringLiteral("line %1").arg(total - kept + 1));
         QCOMPARE(widget.document()->lastBlock().text(), QStringLiteral("line %1").arg(total));
     }
+
+    // A frame's batch shows its newest lines only.
+    widget.clear();
+    view.append(numbered_lines(1, 1000));
+    QCOMPARE(widget.document()->blockCount(), LogView::MAX_LINES_PER_BATCH);
+    QCOMPARE(widget.document()->firstBlock().text(), QStringLiteral("line %1").arg(1001 - LogView::MAX_LINES_PER_BATCH));
+    QCOMPARE(widget.document()->lastBlock().text(), QStringLiteral("line 1000"));
 }
 
 // At the bottom the view shows each new line; scrolled up it holds the line
@@ -416,14 +424,14 @@ void DisplayTests::log_view_follows_unless_scrolled_up()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     LogView view;
     view.attach(&widget);
-    view.append(numbered_lines(1, before, width));
+    view.append(numbered_lines(1, before, width), LogView::MAX_LINES);
     QScrollBar& bar = *widget.verticalScrollBar();
     QCOMPARE(bar.value(), bar.maximum());
 
     if (scrolled_up)
         bar.setValue(bar.maximum() - bar.maximum() / 10);
     const QString reading = top_line(widget);
-    view.append(numbered_lines(before + 1, added, width));
+    view.append(numbered_lines(before + 1, added, width), LogView::MAX_LINES);
     const QString newest = QStringLiteral("line %1").arg(before + added);
     if (scrolled_up) {
         QCOMPARE(top_line(widget), reading);
@@ -435,7 +443,7 @@ void DisplayTests::log_view_follows_unless_scrolled_up()
 
     // Back at the bottom, the next line shows.
     bar.setValue(bar.maximum());
-    view.append(numbered_lines(before + added + 1, 1));
+    view.append(numbered_lines(before + added + 1, 1), LogView::MAX_LINES);
     QCOMPARE(bar.value(), bar.maximum());
     QCOMPARE(widget.cursorForPosition(QPoint(2, widget.viewport()->height() - 2)).block().text(),
              QStringLiteral("line %1").arg(before + added + 1));
