@@ -154,8 +154,10 @@ alternate() {  # pristine, label: $runs runs of each, taking turns
 }
 
 echo "Profile: $files files ($(uname -sr), $(nproc) cores); under Xvfb: $xvfb_files files"
-python3 "$repo/bench/make_profile.py" "$root/pristine" --files "$files" >/dev/null
-python3 "$repo/bench/make_profile.py" "$root/pristine-small" --files "$xvfb_files" >/dev/null
+# Every file in the user's temporary folder, which the catalogue of every
+# system cleans, so both programs remove them all.
+python3 "$repo/bench/make_profile.py" "$root/pristine" --files "$files" --layout folders >/dev/null
+python3 "$repo/bench/make_profile.py" "$root/pristine-small" --files "$xvfb_files" --layout folders >/dev/null
 
 echo "Warming up ..."
 run_cli pristine warmup
@@ -178,7 +180,7 @@ if [ "$million" = 1 ]; then
   echo "1,000,000 empty files, one run of each ..."
   rm -rf -- "${root:?}/pristine" "${root:?}/work"
   for who in cli ui; do
-    python3 "$repo/bench/make_profile.py" "$root/million" --files 1000000 --sizes empty >/dev/null
+    python3 "$repo/bench/make_profile.py" "$root/million" --files 1000000 --sizes empty --layout folders >/dev/null
     if [ "$who" = cli ]; then run_cli million million ""; else run_ui million million offscreen ""; fi
     rm -rf -- "${root:?}/million"
   done

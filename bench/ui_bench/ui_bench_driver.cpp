@@ -37,6 +37,8 @@
 
 namespace {
 
+// The real platform, catalogue included, as sovex-cli uses it, but for what
+// would reach beyond the profile: the Recycle Bin, commands and the browser.
 class BenchPlatform final : public sovex::platform::Platform {
 public:
     const sovex::platform::Platform& real = sovex::platform::real_platform();
@@ -47,10 +49,22 @@ public:
     int run_shell_wait(std::string_view) const override { return 0; }
     void start_shell(std::string_view) const override {}
     void open_url(std::string_view) const override {}
+    std::string dns_flush_command() const override { return real.dns_flush_command(); }
+    std::string clipboard_clear_command() const override { return real.clipboard_clear_command(); }
     std::filesystem::path env_root(sovex::platform::EnvRoot root) const override { return real.env_root(root); }
     std::filesystem::path temp_dir() const override { return real.temp_dir(); }
     std::filesystem::path home_dir() const override { return real.home_dir(); }
-    // As sovex-cli sees them, so both leave the same files alone.
+    std::vector<std::filesystem::path> home_dirs() const override { return real.home_dirs(); }
+    sovex::platform::CatalogueKind catalogue_kind() const override { return real.catalogue_kind(); }
+    std::filesystem::path system_folder(sovex::platform::SystemFolder folder) const override
+    {
+        return real.system_folder(folder);
+    }
+    std::uint32_t user_id() const override { return real.user_id(); }
+    bool is_private_folder(const std::filesystem::path& folder) const override
+    {
+        return real.is_private_folder(folder);
+    }
     std::vector<sovex::platform::Browser> running_browsers(
         const std::vector<sovex::platform::BrowserProfile>& profiles) const override
     {
@@ -140,7 +154,7 @@ private:
             } else {
                 return;  // the driver makes one run: its worker has ended
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
@@ -204,15 +218,17 @@ int main(int argc, char* argv[])
         return 4;
     // Idle: the busy flag is off, which the run's last step does after all
     // the others, having moved the last log lines into the view.
+    // No time limit: with one, processEvents returns at once when nothing
+    // waits and the loop would spin on the interface thread it measures.
     while (app.state().run_active.get())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     while (!app.log().queue()->empty() || !app.runs().steps_idle())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double log_seconds = double(clock.nsecsElapsed()) / 1e9;
     tick.stop();
     const long interface_ticks = thread_ticks(interface_task) - interface_start;
-    // The watcher reads every 2 ms: let it see the worker's last figure.
+    // The watcher reads every 5 ms: let it see the worker's last figure.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double tick_seconds = 1.0 / double(::sysconf(_SC_CLK_TCK));
 

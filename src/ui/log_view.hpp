@@ -18,7 +18,7 @@ public:
     // window shows. Laying out every line of a fast clean cost the interface
     // thread as much as the deletion; the history and the export keep every
     // line's last ones regardless.
-    static constexpr int MAX_LINES_PER_BATCH = 200;
+    static constexpr int MAX_LINES_PER_BATCH = 100;
 
     // The widget the lines go to from now on; null while none is shown.
     void attach(QPlainTextEdit* view) { view_ = view; }
