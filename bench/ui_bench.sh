@@ -6,12 +6,18 @@
 #   posted step applied), driven by bench/ui_bench/ui_bench_driver, against
 #   `sovex-cli clean --yes` as a whole process.
 #
-# The two take turns run by run. Prints min, median and max, the ratio of the
-# medians (target <= 1.15), the worst lateness of a 10 ms timer on the
-# interface thread (target <= 100 ms) and peak memory (target <= 150 MiB).
-# Then the same once more with a smaller profile under Xvfb, the real X path.
+# The two take turns run by run, first on a quiet machine, then with a busy
+# loop of the bench's own on the other core. Prints min, median and max and:
+#   the interface thread's CPU time as a share of the run's worker thread
+#   (per-thread figures from /proc/<pid>/task/<tid>/stat; target <= 0.15),
+#   the ratio of the medians quiet (target <= 1.10) and busy (target <= 1.3),
+#   the longest a log line waited before reaching the view (one frame, 16 ms),
+#   the worst lateness of a 10 ms timer on the interface thread and peak memory.
+# Then the same once more with a smaller profile under Xvfb, the real X path,
+# and with --million one run of each on 1,000,000 empty files for the peak
+# memory (target <= 120 MiB).
 #
-#   bench/ui_bench.sh [--files N] [--runs N] [--xvfb-files N] [--root DIR] [--keep]
+#   bench/ui_bench.sh [--files N] [--runs N] [--xvfb-files N] [--million] [--root DIR] [--keep]
 #
 # Everything happens below DIR (default: a new folder under /dev/shm); every
 # variable that names a user or system folder points into the copy in use,
@@ -26,6 +32,7 @@ runs=3
 xvfb_files=10000
 root=""
 keep=0
+million=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --files) files=$2; shift 2 ;;
@@ -33,7 +40,8 @@ while [ $# -gt 0 ]; do
     --xvfb-files) xvfb_files=$2; shift 2 ;;
     --root) root=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --million) million=1; shift ;;
+    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "ui_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -64,7 +72,9 @@ fi
 root=$(cd "$root" && pwd)
 : > "$root/.sovex-bench"
 mkdir -m 700 "$root/runtime"
+busy_pid=""
 cleanup() {
+  if [ -n "$busy_pid" ]; then kill "$busy_pid" 2>/dev/null || true; fi
   if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
 }
 trap cleanup EXIT
@@ -93,11 +103,15 @@ fresh_copy() {  # pristine folder, copy name
 results="$root/results.txt"
 : > "$results"
 
-run_cli() {  # pristine, label
-  local start end
-  fresh_copy "$1" work
+fresh_or_use() {  # pristine, copy name ("" uses the pristine itself, once)
+  if [ -n "$2" ]; then fresh_copy "$1" "$2"; echo "$root/$2"; else echo "$root/$1"; fi
+}
+
+run_cli() {  # pristine, label, copy ("" to clean the pristine itself)
+  local start end copy
+  copy=$(fresh_or_use "$1" "${3-work}")
   start=$EPOCHREALTIME
-  in_profile "$root/work" /usr/bin/time -f %M -o "$root/mem.txt" \
+  in_profile "$copy" /usr/bin/time -f %M -o "$root/mem.txt" \
     "$cli" clean --yes --sections "$sections" > "$root/cli.json" 2> "$root/cli.log"
   end=$EPOCHREALTIME
   python3 - "$2" "$start" "$end" "$root/mem.txt" "$root/cli.json" >> "$results" <<'PY'
@@ -105,63 +119,103 @@ import json, sys
 label, start, end, mem, report = sys.argv[1:]
 removed = json.load(open(report))["removed_files"]
 kib = int(open(mem).read().split()[-1])
-print(f"{label} cli {float(end) - float(start):.4f} -1 {kib} {removed}")
+print(json.dumps({"label": label, "who": "cli", "seconds": float(end) - float(start), "kib": kib,
+                  "removed": removed}))
 PY
 }
 
-run_ui() {  # pristine, label, platform
-  fresh_copy "$1" work
+run_ui() {  # pristine, label, platform, copy ("" to clean the pristine itself)
+  local copy
+  copy=$(fresh_or_use "$1" "${4-work}")
   # xvfb-run keeps its authority file in its own temporary folder, outside
   # the profile, and Qt its runtime folder, so the clean meets neither.
   local launcher=(env)
   [ "$3" = xcb ] && launcher=(xvfb-run -a -s "-screen 0 1600x1000x24")
   # shellcheck disable=SC2046
-  "${launcher[@]}" env $(profile_env "$root/work") XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM="$3" \
+  "${launcher[@]}" env $(profile_env "$copy") XDG_RUNTIME_DIR="$root/runtime" QT_QPA_PLATFORM="$3" \
     /usr/bin/time -f %M -o "$root/mem.txt" "$driver" --sections "$sections" > "$root/ui.json" 2> "$root/ui.log"
   python3 - "$2" "$root/mem.txt" "$root/ui.json" >> "$results" <<'PY'
 import json, sys
 label, mem, report = sys.argv[1:]
 r = json.load(open(report))
-kib = int(open(mem).read().split()[-1])
-print(f"{label} ui {r['seconds']:.4f} {r['worst_late_ms']} {kib} {r['removed_files']}")
+r.update({"label": label, "who": "ui", "kib": int(open(mem).read().split()[-1]), "removed": r["removed_files"]})
+print(json.dumps(r))
 PY
 }
 
+alternate() {  # pristine, label: $runs runs of each, taking turns
+  for i in $(seq 1 "$runs"); do
+    if [ $((i % 2)) = 1 ]; then
+      run_cli "$1" "$2"; run_ui "$1" "$2" offscreen
+    else
+      run_ui "$1" "$2" offscreen; run_cli "$1" "$2"
+    fi
+  done
+}
+
 echo "Profile: $files files ($(uname -sr), $(nproc) cores); under Xvfb: $xvfb_files files"
-python3 "$repo/bench/make_profile.py" "$root/pristine" --files "$files" >/dev/null
-python3 "$repo/bench/make_profile.py" "$root/pristine-small" --files "$xvfb_files" >/dev/null
+# Every file in the user's temporary folder, which the catalogue of every
+# system cleans, so both programs remove them all.
+python3 "$repo/bench/make_profile.py" "$root/pristine" --files "$files" --layout folders >/dev/null
+python3 "$repo/bench/make_profile.py" "$root/pristine-small" --files "$xvfb_files" --layout folders >/dev/null
 
 echo "Warming up ..."
 run_cli pristine warmup
 run_ui pristine warmup offscreen
-echo "Timing $runs runs of each, alternating ..."
-for i in $(seq 1 "$runs"); do
-  if [ $((i % 2)) = 1 ]; then
-    run_cli pristine big; run_ui pristine big offscreen
-  else
-    run_ui pristine big offscreen; run_cli pristine big
-  fi
-done
+echo "Timing $runs runs of each, alternating, quiet ..."
+alternate pristine quiet
+echo "The same with the other core busy ..."
+( while :; do :; done ) &
+busy_pid=$!
+alternate pristine busy
+kill "$busy_pid"
+wait "$busy_pid" 2>/dev/null || true
+busy_pid=""
 echo "Under Xvfb ..."
 for i in $(seq 1 "$runs"); do
   run_cli pristine-small xvfb
   run_ui pristine-small xvfb xcb
 done
+if [ "$million" = 1 ]; then
+  echo "1,000,000 empty files, one run of each ..."
+  rm -rf -- "${root:?}/pristine" "${root:?}/work"
+  for who in cli ui; do
+    python3 "$repo/bench/make_profile.py" "$root/million" --files 1000000 --sizes empty --layout folders >/dev/null
+    if [ "$who" = cli ]; then run_cli million million ""; else run_ui million million offscreen ""; fi
+    rm -rf -- "${root:?}/million"
+  done
+fi
 
 python3 - "$results" "$files" "$xvfb_files" <<'PY'
-import statistics, sys
-rows = [line.split() for line in open(sys.argv[1]) if not line.startswith("warmup")]
+import json, statistics, sys
+rows = [json.loads(line) for line in open(sys.argv[1])]
 def pick(label, who):
-    return [(float(s), int(late), int(kib), int(n)) for l, w, s, late, kib, n in rows if l == label and w == who]
+    return [r for r in rows if r["label"] == label and r["who"] == who]
 def fmt(values):
     return f"{min(values):7.3f} {statistics.median(values):7.3f} {max(values):7.3f}"
-for label, files, platform in (("big", sys.argv[2], "offscreen"), ("xvfb", sys.argv[3], "Xvfb")):
+def table(label, files, platform, target):
     cli, ui = pick(label, "cli"), pick(label, "ui")
+    if not cli or not ui:
+        return
     print(f"\n{files} files, the program {platform}      min  median     max")
-    print(f"  sovex-cli clean --yes        {fmt([r[0] for r in cli])} s   peak {max(r[2] for r in cli) / 1024:6.1f} MiB")
-    print(f"  program, confirm to idle     {fmt([r[0] for r in ui])} s   peak {max(r[2] for r in ui) / 1024:6.1f} MiB")
-    ratio = statistics.median(r[0] for r in ui) / statistics.median(r[0] for r in cli)
-    print(f"  ratio of medians {ratio:.3f} (target <= 1.15); worst timer lateness "
-          f"{max(r[1] for r in ui)} ms (target <= 100); files removed: cli {sorted({r[3] for r in cli})}, "
-          f"program {sorted({r[3] for r in ui})}")
+    print(f"  sovex-cli clean --yes        {fmt([r['seconds'] for r in cli])} s   peak {max(r['kib'] for r in cli) / 1024:6.1f} MiB")
+    print(f"  program, confirm to idle     {fmt([r['seconds'] for r in ui])} s   peak {max(r['kib'] for r in ui) / 1024:6.1f} MiB")
+    ratio = statistics.median(r["seconds"] for r in ui) / statistics.median(r["seconds"] for r in cli)
+    cpu = [r["interface_cpu"] / r["worker_cpu"] for r in ui if r["worker_cpu"] > 0]
+    print(f"  wall ratio of medians {ratio:.3f} (target <= {target})")
+    if cpu:
+        print(f"  interface-thread CPU / worker-thread CPU: median {statistics.median(cpu):.3f}, max {max(cpu):.3f} "
+              f"(target <= 0.15; interface {statistics.median(r['interface_cpu'] for r in ui):.2f} s, "
+              f"worker {statistics.median(r['worker_cpu'] for r in ui):.2f} s)")
+    print(f"  log view: worst wait of a line {max(r['log_wait_ms'] for r in ui):.1f} ms (one frame: 16 ms), "
+          f"{max(r['log_blocks'] for r in ui)} lines shown, last shown {ui[-1]['last_log_line']!r}")
+    print(f"  worst timer lateness {max(r['worst_late_ms'] for r in ui)} ms (target <= 100); files removed: "
+          f"cli {sorted({r['removed'] for r in cli})}, program {sorted({r['removed'] for r in ui})}")
+table("quiet", sys.argv[2], "offscreen, quiet", 1.10)
+table("busy", sys.argv[2], "offscreen, other core busy", 1.3)
+table("xvfb", sys.argv[3], "Xvfb", 1.10)
+table("million", "1000000 empty", "offscreen, one run", "-")
+million = pick("million", "ui")
+if million:
+    print(f"  peak memory of the program for 1,000,000 files: {million[0]['kib'] / 1024:.1f} MiB (target <= 120)")
 PY

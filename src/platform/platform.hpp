@@ -160,6 +160,11 @@ struct ClockTime {
 // cannot tell. Safe to call from any thread.
 std::optional<ClockTime> local_clock_time(std::time_t moment);
 
+// Names the calling thread as debuggers, `top -H` and /proc/<pid>/task/<tid>/comm
+// show it; cut to 15 bytes, the POSIX limit. Does nothing where the system
+// cannot name threads.
+void name_current_thread(std::string_view name);
+
 // True inside Wine, where a Windows build runs under Linux (tests only).
 bool is_wine();
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -198,6 +199,13 @@ std::optional<ClockTime> local_clock_time(std::time_t moment)
     if (!::localtime_r(&moment, &local))
         return std::nullopt;
     return ClockTime {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void name_current_thread(std::string_view name)
+{
+    // A name only helps a person reading a profile: a refusal is not an error.
+    const std::string cut(name.substr(0, 15));
+    ::pthread_setname_np(::pthread_self(), cut.c_str());
 }
 
 }  // namespace sovex::platform

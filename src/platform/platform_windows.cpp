@@ -221,4 +221,16 @@ std::optional<ClockTime> local_clock_time(std::time_t moment)
     return ClockTime {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+void name_current_thread(std::string_view name)
+{
+    // SetThreadDescription came with Windows 10 1607 and is missing from
+    // older MinGW import libraries: looked up, and skipped where absent.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    // Through void (*)(), the cast GCC accepts without -Wcast-function-type.
+    static const auto set_description = reinterpret_cast<SetDescription>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (set_description)
+        set_description(::GetCurrentThread(), widen(name.substr(0, 15)).c_str());
+}
+
 }  // namespace sovex::platform

@@ -19,9 +19,6 @@ inline constexpr int MAIN_MIN_WIDTH = 1020;
 inline constexpr int MAIN_MIN_HEIGHT = 640;
 
 // Timers, in milliseconds.
-inline constexpr int LOG_PUMP_MS = 200;
 inline constexpr int METRICS_MS = 3000;
-// Lines the log pump inserts into the view in one edit before re-arming.
-inline constexpr int LOG_LINES_PER_EDIT = 5000;
 
 }  // namespace sovex::ui

@@ -1,55 +1,58 @@
 #include "ui/log_pump.hpp"
 
-#include "ui/app_constants.hpp"
-#include "ui/qt_text.hpp"
 #include "ui/step_queue.hpp"
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
-
-#include <vector>
+#include <algorithm>
+#include <iterator>
 
 namespace sovex::ui {
 
-LogPump::LogPump(std::deque<std::string>& history, int idle_ms, QObject* parent)
-    : QObject(parent), history_(history), idle_ms_(idle_ms)
+LogPump::LogPump(std::deque<std::string>& history, QObject* parent) : QObject(parent), history_(history)
 {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &LogPump::process_log_queue);
-    timer_.start(idle_ms_);
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_, &QTimer::timeout, this, &LogPump::process_log_queue);
+    // Runs on the enqueuing thread under the queue's lock; stop() clears it
+    // under the same lock, so no call is posted to a pump that is gone.
+    queue_->set_waker([this] { QMetaObject::invokeMethod(this, [this] { kick(); }, Qt::QueuedConnection); });
+}
+
+LogPump::~LogPump()
+{
+    stop();
+}
+
+void LogPump::kick()
+{
+    if (!frame_.isActive())
+        process_log_queue();
 }
 
 void LogPump::process_log_queue()
 {
-    std::vector<std::string> lines;
-    queue_->take(lines, LOG_LINES_PER_EDIT);
-    if (!lines.empty()) {
-        QString block;
-        for (const std::string& line : lines) {
-            block += qs(line);
-            block += QLatin1Char('\n');
-        }
-        for (std::string& line : lines)
-            append_history(history_, std::move(line));
-        if (view_) {
-            // One edit for the whole tick: a cursor edit per line would keep
-            // the interface thread busy for seconds during a large cleanup.
-            QTextCursor cursor(view_->document());
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(block);
-            QScrollBar* bar = view_->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
+    if (stopped_)
+        return;
+    LogBatch batch = queue_->take_all();
+    if (!batch.lines.empty()) {
+        worst_wait_ = std::max(worst_wait_, std::chrono::steady_clock::now() - batch.waiting_since);
+        view_.append(batch.lines);
+        // Only the last lines of a batch can stay in the history.
+        const auto kept = std::min(batch.lines.size(), ACTIVITY_LOG_LINES);
+        for (auto line = batch.lines.end() - std::ptrdiff_t(kept); line != batch.lines.end(); ++line)
+            append_history(history_, std::move(*line));
     }
-    if (!stopped_)
-        timer_.start(queue_->empty() ? idle_ms_ : StepPump::FRAME_MS);
+    // A quiet frame ends the spell; the next line wakes the pump again.
+    if (!batch.lines.empty() || !queue_->settle())
+        frame_.start(StepPump::FRAME_MS);
+    else
+        frame_.stop();
 }
 
 void LogPump::stop()
 {
     stopped_ = true;
-    timer_.stop();
+    queue_->clear_waker();
+    frame_.stop();
 }
 
 }  // namespace sovex::ui

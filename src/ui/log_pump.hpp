@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ui/log_queue.hpp"
+#include "ui/log_view.hpp"
 
 #include <QObject>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,11 +16,14 @@
 namespace sovex::ui {
 
 // Moves the activity log from its queue, which any thread fills, into the
-// log view and the history the export reads, on the interface thread.
+// log view and the history the export reads, on the interface thread: woken
+// by the first line after a quiet spell, then once per frame until a frame
+// finds nothing new.
 class LogPump final : public QObject {
     Q_OBJECT
 public:
-    LogPump(std::deque<std::string>& history, int idle_ms, QObject* parent = nullptr);
+    explicit LogPump(std::deque<std::string>& history, QObject* parent = nullptr);
+    ~LogPump() override;
 
     // Any thread.
     void enqueue_log(std::string_view message) { queue_->enqueue(message); }
@@ -28,16 +32,21 @@ public:
 
     // Interface thread.
     // The view the lines go to from now on; null while none is shown.
-    void attach_view(QPlainTextEdit* view) { view_ = view; }
+    void attach_view(QPlainTextEdit* view) { view_.attach(view); }
+    // Moves every waiting line now.
     void process_log_queue();
     void stop();
+    // The longest a line has waited in the queue before reaching the view.
+    std::chrono::steady_clock::duration worst_wait() const { return worst_wait_; }
 
 private:
+    void kick();
+
     const std::shared_ptr<LogQueue> queue_ = std::make_shared<LogQueue>();
     std::deque<std::string>& history_;
-    QPointer<QPlainTextEdit> view_;
-    QTimer timer_;
-    const int idle_ms_;
+    LogView view_;
+    QTimer frame_;
+    std::chrono::steady_clock::duration worst_wait_ {};
     bool stopped_ = false;
 };
 

@@ -20,19 +20,41 @@ void LogQueue::enqueue(std::string_view message)
     line.reserve(stamp.size() + message.size());
     line.append(stamp).append(message);
     std::lock_guard lock(mutex_);
+    // One clock read per batch, not per line: the age of the oldest line.
+    if (lines_.empty())
+        waiting_since_ = std::chrono::steady_clock::now();
     lines_.push_back(std::move(line));
+    wake_.notify();
 }
 
-std::size_t LogQueue::take(std::vector<std::string>& out, std::size_t max)
+void LogQueue::set_waker(std::function<void()> wake)
 {
     std::lock_guard lock(mutex_);
-    std::size_t moved = 0;
-    while (moved < max && !lines_.empty()) {
-        out.push_back(std::move(lines_.front()));
-        lines_.pop_front();
-        ++moved;
-    }
-    return moved;
+    wake_.set_waker([wake = std::move(wake)](bool) { wake(); });
+}
+
+void LogQueue::clear_waker()
+{
+    std::lock_guard lock(mutex_);
+    wake_.clear();
+}
+
+LogBatch LogQueue::take_all()
+{
+    LogBatch batch;
+    std::lock_guard lock(mutex_);
+    batch.lines.swap(lines_);
+    batch.waiting_since = waiting_since_;
+    return batch;
+}
+
+bool LogQueue::settle()
+{
+    std::lock_guard lock(mutex_);
+    if (!lines_.empty())
+        return false;
+    wake_.settle();
+    return true;
 }
 
 bool LogQueue::empty() const

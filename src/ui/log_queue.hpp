@@ -1,31 +1,51 @@
 #pragma once
 
+#include "ui/wake_latch.hpp"
+
 #include <QTime>
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sovex::ui {
 
 // "[14:03:09] message": the time the line was enqueued, 24-hour clock.
 std::string format_log_line(const QTime& time, std::string_view message);
 
-// The activity-log FIFO: any thread adds, the log pump takes. Never blocks
-// beyond a short lock, never bounded.
+// Lines taken from the queue in one go, oldest first.
+struct LogBatch {
+    std::deque<std::string> lines;
+    // When the oldest of them was enqueued.
+    std::chrono::steady_clock::time_point waiting_since;
+};
+
+// The activity-log FIFO: any thread adds, the log pump takes everything at
+// once. Never blocks beyond a short lock, never bounded: the pump empties it
+// every frame.
 class LogQueue final {
 public:
+    // Any thread. The first line after a quiet spell wakes the pump, once.
     void enqueue(std::string_view message);
-    // Moves up to `max` of the oldest lines to the end of `out`; returns how many.
-    std::size_t take(std::vector<std::string>& out, std::size_t max);
+
+    // Interface thread.
+    void set_waker(std::function<void()> wake);
+    // From now on nobody is woken; lines still queue up.
+    void clear_waker();
+    LogBatch take_all();
+    // Ends the spell when nothing is queued; false when lines wait.
+    bool settle();
     bool empty() const;
 
 private:
     mutable std::mutex mutex_;
     std::deque<std::string> lines_;
+    std::chrono::steady_clock::time_point waiting_since_;
+    WakeLatch wake_;
 };
 
 // The last lines the pump moved, for the report export.

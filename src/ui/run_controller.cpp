@@ -96,7 +96,7 @@ struct RunController::RunContext {
 
 RunController::RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
                              WallClock clock, QObject* parent)
-    : QObject(parent), state_(state), dialogs_(dialogs), clock_(std::move(clock)),
+    : QObject(parent), state_(state), log_(log), dialogs_(dialogs), clock_(std::move(clock)),
       engine_(std::make_shared<CleanerEngine>(
           [queue = log.queue()](const std::string& message) { queue->enqueue(message); },
           [language = state.language](std::string_view key, const NamedValues& values) {
@@ -130,6 +130,7 @@ void RunController::start_worker(WorkerBody body)
     // Read by the worker only; set here, between runs.
     engine_->filters = state_.run_filters();
     worker_ = std::jthread([body = std::move(body), context = run_context()] {
+        platform::name_current_thread(RUN_THREAD_NAME);
         body(context);
         context.post([](RunController& runs) { runs.finish_run(); }, true);
     });
@@ -137,6 +138,8 @@ void RunController::start_worker(WorkerBody body)
 
 void RunController::finish_run()
 {
+    // The log view ends on the run's last lines when the run ends.
+    log_.process_log_queue();
     state_.run_active.set(false);
 }
 

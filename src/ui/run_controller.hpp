@@ -24,6 +24,9 @@ class LogPump;
 class StepPump;
 class StepQueue;
 
+// The worker's name in profilers and /proc (at most 15 bytes).
+inline constexpr const char* RUN_THREAD_NAME = "sovex-run";
+
 // Wall-clock seconds; tests give their own.
 using WallClock = std::function<double()>;
 double system_wall_clock();
@@ -90,6 +93,7 @@ private:
     static void _clean_worker(const RunContext& context, const CleanCall& clean);
 
     AppState& state_;
+    LogPump& log_;
     Dialogs& dialogs_;
     const WallClock clock_;
     const std::shared_ptr<CleanerEngine> engine_;

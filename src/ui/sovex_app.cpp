@@ -11,7 +11,7 @@ SovexApp::SovexApp(AppServices services)
       own_dialogs_(services.dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(services.dialogs ? *services.dialogs : *own_dialogs_),
       state_(services.config_path),
-      log_(state_.activity_log, services.timings.log_pump_ms),
+      log_(state_.activity_log),
       runs_(state_, log_, platform_, dialogs_, services.clock),
       status_(state_, platform_, services.timings.metrics_ms),
       actions_(state_, log_, platform_, dialogs_),

@@ -24,7 +24,6 @@ class Dialogs;
 
 // Timer periods, in milliseconds; tests shorten them.
 struct Timings {
-    int log_pump_ms = LOG_PUMP_MS;
     int metrics_ms = METRICS_MS;
 };
 

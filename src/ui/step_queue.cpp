@@ -7,16 +7,32 @@
 
 namespace sovex::ui {
 
+namespace {
+
+// Folds `later` into the progress step waiting at the back, if there is one;
+// the merged step leaves the strip as applying both in turn would.
+bool merge_progress(std::deque<UiStep>& steps, UiStep& later)
+{
+    auto* next = std::get_if<ProgressStep>(&later);
+    auto* waiting = steps.empty() ? nullptr : std::get_if<ProgressStep>(&steps.back());
+    if (!next || !waiting)
+        return false;
+    if (next->detail.empty())
+        next->detail = std::move(waiting->detail);
+    *waiting = std::move(*next);
+    return true;
+}
+
+}  // namespace
+
 void StepQueue::post(UiStep step)
 {
     std::lock_guard lock(mutex_);
     if (closed_)
         return;
-    steps_.push_back(std::move(step));
-    if (!wake_pending_ && wake_) {
-        wake_pending_ = true;
-        wake_(false);
-    }
+    if (!merge_progress(steps_, step))
+        steps_.push_back(std::move(step));
+    wake_.notify();
 }
 
 void StepQueue::post_last(UiStep step)
@@ -25,23 +41,20 @@ void StepQueue::post_last(UiStep step)
     if (closed_)
         return;
     steps_.push_back(std::move(step));
-    if (wake_) {
-        wake_pending_ = true;
-        wake_(true);
-    }
+    wake_.notify(true);
 }
 
 void StepQueue::set_waker(std::function<void(bool)> wake)
 {
     std::lock_guard lock(mutex_);
-    wake_ = std::move(wake);
+    wake_.set_waker(std::move(wake));
 }
 
 void StepQueue::close()
 {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    wake_ = nullptr;
+    wake_.clear();
     steps_.clear();
 }
 
@@ -62,7 +75,7 @@ bool StepQueue::settle()
     std::lock_guard lock(mutex_);
     if (!steps_.empty())
         return false;
-    wake_pending_ = false;
+    wake_.settle();
     return true;
 }
 
@@ -117,9 +130,11 @@ void StepPump::drain_frame()
     QElapsedTimer clock;
     clock.start();
     bool applied = false;
-    while (!stopped_) {
-        if (local_.empty() && queue_->take(local_, 1024) == 0)
-            break;
+    // One take per frame: what the worker posts meanwhile waits for the next
+    // frame, where it arrives already merged into one progress step.
+    if (local_.empty())
+        queue_->take(local_, MAX_STEPS_PER_TAKE);
+    while (!stopped_ && !local_.empty()) {
         UiStep step = std::move(local_.front());
         local_.pop_front();
         if (auto* progress = std::get_if<ProgressStep>(&step))

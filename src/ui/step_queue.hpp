@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wake_latch.hpp"
+
 #include <QObject>
 #include <QTimer>
 
@@ -14,7 +16,8 @@
 
 namespace sovex::ui {
 
-// One progress notification of a run, applied by update_progress.
+// One progress notification of a run, applied by update_progress. An empty
+// detail keeps the one shown before.
 struct ProgressStep {
     std::int64_t current = 0;
     std::int64_t total = 0;
@@ -33,6 +36,8 @@ class StepQueue final {
 public:
     // Any thread. Wakes the interface thread only when no drain is pending,
     // so a long cleanup costs one wake-up per idle spell, not one per file.
+    // A progress step posted right behind another replaces it: the strip
+    // shows only the latest, and every other step keeps its place.
     void post(UiStep step);
     // The run's last step: wakes the interface thread at once, so the end of
     // a run does not wait for the next frame.
@@ -52,19 +57,20 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<UiStep> steps_;
-    std::function<void(bool)> wake_;
-    bool wake_pending_ = false;
+    WakeLatch wake_;
     bool closed_ = false;
 };
 
 // Drains a StepQueue on the interface thread on a frame clock: every step in
-// order, within a time budget per frame, so the event loop can paint between
-// frames and the screen is never more than a frame behind the run.
+// order (progress steps already merged by the queue), within a time budget
+// per frame, so the event loop can paint between frames and the screen is
+// never more than a frame behind the run.
 class StepPump final : public QObject {
     Q_OBJECT
 public:
     static constexpr int FRAME_MS = 16;
     static constexpr int BUDGET_MS = 8;
+    static constexpr std::size_t MAX_STEPS_PER_TAKE = 4096;
 
     StepPump(std::shared_ptr<StepQueue> queue, std::function<void(const ProgressStep&)> apply_progress,
              QObject* parent = nullptr);

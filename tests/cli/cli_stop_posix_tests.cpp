@@ -30,8 +30,13 @@ fs::path fill_temp(const test::Sandbox& sandbox, int count)
 {
     const fs::path folder = sandbox.path("tmp/many");
     fs::create_directories(folder);
-    for (int i = 0; i < count; ++i)
-        std::ofstream(folder / ("f" + std::to_string(i) + ".tmp")) << "0123456789";
+    for (int i = 0; i < count; ++i) {
+        // Built by appends: GCC 12 warns falsely (-Wrestrict) on "f" + text at -O2.
+        std::string name = "f";
+        name += std::to_string(i);
+        name += ".tmp";
+        std::ofstream(folder / name) << "0123456789";
+    }
     return folder;
 }
 

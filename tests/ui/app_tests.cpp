@@ -7,6 +7,7 @@
 #include "support/format_bytes.hpp"
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/log_view.hpp"
 #include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
@@ -23,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -112,7 +115,7 @@ private Q_SLOTS:
     void scan_flow();
     void clean_flow_data();
     void clean_flow();
-    void clean_applies_every_step_in_order();
+    void clean_progress_in_order_to_the_end();
     void busy_ignores_second_start();
     void failed_run_data();
     void failed_run();
@@ -388,7 +391,9 @@ void AppTests::clean_flow()
     QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
-void AppTests::clean_applies_every_step_in_order()
+// The strip shows the latest progress of each frame: a rising part of the
+// run's steps, never one out of order, always its last.
+void AppTests::clean_progress_in_order_to_the_end()
 {
     AppRig rig;
     make_fixture(rig.sandbox, 40);
@@ -402,11 +407,19 @@ void AppTests::clean_applies_every_step_in_order()
     QVERIFY(rig.wait_idle());
 
     // 80 files, the bin, DNS and clipboard steps, the engine's last step and ours.
-    QStringList expected {QStringLiteral("0 / 100")};
+    QStringList all {QStringLiteral("0 / 100")};
     for (int k = 1; k <= 83; ++k)
-        expected << QStringLiteral("%1 / 83").arg(k);
-    expected << QStringLiteral("100 / 100");
-    QCOMPARE(counters, expected);
+        all << QStringLiteral("%1 / 83").arg(k);
+    all << QStringLiteral("100 / 100");
+    QVERIFY(counters.size() >= 3);
+    QCOMPARE(counters.front(), all.front());
+    QCOMPARE(counters.mid(counters.size() - 2), all.mid(all.size() - 2));
+    qsizetype at = 0;
+    for (const QString& counter : counters) {
+        at = all.indexOf(counter, at);
+        QVERIFY2(at >= 0, qPrintable(counters.join(QStringLiteral(", "))));
+        ++at;
+    }
 }
 
 void AppTests::busy_ignores_second_start()
@@ -525,28 +538,37 @@ void AppTests::empty_detail_keeps_previous()
     QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
 }
 
+// More lines than the view keeps, a frame's worth at a time: the history
+// still gets the last 400 in order, the view the newest MAX_LINES ending on
+// the newest.
 void AppTests::log_pump_and_history()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    for (int i = 1; i <= 401; ++i)
+    const int batch = LogView::MAX_LINES_PER_BATCH;
+    const int count = LogView::MAX_LINES + 2 * batch;
+    for (int i = 1; i <= count; ++i) {
         app.log().enqueue_log("line " + std::to_string(i));
-    // Nothing moves before the pump runs.
-    QVERIFY(app.state().activity_log.empty());
-    app.log().process_log_queue();
+        if (i == 1)
+            QVERIFY(app.state().activity_log.empty());  // nothing moves before the pump runs
+        if (i % batch == 0)
+            app.log().process_log_queue();
+    }
 
     QCOMPARE(app.state().activity_log.size(), std::size_t(400));
-    QVERIFY(app.state().activity_log.front().ends_with("] line 2"));
-    QVERIFY(app.state().activity_log.back().ends_with("] line 401"));
+    for (std::size_t i = 0; i < 400; ++i)
+        QVERIFY(app.state().activity_log[i].ends_with("] line " + std::to_string(count - 399 + int(i))));
     QVERIFY(app.state().activity_log.front().starts_with("["));
-    const QStringList shown = app.window().log_widget()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(shown.size(), 401);
-    QVERIFY(shown.first().endsWith(QStringLiteral("] line 1")));
+    const QTextDocument& shown = *app.window().log_widget()->document();
+    QCOMPARE(shown.blockCount(), LogView::MAX_LINES);
+    QVERIFY(shown.firstBlock().text().endsWith(QStringLiteral("] line %1").arg(2 * batch + 1)));
+    QVERIFY(shown.lastBlock().text().endsWith(QStringLiteral("] line %1").arg(count)));
     QCOMPARE(app.window().log_widget()->verticalScrollBar()->value(), app.window().log_widget()->verticalScrollBar()->maximum());
 
-    // The pump runs by itself every 200 ms.
+    // The next line wakes the pump by itself.
     app.log().enqueue_log("late line");
     SOVEX_TRY_VERIFY(app.state().activity_log.back().ends_with("] late line"));
+    QVERIFY(shown.lastBlock().text().endsWith(QStringLiteral("] late line")));
 }
 
 void AppTests::section_selection()

@@ -1,7 +1,8 @@
 // The pieces behind the main window's displays: progress arithmetic, logo
-// scaling, wheel steps, bound values and the ordered step queue.
+// scaling, wheel steps, bound values, the ordered step queue and the log view.
 #include "ui/bound_value.hpp"
 #include "ui/log_queue.hpp"
+#include "ui/log_view.hpp"
 #include "ui/logo.hpp"
 #include "ui/progress_display.hpp"
 #include "ui/step_queue.hpp"
@@ -12,14 +13,20 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include "wait.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace sovex;
 using namespace sovex::ui;
@@ -41,8 +48,13 @@ private Q_SLOTS:
     void wheel_steps_table();
     void bound_values_outlive_widgets();
     void log_line_form();
+    void step_pump_merges_progress_data();
+    void step_pump_merges_progress();
     void step_pump_keeps_order_across_threads();
     void step_pump_spreads_work_over_frames();
+    void log_view_keeps_the_newest_lines();
+    void log_view_follows_unless_scrolled_up_data();
+    void log_view_follows_unless_scrolled_up();
     void step_pump_shutdown_drops_steps();
 };
 
@@ -212,33 +224,106 @@ void DisplayTests::log_line_form()
     QCOMPARE(history.back(), std::string("401"));
 }
 
+namespace {
+
+// What the progress strip keeps of the steps applied to it, as update_progress
+// does: an empty detail leaves the one shown before.
+struct Strip {
+    std::int64_t current = -1;
+    std::string status;
+    std::string detail;
+
+    void apply(const ProgressStep& step)
+    {
+        current = step.current;
+        status = step.status;
+        if (!step.detail.empty())
+            detail = step.detail;
+    }
+    bool operator==(const Strip&) const = default;
+};
+
+}  // namespace
+
+// Progress steps posted one behind another reach the strip as one, which
+// leaves it as applying each would; every other step keeps its place.
+// "3:c" is a progress step (current 3, detail c), "x" any other step.
+void DisplayTests::step_pump_merges_progress_data()
+{
+    QTest::addColumn<QString>("posted");
+    QTest::addColumn<QString>("applied");
+    QTest::newRow("a run of progress") << "1:a 2:b 3:c" << "3:c";
+    QTest::newRow("empty detail keeps the earlier") << "1:a 2 3" << "3:a";
+    QTest::newRow("other steps keep their place") << "1:a x 2:b 3 y 4:c" << "1:a x 3:b y 4:c";
+    QTest::newRow("other steps never merge") << "x y 1 z z" << "x y 1: z z";
+    QTest::newRow("run end after progress") << "x 1:a 2 end" << "x 2:a end";
+}
+
+void DisplayTests::step_pump_merges_progress()
+{
+    QFETCH(QString, posted);
+    QFETCH(QString, applied);
+    auto queue = std::make_shared<StepQueue>();
+    QStringList trace;
+    Strip merged, each;
+    StepPump pump(queue, [&](const ProgressStep& step) {
+        merged.apply(step);
+        trace << QString::number(step.current) + QLatin1Char(':') + QString::fromStdString(step.detail);
+    });
+    for (const QString& token : posted.split(QLatin1Char(' '))) {
+        if (token.front().isDigit()) {
+            const QStringList parts = token.split(QLatin1Char(':'));
+            const ProgressStep step {parts[0].toLongLong(), 10, "status " + parts[0].toStdString(),
+                                     parts.size() > 1 ? parts[1].toStdString() : std::string()};
+            each.apply(step);
+            queue->post(step);
+        } else {
+            queue->post(std::function<void()>([&trace, token] { trace << token; }));
+        }
+    }
+    SOVEX_TRY_VERIFY(pump.idle());
+    QCOMPARE(trace.join(QLatin1Char(' ')), applied);
+    QVERIFY(merged == each);
+}
+
+// A worker posting as fast as it can: the strip sees rising values ending on
+// the last, and each other step runs after exactly the progress before it.
 void DisplayTests::step_pump_keeps_order_across_threads()
 {
     auto queue = std::make_shared<StepQueue>();
+    Strip strip;
     std::vector<std::int64_t> seen;
+    int out_of_place = 0;
+    int checkpoints = 0;
     bool finished = false;
-    std::size_t seen_before_last = 0;
-    StepPump pump(queue, [&seen](const ProgressStep& step) { seen.push_back(step.current); });
+    StepPump pump(queue, [&](const ProgressStep& step) {
+        strip.apply(step);
+        seen.push_back(step.current);
+    });
 
     const std::int64_t count = 20000;
-    std::thread worker([queue, count, &finished, &seen, &seen_before_last] {
-        for (std::int64_t i = 1; i <= count; ++i)
-            queue->post(ProgressStep {i, count, "status", "detail"});
+    std::thread worker([&, queue] {
+        for (std::int64_t i = 1; i <= count; ++i) {
+            queue->post(ProgressStep {i, count, "status", i % 3 ? std::to_string(i) : std::string()});
+            if (i % 1000 == 0) {
+                queue->post(std::function<void()>([&, i] {
+                    ++checkpoints;
+                    // Every third step has no detail: the one before shows.
+                    if (strip.current != i || strip.detail != std::to_string(i % 3 ? i : i - 1))
+                        ++out_of_place;
+                }));
+            }
+        }
         // The last step wakes the interface at once, still behind all the others.
-        queue->post_last(std::function<void()>([&finished, &seen, &seen_before_last] {
-            seen_before_last = seen.size();
-            finished = true;
-        }));
+        queue->post_last(std::function<void()>([&] { finished = true; }));
     });
     SOVEX_TRY_VERIFY(finished);
     worker.join();
-    QCOMPARE(seen_before_last, std::size_t(count));
-
-    QCOMPARE(seen.size(), std::size_t(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (seen[std::size_t(i)] != i + 1)
-            QFAIL(qPrintable(QStringLiteral("step %1 applied as %2").arg(i + 1).arg(seen[std::size_t(i)])));
-    }
+    QCOMPARE(checkpoints, int(count / 1000));
+    QCOMPARE(out_of_place, 0);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()) && std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    QCOMPARE(strip.current, count);
+    QCOMPARE(strip.detail, std::to_string(count % 3 ? count : count - 1));
     SOVEX_TRY_VERIFY(pump.idle());
 }
 
@@ -246,12 +331,13 @@ void DisplayTests::step_pump_spreads_work_over_frames()
 {
     auto queue = std::make_shared<StepQueue>();
     int applied = 0;
-    StepPump pump(queue, [&applied](const ProgressStep&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ++applied;
-    });
-    for (int i = 0; i < 40; ++i)
-        queue->post(ProgressStep {i, 40, {}, {}});
+    StepPump pump(queue, [](const ProgressStep&) {});
+    for (int i = 0; i < 40; ++i) {
+        queue->post(std::function<void()>([&applied] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++applied;
+        }));
+    }
 
     // One frame stops at its budget, leaving the rest to later frames.
     pump.drain_frame();
@@ -260,6 +346,107 @@ void DisplayTests::step_pump_spreads_work_over_frames()
     QVERIFY(!pump.idle());
     SOVEX_TRY_COMPARE(applied, 40);
     SOVEX_TRY_VERIFY(pump.idle());
+}
+
+namespace {
+
+std::deque<std::string> numbered_lines(int first, int count, int width = 0)
+{
+    std::deque<std::string> lines;
+    for (int i = first; i < first + count; ++i) {
+        std::string line = "line ";
+        line += std::to_string(i);
+        line.resize(std::max(line.size(), std::size_t(width)), '.');
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+QString top_line(QPlainTextEdit& view)
+{
+    return view.cursorForPosition(QPoint(2, 2)).block().text();
+}
+
+}  // namespace
+
+// Batches smaller and larger than the bound: the view keeps the newest
+// MAX_LINES, in order, its last line the newest; a batch adds at most its
+// newest MAX_LINES_PER_BATCH unless told otherwise.
+void DisplayTests::log_view_keeps_the_newest_lines()
+{
+    QPlainTextEdit widget;
+    LogView view;
+    view.attach(&widget);
+    int total = 0;
+    for (const int batch : {3000, 6000, 4000, LogView::MAX_LINES + 2000, 1}) {
+        view.append(numbered_lines(total + 1, batch), LogView::MAX_LINES);
+        total += batch;
+        const int kept = std::min(total, LogView::MAX_LINES);
+        QCOMPARE(widget.document()->blockCount(), kept);
+        QCOMPARE(widget.document()->firstBlock().text(), QStringLiteral("line %1").arg(total - kept + 1));
+        QCOMPARE(widget.document()->lastBlock().text(), QStringLiteral("line %1").arg(total));
+    }
+
+    // A frame's batch shows its newest lines only.
+    widget.clear();
+    view.append(numbered_lines(1, 1000));
+    QCOMPARE(widget.document()->blockCount(), LogView::MAX_LINES_PER_BATCH);
+    QCOMPARE(widget.document()->firstBlock().text(), QStringLiteral("line %1").arg(1001 - LogView::MAX_LINES_PER_BATCH));
+    QCOMPARE(widget.document()->lastBlock().text(), QStringLiteral("line 1000"));
+}
+
+// At the bottom the view shows each new line; scrolled up it holds the line
+// the reader is on, even while the oldest lines go; back at the bottom it
+// follows again.
+void DisplayTests::log_view_follows_unless_scrolled_up_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("scrolled_up");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("width");
+    QTest::newRow("at the bottom") << 200 << false << 50 << 0;
+    QTest::newRow("at the bottom, full") << LogView::MAX_LINES << false << 300 << 0;
+    QTest::newRow("scrolled up") << 200 << true << 50 << 0;
+    QTest::newRow("scrolled up, oldest dropped") << LogView::MAX_LINES << true << 300 << 0;
+    QTest::newRow("scrolled up, wrapped lines dropped") << 2000 << true << LogView::MAX_LINES - 1000 << 150;
+}
+
+void DisplayTests::log_view_follows_unless_scrolled_up()
+{
+    QFETCH(int, before);
+    QFETCH(bool, scrolled_up);
+    QFETCH(int, added);
+    QFETCH(int, width);
+    QPlainTextEdit widget;
+    widget.setReadOnly(true);
+    widget.resize(400, 200);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    LogView view;
+    view.attach(&widget);
+    view.append(numbered_lines(1, before, width), LogView::MAX_LINES);
+    QScrollBar& bar = *widget.verticalScrollBar();
+    QCOMPARE(bar.value(), bar.maximum());
+
+    if (scrolled_up)
+        bar.setValue(bar.maximum() - bar.maximum() / 10);
+    const QString reading = top_line(widget);
+    view.append(numbered_lines(before + 1, added, width), LogView::MAX_LINES);
+    const QString newest = QStringLiteral("line %1").arg(before + added);
+    if (scrolled_up) {
+        QCOMPARE(top_line(widget), reading);
+        QVERIFY(bar.value() < bar.maximum());
+    } else {
+        QCOMPARE(bar.value(), bar.maximum());
+        QVERIFY(widget.cursorForPosition(QPoint(2, widget.viewport()->height() - 2)).block().text().startsWith(newest));
+    }
+
+    // Back at the bottom, the next line shows.
+    bar.setValue(bar.maximum());
+    view.append(numbered_lines(before + added + 1, 1), LogView::MAX_LINES);
+    QCOMPARE(bar.value(), bar.maximum());
+    QCOMPARE(widget.cursorForPosition(QPoint(2, widget.viewport()->height() - 2)).block().text(),
+             QStringLiteral("line %1").arg(before + added + 1));
 }
 
 void DisplayTests::step_pump_shutdown_drops_steps()

@@ -42,7 +42,7 @@ void AppRig::make_app(ui::Dialogs* answering, std::optional<bool> pdf_writer)
     services.dialogs = answering;
     services.config_path = config_path();
     services.clock = [this] { return clock_seconds.load(); };
-    services.timings = {LOG_PUMP_MS, METRICS_MS};
+    services.timings = {METRICS_MS};
     services.pdf_writer = pdf_writer;
     app = std::make_unique<ui::SovexApp>(std::move(services));
 }

@@ -89,7 +89,6 @@ struct AppRig {
     // The wall clock the application reads, in seconds; tests move it.
     std::atomic<double> clock_seconds {1'000'000.0};
     // Timer periods short enough that a test never waits long on them.
-    static constexpr int LOG_PUMP_MS = 10;
     static constexpr int METRICS_MS = 40;
 };
 
