@@ -1,7 +1,6 @@
 #include "ui/main_window_parts.hpp"
 
 #include "ui/app_state.hpp"
-#include "ui/elided_label.hpp"
 #include "ui/grid_helpers.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_text.hpp"
@@ -11,6 +10,7 @@
 #include "ui/scan_overview.hpp"
 #include "ui/system_actions.hpp"
 #include "ui/target_list.hpp"
+#include "ui/value_label.hpp"
 #include "ui/window_slots.hpp"
 #include "ui/styles.hpp"
 
@@ -44,15 +44,16 @@ QLabel* bound_label(const BoundText& value, Foreground colour, const QFont& font
     return label;
 }
 
-// A value line (status, current file) that gives up width and shows "..."
-// where it was shortened, rather than widening the window.
-QLabel* elided(const BoundText& value, Foreground colour, const QFont& font, Qt::TextElideMode mode)
+// A value that changes during a run: repainted, not laid out again, at
+// each change. With an elide mode it gives up width and shows "..." where it
+// was shortened, rather than widening the window.
+ValueLabel* value_label(const BoundText& value, Foreground colour, const QFont& font,
+                        Qt::TextElideMode elide = Qt::ElideNone)
 {
-    auto* label = new ElidedLabel(mode);
-    label->setText(value.get());
+    auto* label = new ValueLabel(elide);
     set_foreground(label, colour);
     label->setFont(font);
-    bind_label(label, value);
+    bind_value_label(label, value);
     return label;
 }
 
@@ -193,7 +194,7 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(1, 1);
     place(grid, make_label(QStringLiteral("Stato operazione"), Foreground::text, semibold(12)), {0, 0},
           Sticky::left, {0, 0, 16, 0});
-    place(grid, bound_label(app.state.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
+    place(grid, value_label(app.state.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("progress_bar"));
     set_widget_style(bar, HORIZONTAL_PROGRESSBAR);
@@ -206,7 +207,7 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     QFrame* status_row = make_region(strip, QStringLiteral("status_row"), Background::panel, {});
     QGridLayout* row = grid_of(status_row);
     row->setColumnStretch(0, 1);
-    place(row, elided(app.state.status_text, Foreground::muted, regular(10), Qt::ElideRight), {0, 0}, Sticky::fill_x);
+    place(row, value_label(app.state.status_text, Foreground::muted, regular(10), Qt::ElideRight), {0, 0}, Sticky::fill_x);
     QPushButton* stop = make_button(app.state.text("stop"), GHOST_BUTTON, [&app] { app.runs.stop_run(); });
     stop->setObjectName(QStringLiteral("stop_button"));
     bind_enabled(stop, app.state.run_active);
@@ -236,14 +237,14 @@ QFrame* build_footer(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(2, 1);
     place(grid, make_label(QStringLiteral("Stato"), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
           {0, 0, 8, 0});
-    place(grid, elided(app.state.status_text, Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
-    QLabel* detail = elided(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);
+    place(grid, value_label(app.state.status_text, Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
+    ValueLabel* detail = value_label(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);
     detail->setObjectName(QStringLiteral("progress_detail"));
     place(grid, detail, {0, 2}, Sticky::fill_x, {8, 0, 8, 0});
-    place(grid, bound_label(app.state.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
-    place(grid, bound_label(app.state.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
+    place(grid, value_label(app.state.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
+    place(grid, value_label(app.state.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
           {8, 0, 0, 0});
-    place(grid, bound_label(app.state.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
+    place(grid, value_label(app.state.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
           {8, 0, 0, 0});
     return footer;
 }

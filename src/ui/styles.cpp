@@ -76,10 +76,10 @@ QMainWindow { background-color: @WINDOW_BG; }
 *[sovexBg="card"] { background-color: @CARD_BG; }
 *[sovexBg="footer"] { background-color: @FOOTER_BG; }
 QLabel { background: transparent; }
-QLabel[sovexFg="text"] { color: @TEXT; }
-QLabel[sovexFg="muted"] { color: @MUTED; }
-QLabel[sovexFg="accent_alt"] { color: @ACCENT_ALT; }
-QLabel[sovexFg="warn"] { color: @WARN; }
+QLabel[sovexFg="text"], sovex--ui--ValueLabel[sovexFg="text"] { color: @TEXT; }
+QLabel[sovexFg="muted"], sovex--ui--ValueLabel[sovexFg="muted"] { color: @MUTED; }
+QLabel[sovexFg="accent_alt"], sovex--ui--ValueLabel[sovexFg="accent_alt"] { color: @ACCENT_ALT; }
+QLabel[sovexFg="warn"], sovex--ui--ValueLabel[sovexFg="warn"] { color: @WARN; }
 QCheckBox { color: @TEXT; background: transparent; border: 1px solid transparent; border-radius: 4px; padding: 1px 4px; }
 QCheckBox:focus { border-color: @ACCENT_ALT; }
 

@@ -5,7 +5,6 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
-#include "ui/elided_label.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QAbstractButton>
@@ -33,12 +32,6 @@ QString describe(const QWidget* widget, const QString& text)
         .arg(widget->height());
 }
 
-// A value line (a file path in the status line) gives up width on purpose
-// and shows "..." where it was shortened.
-bool gives_up_width(const QWidget* widget)
-{
-    return qobject_cast<const ElidedLabel*>(widget) != nullptr;
-}
 
 // The part of `widget` its ancestors leave visible, up to the window or to
 // the content of a scroll area (which scrolls instead of cutting).
@@ -62,7 +55,7 @@ std::optional<QString> cut(const QWidget* widget)
 {
     const QSize hint = widget->sizeHint();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->text().isEmpty() || gives_up_width(label))
+        if (label->text().isEmpty())
             return std::nullopt;
         const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
                                             : hint.width() <= label->width() && hint.height() <= label->height();

@@ -7,6 +7,7 @@
 #include "support/settings.hpp"
 #include "ui/secondary_window.hpp"
 #include "ui/sovex_app.hpp"
+#include "ui/value_label.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +109,17 @@ QStringList sorted_texts(QWidget* window)
     for (auto* box : window->findChildren<QCheckBox*>())
         texts << QStringLiteral("<") + box->text() + QStringLiteral(">");
     texts.sort();
+    return texts;
+}
+
+// What the labels and the value lines of a window show.
+QStringList shown_texts(QWidget* window)
+{
+    QStringList texts;
+    for (auto* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (auto* value : window->findChildren<ValueLabel*>())
+        texts << value->text();
     return texts;
 }
 
@@ -613,10 +625,7 @@ void WindowsTests::apply_language()
     QVERIFY(button(app.window().centralWidget(), QStringLiteral("Pulizia completa")));
     QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(app.window().menuBar()->actions().size(), 4);
-    QStringList status_labels;
-    for (auto* label : app.window().centralWidget()->findChildren<QLabel*>())
-        status_labels << label->text();
-    QVERIFY(status_labels.contains(text_in(code, "ready")));
+    QVERIFY(shown_texts(app.window().centralWidget()).contains(text_in(code, "ready")));
     QVERIFY(app.window().log_widget() && app.window().log_widget()->toPlainText().isEmpty());
     QVERIFY(app.state().activity_log.back().ends_with("] before the switch"));
 
@@ -694,9 +703,7 @@ void WindowsTests::switch_during_clean()
     auto* bar = app.window().centralWidget()->findChild<QProgressBar*>(QStringLiteral("progress_bar"));
     QVERIFY(bar);
     QCOMPARE(bar->value(), 100);
-    QStringList labels;
-    for (auto* label : app.window().centralWidget()->findChildren<QLabel*>())
-        labels << label->text();
+    const QStringList labels = shown_texts(app.window().centralWidget());
     QVERIFY(labels.contains(QStringLiteral("100 / 100")));
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
     QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5")));
