@@ -106,6 +106,18 @@ void settle()
     }
 }
 
+// The main window and every secondary window, each opened.
+QList<QWidget*> every_window(SovexApp& app)
+{
+    QList<QWidget*> windows {&app.window()};
+    for (SecondaryKind kind : {SecondaryKind::custom_clean, SecondaryKind::cleanup, SecondaryKind::optimization,
+                               SecondaryKind::tools, SecondaryKind::settings, SecondaryKind::review}) {
+        app.windows().open(kind);
+        windows << app.windows().window(kind);
+    }
+    return windows;
+}
+
 QStringList cut_at(QWidget* window, QSize size)
 {
     window->resize(size);
@@ -146,12 +158,7 @@ void FitTests::every_text_fits()
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
     settle();
-    QList<QWidget*> windows {&app.window()};
-    for (SecondaryKind kind : {SecondaryKind::custom_clean, SecondaryKind::cleanup, SecondaryKind::optimization,
-                               SecondaryKind::tools, SecondaryKind::settings, SecondaryKind::review}) {
-        app.windows().open(kind);
-        windows << app.windows().window(kind);
-    }
+    const QList<QWidget*> windows = every_window(app);
     for (QWidget* window : windows) {
         QVERIFY(window);
         const QSize first = window->size();
@@ -171,12 +178,7 @@ void FitTests::fits_a_small_screen()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    QList<QWidget*> windows {&app.window()};
-    for (SecondaryKind kind : {SecondaryKind::custom_clean, SecondaryKind::cleanup, SecondaryKind::optimization,
-                               SecondaryKind::tools, SecondaryKind::settings, SecondaryKind::review}) {
-        app.windows().open(kind);
-        windows << app.windows().window(kind);
-    }
+    const QList<QWidget*> windows = every_window(app);
     for (QWidget* window : windows) {
         QVERIFY(window);
         const QSize minimum = window->minimumSize();
