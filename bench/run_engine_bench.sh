@@ -52,21 +52,9 @@ if [ ! -x "$cli" ]; then
   cmake --build "$repo/build/cli-release" --target sovex-cli -j2 >/dev/null
 fi
 
-# Only a folder this script made is ever deleted: it carries a marker.
-if [ -z "$root" ]; then
-  root=$(mktemp -d /dev/shm/sovex-bench.XXXXXX)
-elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
-  echo "run_engine_bench.sh: $root exists and is not empty" >&2
-  exit 2
-else
-  mkdir -p "$root"
-fi
-root=$(cd "$root" && pwd)
-: > "$root/.sovex-bench"
-cleanup() {
-  if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
-}
-trap cleanup EXIT
+. "$here/bench_root.sh"
+prepare_bench_root run_engine_bench.sh sovex-bench
+trap remove_bench_root EXIT
 
 sections=windows_core,browser_data,third_party,privacy  # the file sections: no Recycle Bin, DNS or clipboard step
 echo "Layout $layout: $files files under $root ($(uname -sr), $(nproc) cores)"

@@ -37,21 +37,9 @@ if [ ! -x "$bench" ] || [ "$here/scan_memory/scan_memory_bench.cpp" -nt "$bench"
   cmake --build "$build" --target scan_memory_bench -j2 >/dev/null
 fi
 
-# Only a folder this script made is ever deleted: it carries a marker.
-if [ -z "$root" ]; then
-  root=$(mktemp -d /dev/shm/sovex-scan-memory.XXXXXX)
-elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
-  echo "scan_memory.sh: $root exists and is not empty" >&2
-  exit 2
-else
-  mkdir -p "$root"
-fi
-root=$(cd "$root" && pwd)
-: > "$root/.sovex-bench"
-cleanup() {
-  if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
-}
-trap cleanup EXIT
+. "$here/bench_root.sh"
+prepare_bench_root scan_memory.sh sovex-scan-memory
+trap remove_bench_root EXIT
 
 echo "Layout $layout: $files files under $root"
 python3 "$here/make_profile.py" "$root/profile" --files "$files" --layout "$layout" --sizes empty >/dev/null

@@ -60,22 +60,13 @@ cmake --build "$build" --target ui_bench_driver sovex-cli -j2 >/dev/null
 driver="$build/bin/ui_bench_driver"
 cli="$build/bin/sovex-cli"
 
-# Only a folder this script made is ever deleted: it carries a marker.
-if [ -z "$root" ]; then
-  root=$(mktemp -d /dev/shm/sovex-ui-bench.XXXXXX)
-elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
-  echo "ui_bench.sh: $root exists and is not empty" >&2
-  exit 2
-else
-  mkdir -p "$root"
-fi
-root=$(cd "$root" && pwd)
-: > "$root/.sovex-bench"
+. "$here/bench_root.sh"
+prepare_bench_root ui_bench.sh sovex-ui-bench
 mkdir -m 700 "$root/runtime"
 busy_pid=""
 cleanup() {
   if [ -n "$busy_pid" ]; then kill "$busy_pid" 2>/dev/null || true; fi
-  if [ "$keep" = 0 ] && [ -e "$root/.sovex-bench" ]; then rm -rf -- "$root"; fi
+  remove_bench_root
 }
 trap cleanup EXIT
 
