@@ -53,14 +53,16 @@ void ScanFiles::add(std::uint32_t folder, platform::NativeStringView name, const
     blocks_[size_ / BLOCK][size_ % BLOCK] = added;
     ++size_;
     targets_.back().end_file = size_;
+    targets_.back().bytes += stamp.size;
 }
 
 void ScanFiles::drop_folder(std::uint32_t folder)
 {
     const std::size_t first = targets_.empty() ? 0 : targets_.back().first_file;
     std::size_t keep = size_;
+    std::uint64_t dropped_bytes = 0;
     while (keep > first && entry(keep - 1).folder == folder)
-        --keep;
+        dropped_bytes += entry(--keep).stamp.size;
     if (keep == size_)
         return;
     // The names were appended in order: the first one taken back starts the space freed.
@@ -70,6 +72,7 @@ void ScanFiles::drop_folder(std::uint32_t folder)
     size_ = keep;
     blocks_.resize((size_ + BLOCK - 1) / BLOCK);
     targets_.back().end_file = size_;
+    targets_.back().bytes -= dropped_bytes;
 }
 
 }  // namespace sovex

@@ -34,6 +34,7 @@ public:
         std::filesystem::path path;
         std::size_t first_file = 0;
         std::size_t end_file = 0;
+        std::uint64_t bytes = 0;  // of its files
     };
 
     // A view of one file; `name` stays valid as long as the list lives.

@@ -7,57 +7,33 @@ namespace sovex {
 
 namespace {
 
-// Counts one target's files and keeps them in the list; the files of a
+// Keeps one target's files in the list, which counts them; the files of a
 // folder that fails part way are taken back, which works because a folder's
 // files come one after the other.
 class ScanCounter final : public engine_detail::FileSink {
 public:
-    explicit ScanCounter(ScanFiles& files) : files_list_(files) {}
+    explicit ScanCounter(ScanFiles& files) : files_(files) {}
 
     void file(const platform::FoundFile& file) override
     {
         // A file whose size (or, rarely, identity) cannot be read is passed over.
-        const std::optional<platform::EntryStamp> stamp = file.entry_stamp();
-        if (!stamp)
-            return;
-        if (file.folder() != folder_) {
-            settle();
-            folder_ = file.folder();
-        }
-        ++folder_files_;
-        folder_bytes_ += stamp->size;
-        files_list_.add(file.folder(), file.name(), *stamp);
+        if (const std::optional<platform::EntryStamp> stamp = file.entry_stamp())
+            files_.add(file.folder(), file.name(), *stamp);
     }
 
-    void drop_folder(std::uint32_t folder) override
-    {
-        if (folder == folder_)
-            folder_files_ = folder_bytes_ = 0;
-        files_list_.drop_folder(folder);
-    }
+    void drop_folder(std::uint32_t folder) override { files_.drop_folder(folder); }
 
     bool wants_sizes() const override { return true; }
 
-    ScanBreakdownEntry entry(std::string label)
+    // The target the files went to, as a report row.
+    ScanBreakdownEntry entry() const
     {
-        settle();
-        return {std::move(label), files_, bytes_};
+        const ScanFiles::Target& target = files_.targets().back();
+        return {target.label, target.end_file - target.first_file, target.bytes};
     }
 
 private:
-    void settle()
-    {
-        files_ += folder_files_;
-        bytes_ += folder_bytes_;
-        folder_files_ = folder_bytes_ = 0;
-    }
-
-    ScanFiles& files_list_;
-    std::uint32_t folder_ = platform::FolderList::NO_PARENT;
-    std::uint64_t folder_files_ = 0;
-    std::uint64_t folder_bytes_ = 0;
-    std::uint64_t files_ = 0;
-    std::uint64_t bytes_ = 0;
+    ScanFiles& files_;
 };
 
 }  // namespace
@@ -82,7 +58,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
         ScanCounter counter(*files);
         // The run's folders stay: the kept list refers to them.
         walk_target(target, run, counter);
-        ScanBreakdownEntry entry = counter.entry(target.label);
+        ScanBreakdownEntry entry = counter.entry();
         report.total_files += entry.files;
         report.total_size += entry.bytes;
         report.breakdown.push_back(std::move(entry));
