@@ -118,3 +118,20 @@ foreach(folder platforms styles imageformats translations)
     install(FILES ${bin}/${folder}/${name} DESTINATION ${folder})
   endforeach()
 endforeach()
+
+# `deploy`: the whole program in BUILD/deploy, made afresh so that it holds
+# only what the install rules put there. `installer`: Sovex-Setup-VERSION.exe
+# in the build folder, made from that folder with NSIS.
+set(SOVEX_DEPLOY_DIR ${CMAKE_BINARY_DIR}/deploy)
+set(SOVEX_INSTALLER ${CMAKE_BINARY_DIR}/Sovex-Setup-${PROJECT_VERSION}.exe)
+add_custom_target(deploy
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOVEX_DEPLOY_DIR}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${SOVEX_DEPLOY_DIR} --strip
+  COMMENT "Deploying the Windows program to ${SOVEX_DEPLOY_DIR}"
+  VERBATIM)
+add_dependencies(deploy sovex sovex-cli sovex_windows_program_files)
+add_custom_target(installer
+  COMMAND ${PROJECT_SOURCE_DIR}/installer/make-installer.sh ${SOVEX_DEPLOY_DIR} ${PROJECT_VERSION} ${SOVEX_INSTALLER}
+  COMMENT "Making ${SOVEX_INSTALLER}"
+  VERBATIM)
+add_dependencies(installer deploy)

@@ -11,7 +11,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
   poppler-utils
   g++-mingw-w64-x86-64-posix
-  wine wine64
+  wine wine64 fonts-wine nsis
+  xz-utils x11-utils
   time
 )
 

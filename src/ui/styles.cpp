@@ -148,6 +148,16 @@ void configure_styles(QApplication& app)
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     app.setPalette(dark_palette());
+    // Buttons, menus and Qt's dialogs in the same face as the rest, at the
+    // platform's size: Windows' Segoe UI, else a close sans face. The
+    // platform's own choice may be a face that is not there (Wine's Tahoma),
+    // whose fallback is a serif.
+    const int points = app.font().pointSize();
+    const QFont font = ui_font(FontRole::regular, points > 0 ? points : 9);
+    app.setFont(font);
+    // The platform gives menus a font of their own.
+    app.setFont(font, "QMenuBar");
+    app.setFont(font, "QMenu");
     app.setStyleSheet(style_sheet());
 }
 

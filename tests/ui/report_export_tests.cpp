@@ -457,6 +457,8 @@ void ReportExportTests::failed_write_keeps_file()
     QFETCH(bool, pdf);
     QFETCH(bool, halfway);
 #if !defined(Q_OS_UNIX)
+    Q_UNUSED(pdf);
+    Q_UNUSED(halfway);
     QSKIP("the full disk is played with a file-size limit, which needs POSIX");
 #else
     if (pdf && !pdf_writer_built())

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QTest>
@@ -31,6 +32,8 @@ class Shooter {
 public:
     explicit Shooter(QString folder) : folder_(std::move(folder)) { QDir().mkpath(folder_); }
     const QString& folder() const { return folder_; }
+    // Pictures taken off the screen, with the title bar the system draws.
+    void take_frames() { frames_ = true; }
 
     void shoot(QWidget* window, const QString& name)
     {
@@ -40,7 +43,7 @@ public:
         // Bound labels and layouts settle within a few frames.
         QTest::qWait(80);
         const QString path = folder_ + QLatin1Char('/') + name + QStringLiteral(".png");
-        if (window->grab().save(path))
+        if (picture(window).save(path))
             saved_ << path;
         else
             failed_ << path;
@@ -54,7 +57,19 @@ public:
     }
 
 private:
+    QPixmap picture(QWidget* window) const
+    {
+        if (!frames_)
+            return window->grab();
+        window->raise();
+        window->activateWindow();
+        QTest::qWait(150);
+        const QRect frame = window->frameGeometry();
+        return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    }
+
     QString folder_;
+    bool frames_ = false;
     QStringList saved_;
     QStringList failed_;
 };
@@ -228,8 +243,45 @@ void review_and_chart(Shooter& shooter, const char* code)
     shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("review") + suffix);
 }
 
+// The Windows program as a Windows user sees it, for the pictures taken under
+// Wine: before and after a scan, the question, the review and the settings.
+void windows_pictures(Shooter& shooter, const char* code)
+{
+    AppRig rig(std::string(R"({"language": ")") + code + "\"}");
+    for (int i = 0; i < 6; ++i) {
+        rig.sandbox.write_file("tmp/a/file" + std::to_string(i) + ".tmp", std::string(100 * (i + 1), 'x'));
+        rig.sandbox.write_file("local/Temp/cache" + std::to_string(i) + ".bin", std::string(50, 'y'));
+        rig.sandbox.write_file("local/Google/Chrome/User Data/Default/Cache/data_" + std::to_string(i),
+                               std::string(700, 'c'));
+    }
+    SovexApp& app = *rig.app;
+    const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
+    shooter.shoot(&app.window(), QStringLiteral("win_main_before_scan") + suffix);
+    app.runs().run_scan();
+    rig.wait_idle();
+    QTest::qWait(250);
+    shooter.shoot(&app.window(), QStringLiteral("win_main_after_scan") + suffix);
+    app.windows().open(SecondaryKind::review);
+    shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("win_review") + suffix);
+    app.windows().open(SecondaryKind::settings);
+    shooter.shoot(app.windows().window(SecondaryKind::settings), QStringLiteral("win_settings") + suffix);
+    const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            grab.stop();
+            shooter.shoot(box, QStringLiteral("win_clean_question") + suffix);
+            box->reject();
+        }
+    });
+    grab.start(20);
+    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
+}
+
 }  // namespace
 
+// With --windows the pictures of the Windows program (run under Wine with the
+// windows platform plugin), taken off the screen with their title bars.
 // With --scaled only the pictures that show the fit at the scale the
 // program runs at (QT_SCALE_FACTOR), named with "_scaled".
 int main(int argc, char* argv[])
@@ -237,6 +289,12 @@ int main(int argc, char* argv[])
     QApplication qt_app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     Shooter shooter(arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots"));
+    if (arguments.contains(QStringLiteral("--windows"))) {
+        shooter.take_frames();
+        windows_pictures(shooter, "it");
+        windows_pictures(shooter, "de");
+        return shooter.report();
+    }
     if (arguments.contains(QStringLiteral("--scaled"))) {
         after_scan_everywhere(shooter, QStringLiteral("_scaled"));
         return shooter.report();
