@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the native
-# build with ctest, then the Windows build of the core under Wine.
+# build with ctest, then the Windows build (core, interface, installer) under
+# Wine, and writes the pictures of both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh
@@ -19,8 +20,14 @@ fi
 # Pictures of every window, for a person to look at (build/dev/screenshots).
 ./scripts/screenshots.sh
 
-cmake --preset mingw
+# Qt for MinGW comes from a cache outside the checkout (made once, about an
+# hour, or unpacked from a checked archive when one is at hand).
+qt_mingw=$(./scripts/setup-qt-mingw.sh)
+cmake --preset mingw -DSOVEX_QT_MINGW="$qt_mingw"
 cmake --build --preset mingw
+cmake --build --preset mingw --target installer
 ./scripts/wine-ctest.sh build/mingw
+# Pictures of the Windows program under Wine (build/mingw/screenshots).
+./scripts/windows-screenshots.sh build/mingw
 
 echo "All tests passed in $(( $(date +%s) - start )) s."

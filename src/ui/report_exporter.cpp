@@ -7,6 +7,7 @@
 #include "ui/qt_text.hpp"
 #include "ui/report_export.hpp"
 
+#include <QDir>
 #include <QStringList>
 
 #include <iterator>
@@ -33,8 +34,10 @@ std::vector<std::string> ReportExporter::report_lines() const
     return lines;
 }
 
-void ReportExporter::save_and_tell(const QString& path, const std::optional<QByteArray>& bytes)
+void ReportExporter::save_and_tell(const QString& chosen, const std::optional<QByteArray>& bytes)
 {
+    // Qt's dialogs give forward slashes; the user reads the path as the system writes it.
+    const QString path = QDir::toNativeSeparators(chosen);
     std::optional<QString> failure;
     if (bytes)
         failure = save_whole(path, *bytes);

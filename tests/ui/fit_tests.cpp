@@ -27,9 +27,12 @@ namespace {
 
 QString describe(const QWidget* widget, const QString& text)
 {
-    return QStringLiteral("%1 '%2' %3x%4").arg(QString::fromLatin1(widget->metaObject()->className()), text)
+    return QStringLiteral("%1 '%2' %3x%4 (wants %5x%6)")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), text)
         .arg(widget->width())
-        .arg(widget->height());
+        .arg(widget->height())
+        .arg(widget->sizeHint().width())
+        .arg(widget->sizeHint().height());
 }
 
 

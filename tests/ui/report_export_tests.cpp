@@ -594,6 +594,8 @@ void ReportExportTests::real_dialogs()
 {
     if (!pdf_writer_built())
         QSKIP("this build leaves the PDF writer out");
+    if (QGuiApplication::platformName() == QLatin1StringView("windows"))
+        QSKIP("on Windows Qt opens the system's own save dialog, which a test cannot fill in");
     AppRig rig;
     rig.destroy_app();
     rig.make_app(nullptr);

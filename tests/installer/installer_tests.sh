@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a Wine prefix and a display of the
+# test's own: a silent install puts exactly the deployed files, the shortcut
+# and the Apps & Features entry in place; the installed sovex-cli.exe scans a
+# sandbox; the installed sovex.exe shows its window; the uninstaller refuses
+# while Sovex runs; a newer version upgrades in place; a silent uninstall
+# leaves nothing but the user's settings; a second uninstall changes nothing.
+# Usage: installer_tests.sh BUILD_DIR (after `cmake --build BUILD_DIR --target installer`)
+set -euo pipefail
+build=$(cd "${1:?usage: installer_tests.sh BUILD_DIR}" && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+setup="$build/Sovex-Setup-$version.exe"
+deploy="$build/deploy"
+[ -f "$setup" ] || { echo "no $setup: build the installer target first" >&2; exit 1; }
+
+sandbox=$(mktemp -d "$build/installer-test.XXXXXX")
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  WINEPREFIX="$sandbox/prefix" wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$sandbox"
+}
+trap cleanup EXIT
+mkdir -p "$sandbox"/{home,data,cache,config,prefix}
+export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" XDG_CACHE_HOME="$sandbox/cache"
+export XDG_CONFIG_HOME="$sandbox/config" WINEPREFIX="$sandbox/prefix" WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
+}
+
+# No persistent server: `wineserver -w` then waits for an installer, or an
+# uninstaller that restarts itself from a temporary copy, to end.
+wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
+profile=$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')")
+dir="$profile/AppData/Local/Programs/Sovex"
+shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Sovex.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sovex'
+
+listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
+value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'; }
+installer_run() { wine "$@" </dev/null >/dev/null 2>&1; local status=$?; wineserver -w; return $status; }
+
+# An older version first, made from the same files, so that the real one upgrades it.
+old_setup="$sandbox/Sovex-Setup-0.0.1.exe"
+"$(dirname "$0")/../../installer/make-installer.sh" "$deploy" 0.0.1 "$old_setup" >/dev/null
+check "the older version installs silently" installer_run "$old_setup" /S
+check "the entry says the older version" test "$(value DisplayVersion)" = 0.0.1
+
+check "a silent install returns 0" installer_run "$setup" /S
+check "the upgrade went into the same folder" test "$(value InstallLocation)" = 'C:\users\'"$(basename "$profile")"'\AppData\Local\Programs\Sovex'
+check "the entry says the new version" test "$(value DisplayVersion)" = "$version"
+expected=$( (listing "$deploy"; echo ./uninstall.exe) | LC_ALL=C sort)
+check "exactly the deployed files and the uninstaller are installed" test "$(listing "$dir")" = "$expected"
+check "the Start-menu shortcut is there" test -f "$shortcut"
+for name in DisplayName DisplayVersion Publisher DisplayIcon InstallLocation UninstallString QuietUninstallString \
+            EstimatedSize NoModify NoRepair; do
+  check "the entry has $name" test -n "$(value "$name")"
+done
+check "the entry names Quendal" test "$(value Publisher)" = Quendal
+check "the quiet uninstall is silent" test "$(value QuietUninstallString)" = "\"$(value InstallLocation)\\uninstall.exe\" /S"
+
+# The installed companion scans a sandbox of its own.
+mkdir -p "$sandbox/scan/temp/sub" "$sandbox/scan/local" "$sandbox/scan/roaming"
+printf 'x%.0s' $(seq 100) > "$sandbox/scan/temp/a.tmp"
+printf 'y%.0s' $(seq 50) > "$sandbox/scan/temp/sub/b.tmp"
+w() { winepath -w "$1"; }
+report=$(wine cmd /c "set TEMP=$(w "$sandbox/scan/temp")&& set TMP=$(w "$sandbox/scan/temp")&& set LOCALAPPDATA=$(w "$sandbox/scan/local")&& set APPDATA=$(w "$sandbox/scan/roaming")&& set USERPROFILE=$(w "$sandbox/home")&& \"$(w "$dir")\\sovex-cli.exe\" scan --sections windows_core --format text" 2>/dev/null | tr -d '\r' || true)
+check "the installed sovex-cli.exe counts the sandbox's two files" grep -q '^total_files: 2$' <<< "$report"
+check "and their 150 bytes" grep -q '^total_bytes: 150$' <<< "$report"
+
+# The installed program shows its window on a display of its own.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$sandbox/display")"
+wine "$dir/sovex.exe" </dev/null >/dev/null 2>&1 &
+app_pid=$!
+shown=no
+for _ in $(seq 120); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Sovex": ("sovex.exe"'; then shown=yes; break; fi
+  sleep 0.5
+done
+check "the installed sovex.exe shows its window" test "$shown" = yes
+
+# While it runs, the uninstaller changes nothing.
+before=$(listing "$dir")
+installer_run "$dir/uninstall.exe" /S || true
+check "an uninstall while Sovex runs leaves every file" test "$(listing "$dir")" = "$before"
+check "and the entry" test -n "$(value DisplayName)"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+wineserver -w
+
+# The user's settings stay; everything Sovex installed goes.
+echo '{"language": "de"}' > "$profile/.sovex_settings.json"
+cp "$dir/uninstall.exe" "$sandbox/uninstall-copy.exe"
+check "a silent uninstall returns 0" installer_run "$dir/uninstall.exe" /S
+check "the install folder is gone" test ! -e "$dir"
+check "the shortcut is gone" test ! -e "$shortcut"
+check "the entry is gone" test -z "$(value DisplayName)"
+check "the user's settings file stays" test -f "$profile/.sovex_settings.json"
+# A second uninstall (a copy of the uninstaller, told where Sovex was) changes nothing and says so.
+mkdir -p "$sandbox/unrelated" && touch "$sandbox/unrelated/keep.txt"
+status=0
+wine "$sandbox/uninstall-copy.exe" /S "_?=$(w "$sandbox/unrelated")" </dev/null >/dev/null 2>&1 || status=$?
+wineserver -w
+check "a second uninstall refuses with its own status" test "$status" = 6
+check "and deletes nothing" test -f "$sandbox/unrelated/keep.txt"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures installer check(s) failed" >&2
+  exit 1
+fi
+echo "all installer checks passed"
