@@ -17,7 +17,6 @@ sandbox=$(mktemp -d "$build/installer-test.XXXXXX")
 xvfb_pid=
 app_pid=
 cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   WINEPREFIX="$sandbox/prefix" wineserver -k >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$sandbox"
@@ -27,6 +26,14 @@ mkdir -p "$sandbox"/{home,data,cache,config,prefix}
 export HOME="$sandbox/home" XDG_DATA_HOME="$sandbox/data" XDG_CACHE_HOME="$sandbox/cache"
 export XDG_CONFIG_HOME="$sandbox/config" WINEPREFIX="$sandbox/prefix" WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
+
+# A display of the test's own, from the start: Wine's desktop process takes
+# the display it is started with.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
+[ -s "$sandbox/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$sandbox/display")"
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -65,20 +72,25 @@ done
 check "the entry names Quendal" test "$(value Publisher)" = Quendal
 check "the quiet uninstall is silent" test "$(value QuietUninstallString)" = "\"$(value InstallLocation)\\uninstall.exe\" /S"
 
-# The installed companion scans a sandbox of its own.
-mkdir -p "$sandbox/scan/temp/sub" "$sandbox/scan/local" "$sandbox/scan/roaming"
+# The installed companion scans a sandbox of its own (every folder it reads
+# points into it).
+mkdir -p "$sandbox/scan"/{temp/sub,local,roaming,programdata,windows}
 printf 'x%.0s' $(seq 100) > "$sandbox/scan/temp/a.tmp"
 printf 'y%.0s' $(seq 50) > "$sandbox/scan/temp/sub/b.tmp"
 w() { winepath -w "$1"; }
-report=$(wine cmd /c "set TEMP=$(w "$sandbox/scan/temp")&& set TMP=$(w "$sandbox/scan/temp")&& set LOCALAPPDATA=$(w "$sandbox/scan/local")&& set APPDATA=$(w "$sandbox/scan/roaming")&& set USERPROFILE=$(w "$sandbox/home")&& \"$(w "$dir")\\sovex-cli.exe\" scan --sections windows_core --format text" 2>/dev/null | tr -d '\r' || true)
+{
+  echo '@echo off'
+  for pair in TEMP:temp TMP:temp LOCALAPPDATA:local APPDATA:roaming PROGRAMDATA:programdata WINDIR:windows; do
+    echo "set ${pair%%:*}=$(w "$sandbox/scan/${pair#*:}")"
+  done
+  echo "set SystemDrive=$(w "$sandbox/scan")"
+  echo "\"$(w "$dir")\\sovex-cli.exe\" scan --sections windows_core --format text"
+} | sed 's/$/\r/' > "$sandbox/scan.bat"
+report=$(wine cmd /c "$(w "$sandbox/scan.bat")" 2>/dev/null | tr -d '\r' || true)
 check "the installed sovex-cli.exe counts the sandbox's two files" grep -q '^total_files: 2$' <<< "$report"
-check "and their 150 bytes" grep -q '^total_bytes: 150$' <<< "$report"
+check "and their 150 bytes" grep -q '^total_size: 150$' <<< "$report"
 
 # The installed program shows its window on a display of its own.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$sandbox/display")"
 wine "$dir/sovex.exe" </dev/null >/dev/null 2>&1 &
 app_pid=$!
 shown=no
@@ -88,15 +100,19 @@ for _ in $(seq 120); do
 done
 check "the installed sovex.exe shows its window" test "$shown" = yes
 
-# While it runs, the uninstaller changes nothing.
+# While it runs, the uninstaller changes nothing and says why (run in place,
+# with _?=, so that its status reaches us).
 before=$(listing "$dir")
-installer_run "$dir/uninstall.exe" /S || true
-check "an uninstall while Sovex runs leaves every file" test "$(listing "$dir")" = "$before"
+status=0
+wine "$dir/uninstall.exe" /S "_?=$(w "$dir")" </dev/null >/dev/null 2>&1 || status=$?
+check "an uninstall while Sovex runs refuses with its own status" test "$status" = 3
+check "and leaves every file" test "$(listing "$dir")" = "$before"
 check "and the entry" test -n "$(value DisplayName)"
-kill "$app_pid" 2>/dev/null || true
+# The program runs as a process of its own under the launcher: ending this
+# prefix's processes ends it.
+wineserver -k >/dev/null 2>&1 || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=
-wineserver -w
 
 # The user's settings stay; everything Sovex installed goes.
 echo '{"language": "de"}' > "$profile/.sovex_settings.json"
