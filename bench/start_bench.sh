@@ -26,10 +26,8 @@ trap cleanup EXIT
 mkdir -p "$root"/{home,tmp,data,cache,config,prefix}
 export HOME="$root/home" TMPDIR="$root/tmp" XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache"
 export XDG_CONFIG_HOME="$root/config" WINEPREFIX="$root/prefix" WINEDEBUG=-all
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$root/display")"
+. scripts/private-display.sh
+start_private_display "$root" 1600x1000
 
 now() { date +%s.%N; }
 window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Sovex": ("sovex'; }

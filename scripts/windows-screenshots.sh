@@ -25,11 +25,8 @@ export XDG_CONFIG_HOME="$sandbox/config" WINEPREFIX="$sandbox/prefix" WINEDEBUG=
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 
 # A display of our own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
-[ -s "$sandbox/display" ] || { echo "windows-screenshots: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$sandbox/display")"
+. scripts/private-display.sh
+start_private_display "$sandbox" 1920x1080
 
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || true

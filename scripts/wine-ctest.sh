@@ -11,17 +11,14 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # The interface tests and the installer's run on a display of their own:
 # Xvfb picks a free number and tells it.
-rm -f "$sandbox/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
-[ -s "$sandbox/display" ] || { echo "wine-ctest: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$sandbox/display")"
+xvfb_pid=
+trap 'wineserver -k >/dev/null 2>&1 || true; if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi' EXIT
+. "$(dirname "$0")/private-display.sh"
+start_private_display "$sandbox" 1920x1080
 
 # Started here, outside ctest: a server started by the first test would inherit
 # ctest's output pipe and ctest would never end. The warm-up also builds the prefix.
 wineserver -p >/dev/null 2>&1 </dev/null
-trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
 
 ctest --test-dir "$build" --output-on-failure --no-tests=error --timeout 300 "$@"

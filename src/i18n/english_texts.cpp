@@ -38,6 +38,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"no_scan", "No scan has been run yet"},
     {"admin_on", "Administrator mode enabled"},
     {"admin_off", "Run as administrator to clean system Temp as well"},
+    {"restart_admin", "Restart as administrator"},
     {"disk_status", "System disk: {free} free of {total}"},
     {"ram_status", "RAM: {used} used of {total} ({load}%)"},
     {"scan_running", "Scan in progress"},

@@ -38,6 +38,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"no_scan", "Aucune analyse n'a encore ete lancee"},
     {"admin_on", "Mode administrateur actif"},
     {"admin_off", "Lancez en tant qu'administrateur pour nettoyer aussi le dossier Temp systeme"},
+    {"restart_admin", "Redemarrer en tant qu'administrateur"},
     {"disk_status", "Disque systeme : {free} libres sur {total}"},
     {"ram_status", "RAM : {used} utilises sur {total} ({load}%)"},
     {"scan_running", "Analyse en cours"},

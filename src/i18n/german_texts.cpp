@@ -38,6 +38,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"no_scan", "Noch keine Analyse ausgefuhrt"},
     {"admin_on", "Administratormodus aktiv"},
     {"admin_off", "Als Administrator starten, um auch das System-Temp zu reinigen"},
+    {"restart_admin", "Als Administrator neu starten"},
     {"disk_status", "Systemlaufwerk: {free} frei von {total}"},
     {"ram_status", "RAM: {used} von {total} verwendet ({load}%)"},
     {"scan_running", "Analyse lauft"},

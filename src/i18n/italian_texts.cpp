@@ -38,6 +38,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"no_scan", "Nessuna analisi eseguita"},
     {"admin_on", "Modalita amministratore attiva"},
     {"admin_off", "Avvia come amministratore per pulire anche il Temp di sistema"},
+    {"restart_admin", "Riavvia come amministratore"},
     {"disk_status", "Disco di sistema: {free} liberi su {total}"},
     {"ram_status", "RAM: {used} usati su {total} ({load}%)"},
     {"scan_running", "Analisi in corso"},

@@ -38,6 +38,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"no_scan", "Todavia no se ha realizado ningun analisis"},
     {"admin_on", "Modo administrador activo"},
     {"admin_off", "Ejecuta como administrador para limpiar tambien la carpeta Temp del sistema"},
+    {"restart_admin", "Reiniciar como administrador"},
     {"disk_status", "Disco del sistema: {free} libres de {total}"},
     {"ram_status", "RAM: {used} usados de {total} ({load}%)"},
     {"scan_running", "Analisis en curso"},

@@ -31,6 +31,16 @@ std::string_view browser_name(Browser browser)
     return {};
 }
 
+bool Platform::can_restart_as_admin() const
+{
+    return false;
+}
+
+bool Platform::restart_as_admin() const
+{
+    return false;
+}
+
 std::vector<std::filesystem::path> Platform::home_dirs() const
 {
     return {home_dir()};

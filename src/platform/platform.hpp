@@ -85,6 +85,14 @@ public:
     // Opens the address in the default browser without waiting for it.
     virtual void open_url(std::string_view url) const = 0;
 
+    // Whether this system can start the program again with administrator
+    // rights after asking the user (Windows' consent prompt); false elsewhere.
+    virtual bool can_restart_as_admin() const;
+    // Starts this program again with administrator rights and returns true
+    // once it has started; false when the user declined. Throws
+    // PlatformError when it cannot be asked.
+    virtual bool restart_as_admin() const;
+
     // The command lines of a clean's DNS and clipboard steps, for
     // run_shell_wait; empty when this system has no tool for the step.
     virtual std::string dns_flush_command() const;

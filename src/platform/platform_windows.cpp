@@ -111,6 +111,40 @@ public:
     void start_shell(std::string_view command_line) const override { processes::start_shell(command_line); }
     void open_url(std::string_view url) const override { processes::open_url(url); }
 
+    bool can_restart_as_admin() const override { return true; }
+
+    bool restart_as_admin() const override
+    {
+        std::wstring program(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = ::GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()));
+            if (length == 0)
+                throw PlatformError(last_error_text("GetModuleFileNameW"));
+            if (length < program.size()) {
+                program.resize(length);
+                break;
+            }
+            program.resize(program.size() * 2);
+        }
+        SHELLEXECUTEINFOW request {};
+        request.cbSize = sizeof(request);
+        request.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        request.lpVerb = L"runas";
+        request.lpFile = program.c_str();
+        request.nShow = SW_SHOWNORMAL;
+        if (!::ShellExecuteExW(&request)) {
+            if (::GetLastError() == ERROR_CANCELLED)
+                return false;  // the user said no at the consent prompt
+            throw PlatformError(last_error_text(narrow(program)));
+        }
+        if (request.hProcess) {
+            // Ready for input: its window is up, so this one may close.
+            ::WaitForInputIdle(request.hProcess, 15000);
+            ::CloseHandle(request.hProcess);
+        }
+        return true;
+    }
+
     fs::path env_root(EnvRoot root) const override
     {
         const std::wstring name = widen(env_root_name(root));

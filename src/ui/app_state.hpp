@@ -81,6 +81,8 @@ public:
 
     // Machine status.
     BoundText admin_text;
+    // Not administrator, on a system that can restart Sovex with the rights.
+    BoundFlag admin_restart_offered {false};
     BoundText disk_text;
     BoundText memory_text;
 

@@ -97,14 +97,22 @@ QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
     place(grid, make_label(app.state.text("machine_status"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
     place(grid, wrapped(bound_label(app.state.admin_text, Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
           {0, 14, 0, 0});
-    place(grid, wrapped(bound_label(app.state.disk_text, Foreground::muted, regular(11))), {2, 0}, Sticky::fill_x,
+    // Where administrator rights would add targets, Sovex offers to restart with them.
+    QPushButton* restart = make_button(app.state.text("restart_admin"), GHOST_BUTTON, [&app] {
+        if (app.runs.idle())  // never in the middle of a run
+            app.actions.restart_as_admin();
+    });
+    follow(app.state.admin_restart_offered, restart,
+           [restart, &app] { restart->setVisible(app.state.admin_restart_offered.get()); });
+    place(grid, restart, {2, 0}, Sticky::left, {0, 8, 0, 0});
+    place(grid, wrapped(bound_label(app.state.disk_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
-    place(grid, wrapped(bound_label(app.state.memory_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
+    place(grid, wrapped(bound_label(app.state.memory_text, Foreground::muted, regular(11))), {4, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
     place(grid, make_button(app.state.text("optimization"), GHOST_BUTTON, [&app] { app.windows.open_optimization_window(); }),
-          {4, 0}, Sticky::fill_x, {0, 18, 0, 0});
+          {5, 0}, Sticky::fill_x, {0, 18, 0, 0});
     // The card fills its cell; the spare height goes below the button.
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     return card;
 }
 

@@ -18,7 +18,8 @@ StatusMonitor::StatusMonitor(AppState& state, const platform::Platform& platform
 
 void StatusMonitor::update_system_status()
 {
-    const QString admin_line = state_.text(platform_.is_admin() ? "admin_on" : "admin_off");
+    const bool admin = platform_.is_admin();
+    const QString admin_line = state_.text(admin ? "admin_on" : "admin_off");
     // A failed query keeps the line it showed before; the next refresh tries again.
     std::optional<platform::DiskUsage> disk;
     try {
@@ -31,6 +32,7 @@ void StatusMonitor::update_system_status()
     } catch (const std::exception&) {
     }
     state_.admin_text.set(admin_line);
+    state_.admin_restart_offered.set(!admin && platform_.can_restart_as_admin());
     if (disk) {
         state_.disk_text.set(
             state_.text("disk_status", {{"free", format_bytes(disk->free)}, {"total", format_bytes(disk->total)}}));

@@ -70,6 +70,21 @@ void SystemActions::run_native_command(const std::string& command, const std::st
     }
 }
 
+bool SystemActions::restart_as_admin()
+{
+    try {
+        if (!platform_.restart_as_admin())
+            return false;
+    } catch (const std::exception& failure) {
+        dialogs_.error(active_window(), state_.text("command_error", {{"error", std::string(failure.what())}}));
+        return false;
+    }
+    // The new one has started: this one closes, as from its menu.
+    if (main_window_)
+        main_window_->close();
+    return true;
+}
+
 void SystemActions::run_dism_cleanup()
 {
     // Asked at the click, not remembered from start-up.

@@ -29,11 +29,8 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # A display of the test's own, from the start: Wine's desktop process takes
 # the display it is started with.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.1; done
-[ -s "$sandbox/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$sandbox/display")"
+. "$(dirname "$0")/../../scripts/private-display.sh"
+start_private_display "$sandbox" 1280x800
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...

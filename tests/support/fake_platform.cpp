@@ -58,6 +58,14 @@ bool FakePlatform::empty_recycle_bin() const
     return recycle == Outcome::succeed;
 }
 
+bool FakePlatform::restart_as_admin() const
+{
+    ++restart_calls;
+    if (restart == Outcome::fail)
+        throw platform::PlatformError("ShellExecuteExW: the file cannot be found");
+    return restart == Outcome::succeed;
+}
+
 platform::MemoryStatus FakePlatform::get_memory_status() const
 {
     return {memory_used, memory_total, memory_load};

@@ -58,6 +58,12 @@ public:
     std::vector<std::string> opened_urls() const;
 
     bool is_admin() const override { return admin; }
+    // Whether the restart as administrator is offered, and what it answers.
+    std::atomic<bool> restart_offered {false};
+    std::atomic<Outcome> restart {Outcome::succeed};
+    mutable std::atomic<int> restart_calls {0};
+    bool can_restart_as_admin() const override { return restart_offered; }
+    bool restart_as_admin() const override;
     platform::DiskUsage get_disk_usage() const override;
     bool empty_recycle_bin() const override;
     platform::MemoryStatus get_memory_status() const override;

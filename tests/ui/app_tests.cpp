@@ -134,6 +134,8 @@ private Q_SLOTS:
     void stop_mid_clean();
     void qt_texts_follow_the_language();
     void what_a_run_left_alone();
+    void restart_as_admin_data();
+    void restart_as_admin();
 };
 
 void AppTests::start_up_data()
@@ -825,5 +827,49 @@ void AppTests::what_a_run_left_alone()
     QCOMPARE(std::get<ScanReport>(*app.state().current_report->load()).total_files, std::uint64_t(files.size()));
     QVERIFY(!app.state().summary_text.get().contains(it("summary_age", {{"hours", 24}})));
 }
+void AppTests::restart_as_admin_data()
+{
+    using Outcome = sovex::test::FakePlatform::Outcome;
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("started: this one closes") << true << false << int(Outcome::succeed) << true;
+    QTest::newRow("declined: nothing changes") << true << false << int(Outcome::refuse) << false;
+    QTest::newRow("cannot be asked: an error box") << true << false << int(Outcome::fail) << false;
+    QTest::newRow("already administrator: not offered") << true << true << int(Outcome::succeed) << false;
+    QTest::newRow("system cannot: not offered") << false << false << int(Outcome::succeed) << false;
+}
+
+void AppTests::restart_as_admin()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, admin);
+    QFETCH(int, outcome);
+    using Outcome = sovex::test::FakePlatform::Outcome;
+    QFETCH(bool, closes);
+    AppRig rig;
+    rig.platform.restart_offered = offered;
+    rig.platform.admin = admin;
+    rig.platform.restart = Outcome(outcome);
+    SovexApp& app = *rig.app;
+    app.window().show();
+    const bool shown = offered && !admin;
+    SOVEX_TRY_COMPARE(app.state().admin_restart_offered.get(), shown);
+    QPushButton* restart = nullptr;
+    for (auto* button : app.window().findChildren<QPushButton*>()) {
+        if (button->text() == it("restart_admin"))
+            restart = button;
+    }
+    QVERIFY(restart);
+    SOVEX_TRY_COMPARE(restart->isVisibleTo(&app.window()), shown);
+    if (!shown)
+        return;
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QCOMPARE(rig.platform.restart_calls.load(), 1);
+    QCOMPARE(app.window().isVisible(), !closes);
+    QCOMPARE(rig.dialogs.errors.size(), Outcome(outcome) == Outcome::fail ? 1 : 0);
+}
+
 QTEST_MAIN(AppTests)
 #include "app_tests.moc"

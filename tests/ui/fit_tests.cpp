@@ -3,6 +3,7 @@
 // smaller than its size hint asks (for a wrapping label: shorter than its
 // text needs at its width) or lies partly outside a parent that clips it.
 #include "fakes.hpp"
+#include "wait.hpp"
 
 #include "i18n/texts.hpp"
 #include "ui/sovex_app.hpp"
@@ -151,6 +152,9 @@ void FitTests::every_text_fits()
     QFETCH(int, language);
     AppRig rig;
     SovexApp& app = *rig.app;
+    // The restart as administrator is offered: its button must fit too.
+    rig.platform.restart_offered = true;
+    QVERIFY(::sovex::test::wait_until([&] { return app.state().admin_restart_offered.get(); }));
     app.state().language_choice.set(
         QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[std::size_t(language)].display_name)));
     app.apply_language();
