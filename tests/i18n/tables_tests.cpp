@@ -58,6 +58,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
+    // the restart with administrator rights, offered on the status card
+    "restart_admin",
     // a running browser left alone, and files another program holds
     "log_browser_open", "summary_browser_open", "log_in_use", "clean_summary_in_use",
     "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
