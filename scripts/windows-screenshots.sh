@@ -14,8 +14,9 @@ mkdir -p "$out"
 sandbox=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  # Wine's processes first, so none is left talking to a display that went away.
   WINEPREFIX="$sandbox/prefix" wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$sandbox"
 }
 trap cleanup EXIT
