@@ -102,9 +102,11 @@ QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
         if (app.runs.idle())  // never in the middle of a run
             app.actions.restart_as_admin();
     });
-    follow(app.state.admin_restart_offered, restart,
-           [restart, &app] { restart->setVisible(app.state.admin_restart_offered.get()); });
     place(grid, restart, {2, 0}, Sticky::left, {0, 8, 0, 0});
+    // Hidden with its padding, so the lines below keep their usual spacing.
+    QWidget* holder = restart->parentWidget();
+    follow(app.state.admin_restart_offered, holder,
+           [holder, &app] { holder->setVisible(app.state.admin_restart_offered.get()); });
     place(grid, wrapped(bound_label(app.state.disk_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
     place(grid, wrapped(bound_label(app.state.memory_text, Foreground::muted, regular(11))), {4, 0}, Sticky::fill_x,

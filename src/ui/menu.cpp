@@ -7,6 +7,7 @@
 #include "ui/system_actions.hpp"
 #include "ui/window_slots.hpp"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +46,12 @@ void MainWindow::build_menu()
     QMenu* help = bar->addMenu(QStringLiteral("&Aiuto"));
     entry(help, "Assistenza Quendal", [&app] { app.actions.open_support_page(); });
     entry(help, "Info Mac", [&app] { app.actions.show_mac_info(); });
+
+    // The application's face on the bar and its menus, set on them: the
+    // platform gives menus a font of its own, again when the screen's scale changes.
+    for (QWidget* widget : {static_cast<QWidget*>(bar), static_cast<QWidget*>(file), static_cast<QWidget*>(tools),
+                            static_cast<QWidget*>(settings), static_cast<QWidget*>(help)})
+        widget->setFont(QApplication::font());
 
     // Replaces (and deletes) the previous bar after a rebuild.
     setMenuBar(bar);

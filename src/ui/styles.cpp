@@ -153,11 +153,7 @@ void configure_styles(QApplication& app)
     // platform's own choice may be a face that is not there (Wine's Tahoma),
     // whose fallback is a serif.
     const int points = app.font().pointSize();
-    const QFont font = ui_font(FontRole::regular, points > 0 ? points : 9);
-    app.setFont(font);
-    // The platform gives menus a font of their own.
-    app.setFont(font, "QMenuBar");
-    app.setFont(font, "QMenu");
+    app.setFont(ui_font(FontRole::regular, points > 0 ? points : 9));
     app.setStyleSheet(style_sheet());
 }
 

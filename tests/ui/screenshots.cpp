@@ -255,6 +255,9 @@ void windows_pictures(Shooter& shooter, const char* code)
                                std::string(700, 'c'));
     }
     SovexApp& app = *rig.app;
+    // As on Windows without administrator rights: the restart is offered.
+    rig.platform.restart_offered = true;
+    QTest::qWaitFor([&app] { return app.state().admin_restart_offered.get(); });
     const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
     shooter.shoot(&app.window(), QStringLiteral("win_main_before_scan") + suffix);
     app.runs().run_scan();
