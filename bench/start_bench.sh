@@ -16,17 +16,15 @@ windows_exe="$PWD/build/mingw/deploy/sovex.exe"
 [ -f "$windows_exe" ] || { echo "no $windows_exe: cmake --build --preset mingw --target deploy" >&2; exit 1; }
 
 root=$(mktemp -d)
-xvfb_pid=
+. scripts/private-display.sh
 cleanup() {
-  WINEPREFIX="$root/prefix" wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  end_wine_and_display "$root/prefix"
   rm -rf "$root"
 }
 trap cleanup EXIT
 mkdir -p "$root"/{home,tmp,data,cache,config,prefix}
 export HOME="$root/home" TMPDIR="$root/tmp" XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache"
 export XDG_CONFIG_HOME="$root/config" WINEPREFIX="$root/prefix" WINEDEBUG=-all
-. scripts/private-display.sh
 start_private_display "$root" 1600x1000
 
 now() { date +%s.%N; }

@@ -10,3 +10,10 @@ start_private_display() {
   [ -s "$folder/display" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(cat "$folder/display")"
 }
+
+# end_wine_and_display PREFIX: ends the processes of that Wine prefix (if
+# any), then the display; what a script's exit trap does.
+end_wine_and_display() {
+  if [ -n "${1:-}" ]; then WINEPREFIX="$1" wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}

@@ -12,11 +12,10 @@ out="$build/screenshots"
 mkdir -p "$out"
 
 sandbox=$(mktemp -d)
-xvfb_pid=
+. scripts/private-display.sh
+# Wine's processes first, so none is left talking to a display that went away.
 cleanup() {
-  # Wine's processes first, so none is left talking to a display that went away.
-  WINEPREFIX="$sandbox/prefix" wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  end_wine_and_display "$sandbox/prefix"
   rm -rf "$sandbox"
 }
 trap cleanup EXIT
@@ -26,7 +25,6 @@ export XDG_CONFIG_HOME="$sandbox/config" WINEPREFIX="$sandbox/prefix" WINEDEBUG=
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 
 # A display of our own: Xvfb picks a free number and tells it.
-. scripts/private-display.sh
 start_private_display "$sandbox" 1920x1080
 
 wineserver -p >/dev/null 2>&1 </dev/null

@@ -11,9 +11,8 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # The interface tests and the installer's run on a display of their own:
 # Xvfb picks a free number and tells it.
-xvfb_pid=
-trap 'wineserver -k >/dev/null 2>&1 || true; if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi' EXIT
 . "$(dirname "$0")/private-display.sh"
+trap 'end_wine_and_display "$WINEPREFIX"' EXIT
 start_private_display "$sandbox" 1920x1080
 
 # Started here, outside ctest: a server started by the first test would inherit

@@ -14,11 +14,10 @@ deploy="$build/deploy"
 [ -f "$setup" ] || { echo "no $setup: build the installer target first" >&2; exit 1; }
 
 sandbox=$(mktemp -d "$build/installer-test.XXXXXX")
-xvfb_pid=
 app_pid=
+. "$(dirname "$0")/../../scripts/private-display.sh"
 cleanup() {
-  WINEPREFIX="$sandbox/prefix" wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  end_wine_and_display "$sandbox/prefix"
   rm -rf "$sandbox"
 }
 trap cleanup EXIT
@@ -29,7 +28,6 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # A display of the test's own, from the start: Wine's desktop process takes
 # the display it is started with.
-. "$(dirname "$0")/../../scripts/private-display.sh"
 start_private_display "$sandbox" 1280x800
 
 failures=0

@@ -126,24 +126,29 @@ void in_language(Shooter& shooter, const char* code, int option)
     }
 }
 
-// Qt's own question box before a full clean, as the user sees it.
+// Qt's own question box before a full clean, as the user sees it, named `name`.
+void shoot_clean_question(Shooter& shooter, SovexApp& app, const QString& name)
+{
+    const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            grab.stop();
+            shooter.shoot(box, name);
+            box->reject();
+        }
+    });
+    grab.start(20);
+    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
+}
+
 void clean_question(Shooter& shooter, const char* code, int option)
 {
     AppRig rig;
     SovexApp& app = *rig.app;
     app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
     app.apply_language();
-    const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
-    QTimer grab;
-    QObject::connect(&grab, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            grab.stop();
-            shooter.shoot(box, QStringLiteral("clean_question_") + QLatin1StringView(code));
-            box->reject();
-        }
-    });
-    grab.start(20);
-    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
+    shoot_clean_question(shooter, app, QStringLiteral("clean_question_") + QLatin1StringView(code));
 }
 
 void set_language(SovexApp& app, int option)
@@ -268,17 +273,7 @@ void windows_pictures(Shooter& shooter, const char* code)
     shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("win_review") + suffix);
     app.windows().open(SecondaryKind::settings);
     shooter.shoot(app.windows().window(SecondaryKind::settings), QStringLiteral("win_settings") + suffix);
-    const auto t = [&app](std::string_view key, const NamedValues& values) { return app.state().t(key, values); };
-    QTimer grab;
-    QObject::connect(&grab, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            grab.stop();
-            shooter.shoot(box, QStringLiteral("win_clean_question") + suffix);
-            box->reject();
-        }
-    });
-    grab.start(20);
-    QtDialogs().question(&app.window(), QString::fromStdString(ui::clean_question(ALL_SECTIONS, t)));
+    shoot_clean_question(shooter, app, QStringLiteral("win_clean_question") + suffix);
 }
 
 }  // namespace
