@@ -4,6 +4,7 @@
 #include "ui/grid_helpers.hpp"
 #include "ui/qt_text.hpp"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -20,30 +21,40 @@ QString title()
     return qs(APP_NAME);
 }
 
+// A box in the application's face, set on the box itself: the platform gives
+// message boxes a font of its own (on Windows under Wine, a serif fallback).
+int show_box(QWidget* parent, QMessageBox::Icon icon, const QString& message,
+             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button)
+{
+    QMessageBox box(icon, title(), message, buttons, parent);
+    box.setFont(QApplication::font());
+    box.setDefaultButton(default_button);
+    box.setEscapeButton(default_button);
+    return box.exec();
+}
+
 }  // namespace
 
 bool QtDialogs::question(QWidget* parent, const QString& message)
 {
     // No is the default and Escape's answer: a stray Enter never starts a clean.
-    QMessageBox box(QMessageBox::Question, title(), message, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return show_box(parent, QMessageBox::Question, message, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void QtDialogs::information(QWidget* parent, const QString& message)
 {
-    QMessageBox::information(parent, title(), message);
+    show_box(parent, QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& message)
 {
-    QMessageBox::warning(parent, title(), message);
+    show_box(parent, QMessageBox::Warning, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::error(QWidget* parent, const QString& message)
 {
-    QMessageBox::critical(parent, title(), message);
+    show_box(parent, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QString QtDialogs::save_file_path(QWidget* parent, const QString& dialog_title, const QString& filter,
