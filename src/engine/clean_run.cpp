@@ -61,7 +61,7 @@ struct ExtraStep {
     std::string (platform::Platform::*command)() const;  // what `run` is given; null: nothing
     StepText done;
     StepText declined;        // the system said no: logged, but no failure
-    StepText failed;          // a key taking {error}, or text the error follows; counts as a skipped file
+    StepText failed;          // a key taking {error}, or text the error follows; counts in failed_steps
     StepText status;          // of the step's progress call
     std::string_view detail;  // of the step's progress call; the command when empty
 };
@@ -110,7 +110,7 @@ public:
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
           targets_(engine.run_targets(sections, browsers_left_out_)),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
+          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
           breakdown_slot_(targets_.size(), NOT_YET)
     {
     }
@@ -118,7 +118,7 @@ public:
     // A reviewed scan's chosen files.
     CleanRun(const CleanerEngine& engine, const CleanPlan& plan, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(plan.sections), progress_callback_(progress_callback), plan_(&plan),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock()),
+          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
           breakdown_slot_(plan.files->targets().size(), NOT_YET)
     {
     }
@@ -135,6 +135,8 @@ private:
     template <typename Remove>
     bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
     void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
+    // Counts a file handled and not removed in skipped_files and in `reason`, and logs `line`.
+    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line);
     void run_extra_step(const ExtraStep& step);
     std::string text_of(StepText text) const
     {
@@ -158,6 +160,8 @@ private:
     std::optional<engine_detail::PathTexts> paths_;  // over folders(), once they are complete
     engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
     engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
+    engine_detail::PathMessage folder_gone_line_ {engine_, "log_folder_gone"};
+    engine_detail::PathMessage other_run_line_ {engine_, "log_other_run"};
     engine_detail::PathMessage recent_line_ {engine_, "log_kept_recent"};
     engine_detail::PathMessage changed_line_ {engine_, "log_changed_since_scan"};
     // Index in report_.breakdown of each target's label, found at its first removal.
@@ -190,8 +194,9 @@ CleanReport CleanerEngine::CleanRun::run()
     engine_.log(engine_.tr("log_cleanup_started"));
     engine_.log(engine_.tr("log_cleanup_phase1"));
     {
-        // The age is asked again as each file goes: one changed since the listing stays.
-        platform::FileRemover remover(folders(), run_.newest_change);
+        // The age (and a shared folder's owner rule) is asked again as each
+        // file goes: one changed since the listing stays.
+        platform::FileRemover remover(folders());
         paths_.emplace(folders());
         if (plan_)
             delete_planned(remover);
@@ -208,6 +213,7 @@ CleanReport CleanerEngine::CleanRun::run()
         engine_.log(engine_.tr("log_stopped"));
     }
 
+    report_.files_handled = report_.removed_files + report_.skipped_files;
     report_.free_space = engine_.platform_.get_disk_usage().free;
     if (!report_.stopped && progress_callback_)
         progress_callback_(total_, total_, "Pulizia completata", "Operazione conclusa");
@@ -231,9 +237,10 @@ void CleanerEngine::CleanRun::delete_candidates(platform::FileRemover& remover)
 {
     candidates_.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                              const std::optional<engine_detail::CandidateList::Listed>& listed) {
+        const platform::RemovalRule rule = run_.removal_rule(targets_[target].mode);
         return take(target, folder, name, [&] {
-            return listed ? remover.remove(folder, name, listed->size, listed->file_index)
-                          : remover.remove(folder, name);
+            return listed ? remover.remove(folder, name, rule, listed->size, listed->file_index)
+                          : remover.remove(folder, name, rule);
         });
     });
 }
@@ -245,8 +252,9 @@ void CleanerEngine::CleanRun::delete_planned(platform::FileRemover& remover)
         if (!plan_filter_->takes(index))
             continue;
         const ScanFiles::File file = files.file(index);
+        const platform::RemovalRule rule = run_.removal_rule(plan_filter_->mode(file.target));
         if (!take(file.target, file.folder, file.name,
-                  [&] { return remover.remove_unchanged(file.folder, file.name, file.stamp); }))
+                  [&] { return remover.remove_unchanged(file.folder, file.name, file.stamp, rule); }))
             return;
     }
 }
@@ -293,30 +301,43 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
         break;
     }
     case platform::RemovalOutcome::already_gone:
-        // Another program (or another clean) was first: neither removed nor a failure.
-        engine_.log(gone_line_.with(path));
+        // Its folder is the one listed and the name is gone from it: another program (or clean) was first.
+        count_skipped(&CleanReport::gone_files, gone_line_.with(path));
+        break;
+    case platform::RemovalOutcome::folder_gone:
+        // The folder no longer opens by its name: moved or removed, the name cannot tell; nothing was done.
+        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path));
         break;
     case platform::RemovalOutcome::kept_recent:
         // Changed since it was listed: left alone, as the listing would have left it.
-        engine_.log(recent_line_.with(path));
-        break;
-    case platform::RemovalOutcome::failed:
-        ++report_.skipped_files;
-        engine_.log(engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path));
         break;
     case platform::RemovalOutcome::changed:
-        // Not the file the user reviewed: another one by its name, or written since.
-        ++report_.skipped_files;
-        ++report_.changed_files;
-        engine_.log(changed_line_.with(path));
+        // Not the file listed or reviewed: another one by its name, or written since.
+        count_skipped(&CleanReport::changed_files, changed_line_.with(path));
+        break;
+    case platform::RemovalOutcome::unreadable:
+        count_skipped(&CleanReport::unreadable_files,
+                      engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        break;
+    case platform::RemovalOutcome::failed:
+        count_skipped(&CleanReport::failed_files, engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
         break;
     case platform::RemovalOutcome::in_use:
-        // Skipped like any file left, and counted apart so the user knows closing a program may free it.
-        ++report_.skipped_files;
-        ++report_.in_use_files;
-        engine_.log(engine_.tr("log_in_use", {{"path", path}}));
+        // Counted apart so the user knows closing a program may free it.
+        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}));
+        break;
+    case platform::RemovalOutcome::other_run:
+        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path));
         break;
     }
+}
+
+void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line)
+{
+    ++report_.skipped_files;
+    ++(report_.*reason);
+    engine_.log(line);
 }
 
 void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
@@ -329,7 +350,7 @@ void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
     case StepEnd::done: engine_.log(text_of(step.done)); break;
     case StepEnd::declined: engine_.log(text_of(step.declined)); break;
     case StepEnd::failed:
-        ++report_.skipped_files;
+        ++report_.failed_steps;
         engine_.log(step.failed.translated ? engine_.tr(step.failed.text, {{"error", outcome.error}})
                                            : std::string(step.failed.text) + outcome.error);
         break;

@@ -114,7 +114,7 @@ std::shared_ptr<const ScanFiles> CleanerEngine::find_planned_files(const std::ve
 
     // No filter here: the clean of the plan applies them, with their log lines.
     auto files = std::make_shared<ScanFiles>();
-    engine_detail::RunWalk run(platform_.home_dirs(), RunFilters {}, clock());
+    engine_detail::RunWalk run(platform_.home_dirs(), RunFilters {}, clock(), platform_.user_id());
     std::vector<bool> found(planned.size(), false);
     PlannedSink sink(*files, planned, found, run.folders);
     for (std::size_t index = 0; index < targets.size() && !stop_request.requested(); ++index) {

@@ -7,18 +7,20 @@ namespace sovex {
 CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run,
                                       std::vector<std::string>& browsers_left_out)
     : engine_(engine), files_(*plan.files), run_(run), kept_(files_.folders().size(), Kept::unknown),
-      takes_(files_.size(), false)
+      takes_(files_.size(), false), modes_(files_.targets().size(), TargetMode::all)
 {
     // The plan's targets still in the catalogue, a running browser's left out.
     SectionSet sections;
     for (const ScanFiles::Target& target : files_.targets())
         sections.insert(target.section);
     const std::vector<CleanupTarget> allowed = engine.run_targets(sections, browsers_left_out);
-    for (const ScanFiles::Target& target : files_.targets()) {
-        const bool usable = std::any_of(allowed.begin(), allowed.end(),
-                                        [&](const CleanupTarget& other) { return other.path == target.path; });
-        if (!usable)
+    for (std::size_t at = 0; at < files_.targets().size(); ++at) {
+        const ScanFiles::Target& target = files_.targets()[at];
+        const auto usable = std::find_if(allowed.begin(), allowed.end(),
+                                         [&](const CleanupTarget& other) { return other.path == target.path; });
+        if (usable == allowed.end())
             continue;
+        modes_[at] = usable->mode;
         for (std::size_t index = target.first_file; index < target.end_file; ++index) {
             if (!plan.chosen[index])
                 continue;

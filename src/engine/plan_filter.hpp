@@ -21,6 +21,8 @@ public:
 
     std::uint64_t count() const { return count_; }
     bool takes(std::size_t index) const { return takes_[index]; }
+    // How the catalogue chooses the files of the plan's target `target` now.
+    TargetMode mode(std::uint32_t target) const { return modes_[target]; }
 
 private:
     // Whether the folder lies in a kept folder (its own identity, one of its
@@ -33,6 +35,7 @@ private:
     enum class Kept : std::uint8_t { unknown, yes, no };
     std::vector<Kept> kept_;  // per folder of the list
     std::vector<bool> takes_;
+    std::vector<TargetMode> modes_;  // per target of the list
     std::uint64_t count_ = 0;
 };
 

@@ -48,12 +48,18 @@ struct CleanReport {
     std::uint64_t free_space = 0;
     std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     std::vector<std::string> browsers_left_out {};  // as in ScanReport
-    // Files left because another program held them; each also counts in
-    // skipped_files, which stays the count of everything not removed.
-    std::uint64_t in_use_files = 0;
-    // Files of a plan left because they were no longer what the scan saw
-    // (another entry, size or last change); each also counts in skipped_files.
+    // Every file the clean handled and did not remove counts in skipped_files
+    // and in exactly one of these, so that they add up to it:
+    std::uint64_t in_use_files = 0;  // another program held it
+    // No longer what was listed or scanned (another entry, size, last change or owner).
     std::uint64_t changed_files = 0;
+    std::uint64_t kept_recent_files = 0;  // changed since it was listed, within the age filter
+    std::uint64_t unreadable_files = 0;   // its folder could not be opened or read
+    std::uint64_t gone_files = 0;         // not where it was listed: removed, or its folder moved, by someone else
+    std::uint64_t other_run_files = 0;    // taken by another clean of this program running at the same time
+    std::uint64_t failed_files = 0;       // the system refused, or removing it was not safe (the log says why)
+    std::uint64_t failed_steps = 0;       // Recycle Bin, DNS or clipboard steps that failed; not files
+    std::uint64_t files_handled = 0;      // removed_files + skipped_files
     bool stopped = false;  // ended early on a stop request; not one of the keys
 };
 

@@ -45,6 +45,13 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("browsers_left_out"), record.browsers_left_out);
     visit(std::string_view("in_use_files"), record.in_use_files);
     visit(std::string_view("changed_files"), record.changed_files);
+    visit(std::string_view("kept_recent_files"), record.kept_recent_files);
+    visit(std::string_view("unreadable_files"), record.unreadable_files);
+    visit(std::string_view("gone_files"), record.gone_files);
+    visit(std::string_view("other_run_files"), record.other_run_files);
+    visit(std::string_view("failed_files"), record.failed_files);
+    visit(std::string_view("failed_steps"), record.failed_steps);
+    visit(std::string_view("files_handled"), record.files_handled);
 }
 
 // No keys at all for an empty report.

@@ -9,6 +9,7 @@
 #include "platform/file_tree.hpp"
 #include "support/run_filters.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -61,17 +62,40 @@ inline std::int64_t newest_change_for(std::uint32_t min_age_hours, std::chrono::
     return std::int64_t(seconds) - std::int64_t(min_age_hours) * 60 * 60;
 }
 
+// A shared temporary folder holds files of programs still running; a day
+// untouched is the least that marks one as left behind.
+inline constexpr std::int64_t SHARED_TEMP_MIN_AGE = 24 * 60 * 60;
+
 struct RunWalk {
     RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters,
-            std::chrono::system_clock::time_point now)
+            std::chrono::system_clock::time_point now, std::uint32_t user)
         : guard(homes), newest_change(newest_change_for(filters.min_age_hours, now)),
-          keep_patterns(filters.keep), kept_folders(filters.keep)
+          newest_shared(std::min(newest_change,
+                                 std::int64_t(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
+                                                  .count())
+                                     - SHARED_TEMP_MIN_AGE)),
+          user(user), keep_patterns(filters.keep), kept_folders(filters.keep)
     {
+    }
+
+    // What a file of a target in `mode` must still be as it goes: the walk
+    // chose it by these same limits, and the remover asks them again.
+    platform::RemovalRule removal_rule(TargetMode mode) const
+    {
+        switch (mode) {
+        case TargetMode::owned: return {newest_change, user};
+        case TargetMode::shared_temp: return {newest_shared, user};
+        default: return {newest_change, std::nullopt};
+        }
     }
 
     platform::HomeGuard guard;
     // What the user keeps out of the run, fixed when it starts.
     const std::int64_t newest_change;
+    // The latest last change (the later of content and status change) a
+    // shared temporary file may show, by the run's clock.
+    const std::int64_t newest_shared;
+    const std::uint32_t user;  // the account whose files the owner rules take
     const KeepPatterns keep_patterns;
     KeptFolders kept_folders;
     platform::FolderList folders;

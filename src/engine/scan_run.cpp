@@ -46,7 +46,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     log(tr("log_scan_started"));
 
     auto files = std::make_shared<ScanFiles>();
-    engine_detail::RunWalk run(platform_.home_dirs(), filters, clock());
+    engine_detail::RunWalk run(platform_.home_dirs(), filters, clock(), platform_.user_id());
     for (std::size_t index = 0; index < targets.size(); ++index) {
         const CleanupTarget& target = targets[index];
         if (stop_request.requested()) {

@@ -26,10 +26,6 @@ constexpr NativeStringView ICONCACHE_PREFIX(ICONCACHE, std::size(ICONCACHE));
 constexpr NativeStringView LOG_SUFFIX(LOG, std::size(LOG));
 constexpr NativeStringView DEB_SUFFIX(DEB, std::size(DEB));
 
-// A shared temporary folder holds files of programs still running; a day
-// untouched is the least that marks one as left behind.
-constexpr std::int64_t SHARED_TEMP_MIN_AGE = 24 * 60 * 60;
-
 // Folders at the top of a shared temporary folder that belong to the system's
 // services (private temp folders, X and ICE sockets, AppImage mounts): never walked.
 bool is_service_folder(std::string_view name)
@@ -62,11 +58,7 @@ public:
                std::uint8_t covered)
         : engine_(engine), run_(run), sink_(sink), single_(mode == TargetMode::single),
           bit_(engine_detail::walked_bit(mode)),
-          covered_(covered), first_folder_(std::uint32_t(run.folders.size())), user_(engine.platform_.user_id()),
-          newest_shared_(std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count()
-                         - SHARED_TEMP_MIN_AGE)
+          covered_(covered), first_folder_(std::uint32_t(run.folders.size()))
     {
     }
 
@@ -158,9 +150,9 @@ private:
         case engine_detail::WALKED_SHARED_TEMP: {
             // One fstatat from the listed folder: the entry itself, a link's own owner.
             const std::optional<platform::FileStamp> stamp = file.stamp();
-            if (!stamp || stamp->owner != user_)
+            if (!stamp || stamp->owner != run_.user)
                 return false;
-            return bit == engine_detail::WALKED_OWNED || stamp->modified <= newest_shared_;
+            return bit == engine_detail::WALKED_OWNED || stamp->modified <= run_.newest_shared;
         }
         default: return false;
         }
@@ -173,15 +165,13 @@ private:
     const std::uint8_t bit_;
     const std::uint8_t covered_;
     const std::uint32_t first_folder_;        // the index of this walk's first folder in the run's list
-    const std::uint32_t user_;                // the account whose files the owner rules take
-    const std::int64_t newest_shared_;        // the latest change a shared temporary file may show
     std::vector<std::uint8_t> walked_below_;  // per folder of this walk: what earlier targets produced there
     std::uint8_t earlier_ = engine_detail::WALKED_NONE;  // of the folder whose files come now
 };
 
 void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const
 {
-    RunWalk run(platform_.home_dirs(), filters, clock());
+    RunWalk run(platform_.home_dirs(), filters, clock(), platform_.user_id());
     VisitorSink sink(visit);
     walk_target(target, run, sink);
 }

@@ -184,6 +184,14 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"review_question", "{count} selected files ({size}) will be deleted, each only if it has not changed since the scan."},
     {"clean_summary_changed", "Files changed since the scan, left alone: {count}"},
     {"chart_rest", "Others ({count})"},
+    {"log_folder_gone", "Left, its folder is no longer where it was listed (moved or removed): {path}"},
+    {"log_other_run", "Taken by another Sovex clean running at the same time: {path}"},
+    {"clean_summary_kept_recent", "Files changed during the clean, left alone: {count}"},
+    {"clean_summary_unreadable", "Files in folders that could not be read: {count}"},
+    {"clean_summary_gone", "Files no longer where they were listed: {count}"},
+    {"clean_summary_other_run", "Files taken by another Sovex clean: {count}"},
+    {"clean_summary_failed", "Files the system refused to remove: {count}"},
+    {"clean_summary_failed_steps", "Steps that failed: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -184,6 +184,14 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"review_question", "{count} fichiers selectionnes ({size}) seront supprimes, chacun seulement s'il n'a pas change depuis l'analyse."},
     {"clean_summary_changed", "Fichiers modifies depuis l'analyse, laisses : {count}"},
     {"chart_rest", "Autres ({count})"},
+    {"log_folder_gone", "Laisse, son dossier n'est plus la ou il a ete liste (deplace ou supprime) : {path}"},
+    {"log_other_run", "Pris par un autre nettoyage Sovex en cours : {path}"},
+    {"clean_summary_kept_recent", "Fichiers modifies pendant le nettoyage, laisses : {count}"},
+    {"clean_summary_unreadable", "Fichiers dans des dossiers illisibles : {count}"},
+    {"clean_summary_gone", "Fichiers qui ne sont plus la ou ils ont ete listes : {count}"},
+    {"clean_summary_other_run", "Fichiers pris par un autre nettoyage Sovex : {count}"},
+    {"clean_summary_failed", "Fichiers que le systeme n'a pas laisse supprimer : {count}"},
+    {"clean_summary_failed_steps", "Etapes echouees : {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

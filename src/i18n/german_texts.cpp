@@ -184,6 +184,14 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"review_question", "{count} ausgewahlte Dateien ({size}) werden geloscht, jede nur, wenn sie sich seit der Analyse nicht geandert hat."},
     {"clean_summary_changed", "Seit der Analyse geanderte Dateien, nicht angeruhrt: {count}"},
     {"chart_rest", "Weitere ({count})"},
+    {"log_folder_gone", "Nicht angeruhrt, sein Ordner ist nicht mehr dort, wo er aufgelistet wurde (verschoben oder entfernt): {path}"},
+    {"log_other_run", "Von einer anderen laufenden Sovex-Bereinigung ubernommen: {path}"},
+    {"clean_summary_kept_recent", "Wahrend der Bereinigung geanderte Dateien, nicht angeruhrt: {count}"},
+    {"clean_summary_unreadable", "Dateien in Ordnern, die nicht gelesen werden konnten: {count}"},
+    {"clean_summary_gone", "Dateien, die nicht mehr dort sind, wo sie aufgelistet wurden: {count}"},
+    {"clean_summary_other_run", "Von einer anderen Sovex-Bereinigung ubernommene Dateien: {count}"},
+    {"clean_summary_failed", "Dateien, die das System nicht entfernen liess: {count}"},
+    {"clean_summary_failed_steps", "Fehlgeschlagene Schritte: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

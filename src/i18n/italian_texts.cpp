@@ -184,6 +184,14 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"review_question", "Verranno eliminati {count} file selezionati ({size}), ciascuno solo se non e cambiato dopo l'analisi."},
     {"clean_summary_changed", "File cambiati dopo l'analisi, lasciati: {count}"},
     {"chart_rest", "Altri ({count})"},
+    {"log_folder_gone", "Lasciato, la sua cartella non e piu dove era stata elencata (spostata o rimossa): {path}"},
+    {"log_other_run", "Preso da un'altra pulizia di Sovex in corso: {path}"},
+    {"clean_summary_kept_recent", "File cambiati durante la pulizia, lasciati: {count}"},
+    {"clean_summary_unreadable", "File in cartelle non leggibili: {count}"},
+    {"clean_summary_gone", "File non piu dove erano stati elencati: {count}"},
+    {"clean_summary_other_run", "File presi da un'altra pulizia di Sovex: {count}"},
+    {"clean_summary_failed", "File che il sistema non ha lasciato rimuovere: {count}"},
+    {"clean_summary_failed_steps", "Passi non riusciti: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -184,6 +184,14 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"review_question", "Se eliminaran {count} archivos seleccionados ({size}), cada uno solo si no ha cambiado desde el analisis."},
     {"clean_summary_changed", "Archivos cambiados desde el analisis, conservados: {count}"},
     {"chart_rest", "Otros ({count})"},
+    {"log_folder_gone", "No se ha tocado, su carpeta ya no esta donde se listo (movida o eliminada): {path}"},
+    {"log_other_run", "Tomado por otra limpieza de Sovex en curso: {path}"},
+    {"clean_summary_kept_recent", "Archivos cambiados durante la limpieza, conservados: {count}"},
+    {"clean_summary_unreadable", "Archivos en carpetas que no se pudieron leer: {count}"},
+    {"clean_summary_gone", "Archivos que ya no estan donde se listaron: {count}"},
+    {"clean_summary_other_run", "Archivos tomados por otra limpieza de Sovex: {count}"},
+    {"clean_summary_failed", "Archivos que el sistema no dejo eliminar: {count}"},
+    {"clean_summary_failed_steps", "Pasos fallidos: {count}"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -19,17 +19,17 @@ std::optional<FileStamp> FoundFile::stamp() const
     struct stat info {};
     if (::fstatat(int(folder_handle_), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    return FileStamp {std::uint32_t(info.st_uid), std::int64_t(info.st_mtim.tv_sec)};
+    return FileStamp {std::uint32_t(info.st_uid), last_change(info)};
 }
 
 std::optional<EntryStamp> FoundFile::entry_stamp() const
 {
     if (known_change_ && known_id_ != FileId {} && known_size_)
-        return EntryStamp {*known_size_, *known_change_, known_id_};
+        return EntryStamp::of(*known_size_, *known_change_, known_id_);
     const std::optional<RegularFacts> facts = regular_facts_at(int(folder_handle_), name_.data());
     if (!facts)
         return std::nullopt;
-    return EntryStamp {facts->size, facts->changed, facts->id};
+    return EntryStamp::of(facts->size, facts->times, facts->id);
 }
 
 void fold_name_case(NativeStringView name, NativeString& out)
@@ -70,9 +70,9 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     case FolderEntry::stop: return {WalkStatus::stopped, {}};
     case FolderEntry::walk: break;
     }
-    if (facts->changed <= visitor.newest_change())
+    if (whole_seconds(facts->times.last) <= visitor.newest_change())
         visitor.file(FoundFile(folders, index, name.c_str(), name.native().size(), fd.get(), facts->size, 0,
-                               facts->id, facts->changed));
+                               facts->id, facts->times));
     return {};
 }
 

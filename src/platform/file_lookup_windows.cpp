@@ -26,14 +26,16 @@ std::optional<EntryStamp> FoundFile::entry_stamp() const
     if (!size)
         return std::nullopt;
     if (known_change_ && known_id_ != FileId {})
-        return EntryStamp {*size, *known_change_, known_id_};
+        return EntryStamp::of(*size, *known_change_, known_id_);
     DWORD error = 0;
     const Handle entry = open_relative(reinterpret_cast<HANDLE>(folder_handle_), name_, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                        FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, true, error);
     BY_HANDLE_FILE_INFORMATION info {};
-    if (!entry || !query(entry.get(), info))
+    FILE_BASIC_INFO times {};
+    if (!entry || !query(entry.get(), info)
+        || !::GetFileInformationByHandleEx(entry.get(), FileBasicInfo, &times, sizeof times))
         return std::nullopt;
-    return EntryStamp {*size, unix_seconds(ticks_of(info.ftLastWriteTime)), id_of(info)};
+    return EntryStamp::of(*size, change_times(times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart), id_of(info));
 }
 
 void fold_name_case(NativeStringView name, NativeString& out)
@@ -146,7 +148,7 @@ std::vector<NativeString> list_subfolders(const fs::path& folder)
     std::vector<NativeString> names;
     std::vector<char> buffer(64 * 1024);
     error = list(handle.get(), buffer,
-                 [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t, std::int64_t) {
+                 [&](std::wstring_view name, DWORD attributes, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t) {
         if (is_plain_folder(attributes))
             names.emplace_back(name);
     });

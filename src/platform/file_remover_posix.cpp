@@ -9,47 +9,51 @@ namespace sovex::platform {
 using namespace posix_files;
 
 struct FileRemover::State {
-    State(const FolderList& list, std::int64_t newest) : folders(list), newest_change(newest) {}
+    explicit State(const FolderList& list) : folders(list) {}
 
     RemovalFolders<ChainOs> folders;
-    const std::int64_t newest_change;
     std::string name;  // NUL-terminated copy of the file name
 };
 
-FileRemover::FileRemover(const FolderList& folders, std::int64_t newest_change)
-    : state_(new State(folders, newest_change))
-{
-}
+FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
 
 FileRemover::~FileRemover() = default;
 
 namespace {
 
 // Whether the entry `info` (read without following it) is still `expected`:
-// its own identity and last change, and the size of the file it is or leads to.
+// its own identity and last changes, and the size of the file it is or leads to.
 bool still_is(int dir_fd, const char* name, const struct stat& info, const EntryStamp& expected)
 {
-    if ((expected.id != FileId {} && id_of(info) != expected.id) || last_change(info) != expected.modified)
+    if ((expected.id != FileId {} && id_of(info) != expected.id) || !expected.same_times(change_times(info)))
         return false;
     if (S_ISLNK(info.st_mode))
         return regular_size_at(dir_fd, name) == expected.size;
     return S_ISREG(info.st_mode) && std::uint64_t(info.st_size) == expected.size;
 }
 
-}  // namespace
-
-Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t>, std::uint64_t)
+// Whether the entry still passes an owner rule: the account's own regular file or link.
+bool owned_as_ruled(const struct stat& info, const RemovalRule& rule)
 {
-    return remove_entry(folder, name, std::nullopt, 0, nullptr);
+    return !rule.owner || (std::uint32_t(info.st_uid) == *rule.owner && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)));
 }
 
-Removal FileRemover::remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected)
+}  // namespace
+
+Removal FileRemover::remove(std::uint32_t folder, NativeStringView name, const RemovalRule& rule,
+                            std::optional<std::uint64_t>, std::uint64_t)
 {
-    return remove_entry(folder, name, expected.size, expected.id.index, &expected);
+    return remove_entry(folder, name, std::nullopt, 0, nullptr, rule);
+}
+
+Removal FileRemover::remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected,
+                                      const RemovalRule& rule)
+{
+    return remove_entry(folder, name, expected.size, expected.id.index, &expected, rule);
 }
 
 Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t>,
-                                  std::uint64_t, const EntryStamp* expected)
+                                  std::uint64_t, const EntryStamp* expected, const RemovalRule& rule)
 {
     State& state = *state_;
     const ChainOs::Handle* reached = state.folders.reach(folder);
@@ -59,39 +63,50 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     Removal result;
     std::string& file = state.name;
     file.assign(name);
+    // Everything the removal checks rides on this one fstatat, relative to the
+    // folder checked above; unlinkat then takes the name it read.
     struct stat info {};
     if (::fstatat(dir_fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) {
+        const int error = errno;
+        if (error == ENOENT) {
             result.outcome = RemovalOutcome::already_gone;
             return result;
         }
-    } else if (S_ISDIR(info.st_mode)) {
+        // Nothing known of it, so nothing to check it against: left.
+        result.error = failure(state.folders.folders().path(folder) / file, error);
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
         result.error = failure(state.folders.folders().path(folder) / file, EISDIR);
         return result;
-    } else if (expected && !still_is(dir_fd, file.c_str(), info, *expected)) {
-        // Replaced, written or touched since it was listed: not what the user chose.
+    }
+    if ((expected && !still_is(dir_fd, file.c_str(), info, *expected)) || !owned_as_ruled(info, rule)) {
+        // Replaced, written, touched or given to another account since it was listed: not what was chosen.
         result.outcome = RemovalOutcome::changed;
         return result;
-    } else if (last_change(info) > state.newest_change) {
+    }
+    if (last_change(info) > rule.newest_change) {
         // Changed since it was listed: the stat the removal makes anyway tells.
         result.outcome = RemovalOutcome::kept_recent;
         return result;
-    } else if (S_ISREG(info.st_mode)) {
-        result.size = std::uint64_t(info.st_size);
-    } else if (S_ISLNK(info.st_mode)) {
-        result.size = expected ? expected->size : regular_size_at(dir_fd, file.c_str()).value_or(0);
     }
+    if (S_ISREG(info.st_mode))
+        result.size = std::uint64_t(info.st_size);
+    else if (S_ISLNK(info.st_mode))
+        result.size = expected ? expected->size : regular_size_at(dir_fd, file.c_str()).value_or(0);
     // A link is removed as a name; what it leads to is never touched.
     if (::unlinkat(dir_fd, file.c_str(), 0) != 0) {
         const int error = errno;
         if (error == ENOENT) {
             result.outcome = RemovalOutcome::already_gone;
+            result.size = 0;
             return result;
         }
         // EBUSY: a mount point, or a file the system itself uses; ETXTBSY where a running program is refused.
         if (error == EBUSY || error == ETXTBSY)
             result.outcome = RemovalOutcome::in_use;
         result.error = failure(state.folders.folders().path(folder) / file, error);
+        result.size = 0;
         return result;
     }
     result.outcome = RemovalOutcome::removed;

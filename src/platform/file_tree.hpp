@@ -93,16 +93,52 @@ inline constexpr bool REMOVAL_USES_LISTING = false;
 // its file's), as the file system records them.
 struct FileStamp {
     std::uint32_t owner = 0;
-    std::int64_t modified = 0;  // seconds since 1970, UTC
+    std::int64_t modified = 0;  // seconds since 1970, UTC: the later of content and status change
+};
+
+inline constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
+
+// Nanoseconds since 1970 as whole seconds, rounded down (before 1970 too).
+constexpr std::int64_t whole_seconds(std::int64_t ns)
+{
+    return ns / NS_PER_SECOND - (ns % NS_PER_SECOND < 0 ? 1 : 0);
+}
+
+// When an entry itself last changed, in nanoseconds since 1970, UTC, as
+// precisely as the file system records it (1 ns on POSIX, 100 ns on Windows).
+struct ChangeTimes {
+    std::int64_t last = 0;    // what the age filter reads: on POSIX the later of content and status change, on Windows the last write
+    std::int64_t status = 0;  // the status change: POSIX ctime, Windows ChangeTime
 };
 
 // What a listed file was: a remover given it deletes the file only while it
 // still is this entry (a link's own, never what it leads to), this size (of
-// the file, or of the file a link leads to) and this last change.
+// the file, or of the file a link leads to) and these last changes. A file
+// rewritten in the second it was listed, or deleted and made again on a
+// reused inode with the same size and last write, differs in the sub-second
+// part or the status change.
 struct EntryStamp {
+    static constexpr std::uint32_t UNKNOWN_NS = UINT32_MAX;
+
     std::uint64_t size = 0;
-    std::int64_t modified = 0;  // seconds since 1970, UTC: the change the age filter reads
-    FileId id;                  // {0, 0}: not known, not compared
+    std::int64_t modified = 0;               // seconds since 1970, UTC: the change the age filter reads
+    FileId id;                               // {0, 0}: not known, not compared
+    std::uint32_t modified_ns = UNKNOWN_NS;  // nanoseconds past that second; UNKNOWN_NS: not compared
+    std::int64_t status_changed = 0;         // ChangeTimes::status; 0: not known, not compared
+
+    static EntryStamp of(std::uint64_t size, const ChangeTimes& times, FileId id)
+    {
+        const std::int64_t seconds = whole_seconds(times.last);
+        return {size, seconds, id, std::uint32_t(times.last - seconds * NS_PER_SECOND), times.status};
+    }
+    // Whether an entry that shows `times` now changed since: every part this stamp knows is compared.
+    bool same_times(const ChangeTimes& times) const
+    {
+        const std::int64_t seconds = whole_seconds(times.last);
+        return seconds == modified
+            && (modified_ns == UNKNOWN_NS || std::int64_t(modified_ns) == times.last - seconds * NS_PER_SECOND)
+            && (status_changed == 0 || status_changed == times.status);
+    }
 };
 
 // A walk produces no file, and a remover deletes none, whose last change is
@@ -129,7 +165,7 @@ public:
     // known) and last change, when the listing or a stat already told them.
     FoundFile(const FolderList& folders, std::uint32_t folder, const NativeChar* name, std::size_t name_length,
               std::intptr_t folder_handle, std::optional<std::uint64_t> known_size, std::uint64_t file_index = 0,
-              FileId known_id = {}, std::optional<std::int64_t> known_change = std::nullopt)
+              FileId known_id = {}, std::optional<ChangeTimes> known_change = std::nullopt)
         : folders_(folders), folder_(folder), name_(name, name_length), folder_handle_(folder_handle),
           known_size_(known_size), file_index_(file_index), known_id_(known_id), known_change_(known_change)
     {
@@ -158,7 +194,7 @@ private:
     std::optional<std::uint64_t> known_size_;
     std::uint64_t file_index_;
     FileId known_id_;
-    std::optional<std::int64_t> known_change_;
+    std::optional<ChangeTimes> known_change_;
 };
 
 // What a visitor wants done with a folder a walk is about to list.
@@ -249,43 +285,56 @@ std::vector<NativeString> list_subfolders(const std::filesystem::path& folder);
 
 enum class RemovalOutcome {
     removed,       // gone, and confirmed gone
-    already_gone,  // nothing by that name was left to remove
-    kept_recent,   // changed later than the remover's limit (since it was listed): left alone
-    changed,       // no longer the entry, size or last change it was expected to be: left alone
+    already_gone,  // its folder is there as listed and holds nothing by that name any more
+    folder_gone,   // its folder no longer opens by the name it was listed under (moved or removed): nothing done
+    kept_recent,   // changed later than the rule's limit (since it was listed): left alone
+    changed,       // no longer the entry, size, last change or owner it was listed with: left alone
+    unreadable,    // its folder could not be opened again; `error` says why
     failed,        // still there, or not removed for safety; `error` says why
     in_use,        // still there: the system refused while another program holds it; `error` says so
+    other_run,     // another clean of this program took it (Windows, where it holds the file while deleting it)
 };
 
 struct Removal {
     RemovalOutcome outcome = RemovalOutcome::failed;
     std::uint64_t size = 0;  // of what was removed; 0 when it could not be read
-    std::string error;       // when failed: the platform's text, naming the path
+    std::string error;       // when failed, unreadable or in use: the platform's text, naming the path
+};
+
+// What a removal asks again of the entry itself, by the call that reads it
+// just before deleting it: a file that no longer passes is left.
+struct RemovalRule {
+    std::int64_t newest_change = NO_CHANGE_LIMIT;  // a later last change: kept_recent (seconds since 1970, UTC)
+    // Only a regular file or a link owned by this account (else `changed`);
+    // POSIX only: the Windows catalogue has no rule on owners.
+    std::optional<std::uint32_t> owner;
 };
 
 // Removes files found by walks over `folders`, each only while every folder
 // from its walk's top down to its own is still the object that was listed.
-// Holds at most MAX_OPEN_FOLDERS folders open; one remover per run.
+// Holds at most MAX_OPEN_FOLDERS folders open; one remover per run, used by
+// the thread that made it.
 class FileRemover final {
 public:
-    // Files changed later than `newest_change` are kept (kept_recent).
-    explicit FileRemover(const FolderList& folders, std::int64_t newest_change = NO_CHANGE_LIMIT);
+    explicit FileRemover(const FolderList& folders);
     FileRemover(const FileRemover&) = delete;
     FileRemover& operator=(const FileRemover&) = delete;
     ~FileRemover();
 
     // `size` and `file_index` are what the listing said (file_index 0: unknown).
-    Removal remove(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size = std::nullopt,
-                   std::uint64_t file_index = 0);
+    Removal remove(std::uint32_t folder, NativeStringView name, const RemovalRule& rule,
+                   std::optional<std::uint64_t> size = std::nullopt, std::uint64_t file_index = 0);
     // Removes the file only while it is still `expected` (else `changed`).
     // The check rides on what the removal reads anyway: the POSIX fstatat,
     // the Windows handle that deletes it.
-    Removal remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected);
+    Removal remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected,
+                             const RemovalRule& rule);
 
 private:
     struct State;
     // Either removal; `expected` null: no stamp to compare.
     Removal remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
-                         std::uint64_t file_index, const EntryStamp* expected);
+                         std::uint64_t file_index, const EntryStamp* expected, const RemovalRule& rule);
     std::unique_ptr<State> state_;
 };
 

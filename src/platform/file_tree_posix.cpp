@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 struct ListedName {
     const char* name;
     std::optional<std::uint64_t> size;
-    std::int64_t changed = 0;  // known with the size
+    ChangeTimes changed;       // known with the size
     FileId id;                 // the entry's own, known with the size
 };
 
@@ -35,7 +35,7 @@ void read_sizes(int fd, std::vector<ListedName>& files)
                 continue;
             if (const std::optional<RegularFacts> facts = regular_facts_at(fd, files[at].name)) {
                 files[at].size = facts->size;
-                files[at].changed = facts->changed;
+                files[at].changed = facts->times;
                 files[at].id = facts->id;
             }
         }
@@ -137,14 +137,14 @@ private:
         // The listing's inode is the entry's own on the folder's device (no other file system is entered).
         const std::uint64_t device = folders_[index].id.volume;
         const auto produce = [&](const char* name, std::optional<std::uint64_t> size, FileId id,
-                                 std::optional<std::int64_t> changed) {
+                                 std::optional<ChangeTimes> changed) {
             visitor_.file(FoundFile(folders_, index, name, std::strlen(name), fd, size, 0, id, changed));
         };
         const int error = list_entries(
             fd, buffer_,
             [&](const char* name, unsigned char type, std::uint64_t inode) {
                 std::optional<std::uint64_t> size;
-                std::int64_t changed = 0;
+                ChangeTimes changed;
                 FileId id {device, inode};
                 if (type == DT_UNKNOWN || type == DT_LNK) {
                     struct stat info {};
@@ -155,7 +155,7 @@ private:
                     } else if (S_ISREG(info.st_mode)) {
                         type = DT_REG;
                         size = std::uint64_t(info.st_size);
-                        changed = last_change(info);
+                        changed = change_times(info);
                         id = id_of(info);
                     } else if (S_ISLNK(info.st_mode)) {
                         // Produced only when it leads to a regular file; never followed into a folder.
@@ -163,7 +163,7 @@ private:
                         if (!facts)
                             return;
                         size = facts->size;
-                        changed = facts->changed;
+                        changed = facts->times;
                         id = facts->id;
                         type = DT_REG;
                     }
@@ -172,7 +172,7 @@ private:
                     if (batch)
                         sized_.push_back({name, size, changed, id});
                     else
-                        produce(name, size, id, size ? std::optional<std::int64_t>(changed) : std::nullopt);
+                        produce(name, size, id, size ? std::optional<ChangeTimes>(changed) : std::nullopt);
                 } else if (type == DT_DIR) {
                     pending_.add(name);
                 }
@@ -182,7 +182,7 @@ private:
                     return;
                 read_sizes(fd, sized_);
                 for (const ListedName& file : sized_) {
-                    if (file.size && file.changed <= newest_change_)
+                    if (file.size && whole_seconds(file.changed.last) <= newest_change_)
                         produce(file.name, file.size, file.id, file.changed);
                 }
                 sized_.clear();

@@ -98,7 +98,8 @@ private:
     {
         pending_.begin();
         const DWORD error = list(folder, buffer_, [&](std::wstring_view name, DWORD attributes, std::uint64_t size,
-                                                      std::uint64_t file_index, std::int64_t written) {
+                                                      std::uint64_t file_index, std::int64_t written,
+                                                      std::int64_t changed) {
             if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 // Junctions, symbolic links and mount points are never entered.
                 if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -120,7 +121,7 @@ private:
             const std::uint64_t own_index = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? 0 : file_index;
             // Identity and last change of the entry itself, link or not, for a remover given a stamp.
             visitor_.file(FoundFile(folders_, index, name_.c_str(), name_.size(), reinterpret_cast<std::intptr_t>(folder),
-                                    known, own_index, FileId {top_volume_, file_index}, unix_seconds(written)));
+                                    known, own_index, FileId {top_volume_, file_index}, change_times(written, changed)));
         });
         pending_.end(index);
         return error;

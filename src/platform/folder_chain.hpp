@@ -223,8 +223,8 @@ public:
         const std::uint32_t at = chain_.failed_folder();
         switch (chain_.failure()) {
         case ChainFailure::gone:
-            // Removed by someone else since it was listed: its files went with it.
-            failed_outcome_ = RemovalOutcome::already_gone;
+            // Moved or removed since it was listed: which, the name alone cannot tell.
+            failed_outcome_ = RemovalOutcome::folder_gone;
             failed_error_.clear();
             break;
         case ChainFailure::replaced:
@@ -233,7 +233,7 @@ public:
                 + ": folder replaced since it was listed (a link or another object); not followed";
             break;
         default:
-            failed_outcome_ = RemovalOutcome::failed;
+            failed_outcome_ = RemovalOutcome::unreadable;
             failed_error_ = Os::failure_text(folders_.path(at), chain_.failed_error());
             break;
         }

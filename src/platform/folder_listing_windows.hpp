@@ -18,8 +18,8 @@ inline bool is_volume_root(HANDLE folder)
         && name[0] == L'\\';
 }
 
-// Calls `entry(name, attributes, size, file index, last write)` for each
-// entry but "." and ".." (the last write in FILETIME ticks);
+// Calls `entry(name, attributes, size, file index, last write, change time)`
+// for each entry but "." and ".." (times in FILETIME ticks);
 // returns the error that ended the listing, or ERROR_SUCCESS.
 template <typename OnEntry>
 DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
@@ -36,7 +36,8 @@ DWORD list(HANDLE folder, std::vector<char>& buffer, OnEntry&& entry)
             const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..")
                 entry(name, info->FileAttributes, std::uint64_t(info->EndOfFile.QuadPart),
-                      std::uint64_t(info->FileId.QuadPart), std::int64_t(info->LastWriteTime.QuadPart));
+                      std::uint64_t(info->FileId.QuadPart), std::int64_t(info->LastWriteTime.QuadPart),
+                      std::int64_t(info->ChangeTime.QuadPart));
             if (info->NextEntryOffset == 0)
                 break;
             offset += info->NextEntryOffset;

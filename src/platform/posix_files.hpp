@@ -50,19 +50,32 @@ inline bool passable_open_error(int error)
     return error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-// The later of the content and the status change: a file renamed, chmodded
-// or restored with its old mtime (cp -p, tar) is recent too.
-inline std::int64_t last_change(const struct stat& info)
+inline std::int64_t nanoseconds(const struct timespec& time)
 {
-    return std::max<std::int64_t>(info.st_mtim.tv_sec, info.st_ctim.tv_sec);
+    return std::int64_t(time.tv_sec) * NS_PER_SECOND + time.tv_nsec;
 }
 
-// Size of the regular file that `name` is or leads to, and the last change
+// The later of the content and the status change (a file renamed, chmodded
+// or restored with its old mtime by cp -p or tar is recent too), and the
+// status change alone, to the nanosecond.
+inline ChangeTimes change_times(const struct stat& info)
+{
+    const std::int64_t status = nanoseconds(info.st_ctim);
+    return {std::max(nanoseconds(info.st_mtim), status), status};
+}
+
+// The later of the content and the status change, in whole seconds: what the age filter reads.
+inline std::int64_t last_change(const struct stat& info)
+{
+    return whole_seconds(change_times(info).last);
+}
+
+// Size of the regular file that `name` is or leads to, and the last changes
 // and identity of the entry itself (a link's own: the removal deletes the
 // link, not its file).
 struct RegularFacts {
     std::uint64_t size;
-    std::int64_t changed;
+    ChangeTimes times;
     FileId id;
 };
 
@@ -71,13 +84,13 @@ inline std::optional<RegularFacts> regular_facts_at(int dir_fd, const char* name
     struct stat info {};
     if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    const std::int64_t changed = last_change(info);
+    const ChangeTimes times = change_times(info);
     const FileId id = id_of(info);
     if (S_ISLNK(info.st_mode) && ::fstatat(dir_fd, name, &info, 0) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode))
         return std::nullopt;
-    return RegularFacts {std::uint64_t(info.st_size), changed, id};
+    return RegularFacts {std::uint64_t(info.st_size), times, id};
 }
 
 inline std::optional<std::uint64_t> regular_size_at(int dir_fd, const char* name)

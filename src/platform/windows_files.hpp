@@ -204,24 +204,34 @@ inline std::optional<std::int64_t> last_write(HANDLE file)
     return std::int64_t(info.LastWriteTime.QuadPart);
 }
 
+inline constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
+inline constexpr std::int64_t TICKS_1970 = 116'444'736'000'000'000;  // FILETIME ticks from 1601 to 1970
+
 // A change limit in seconds since 1970 as FILETIME ticks, to compare with
 // what listings and handles give without converting each file's.
 inline std::int64_t filetime_limit(std::int64_t newest_change)
 {
-    constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
-    constexpr std::int64_t EPOCH_1970 = 116'444'736'000'000'000;
     if (newest_change == NO_CHANGE_LIMIT)
         return NO_CHANGE_LIMIT;
-    return newest_change * TICKS_PER_SECOND + EPOCH_1970;
+    return newest_change * TICKS_PER_SECOND + TICKS_1970;
+}
+
+// FILETIME ticks as nanoseconds since 1970.
+inline std::int64_t unix_nanoseconds(std::int64_t ticks)
+{
+    return (ticks - TICKS_1970) * (NS_PER_SECOND / TICKS_PER_SECOND);
 }
 
 // FILETIME ticks as whole seconds since 1970, as POSIX gives a last change.
 inline std::int64_t unix_seconds(std::int64_t ticks)
 {
-    constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
-    constexpr std::int64_t EPOCH_1970 = 116'444'736'000'000'000;
-    const std::int64_t since = ticks - EPOCH_1970;
-    return since / TICKS_PER_SECOND - (since % TICKS_PER_SECOND < 0 ? 1 : 0);
+    return whole_seconds(unix_nanoseconds(ticks));
+}
+
+// The last write (what the age filter reads) and the change time of an entry, from FILETIME ticks.
+inline ChangeTimes change_times(std::int64_t last_write, std::int64_t change)
+{
+    return {unix_nanoseconds(last_write), unix_nanoseconds(change)};
 }
 
 inline std::int64_t ticks_of(const FILETIME& time)

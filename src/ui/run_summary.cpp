@@ -3,6 +3,7 @@
 #include "support/format_bytes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace sovex::ui {
@@ -74,12 +75,24 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
         t("clean_summary_5", {}),
         "Moduli eseguiti: " + joined(report.sections, ", "),
     };
-    // Counted apart from the other skips, which they are part of.
-    if (report.in_use_files > 0)
-        lines.insert(lines.begin() + 3, t("clean_summary_in_use", {{"count", report.in_use_files}}));
-    // A plan's files changed after its scan were left alone; they too are skipped.
-    if (report.changed_files > 0)
-        lines.insert(lines.begin() + 3, t("clean_summary_changed", {{"count", report.changed_files}}));
+    // Why the skipped files were left, each reason that occurred under the
+    // skipped count; together they add up to it.
+    static constexpr std::array<std::pair<std::uint64_t CleanReport::*, std::string_view>, 7> SKIP_REASONS {{
+        {&CleanReport::in_use_files, "clean_summary_in_use"},
+        {&CleanReport::changed_files, "clean_summary_changed"},
+        {&CleanReport::kept_recent_files, "clean_summary_kept_recent"},
+        {&CleanReport::unreadable_files, "clean_summary_unreadable"},
+        {&CleanReport::gone_files, "clean_summary_gone"},
+        {&CleanReport::other_run_files, "clean_summary_other_run"},
+        {&CleanReport::failed_files, "clean_summary_failed"},
+    }};
+    auto at = lines.begin() + 3;
+    for (const auto& [count, key] : SKIP_REASONS) {
+        if (report.*count > 0)
+            at = lines.insert(at, "  " + t(key, {{"count", report.*count}})) + 1;
+    }
+    if (report.failed_steps > 0)
+        lines.insert(at, t("clean_summary_failed_steps", {{"count", report.failed_steps}}));
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));

@@ -196,7 +196,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 14u) << result.out;
+    ASSERT_EQ(lines.size(), 21u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
@@ -207,6 +207,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
     EXPECT_EQ(lines[13], "changed_files: 0");
+    EXPECT_EQ(lines.back(), "files_handled: 2");
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -370,7 +371,8 @@ TEST_F(CliContract, ScanFilesRoundTripsIntoAPlan)
     EXPECT_THAT(report, Contains("removed_files: 1"));
     EXPECT_THAT(report, Contains("skipped_files: 1"));
     EXPECT_THAT(report, Contains("sections: []"));  // no extra step without --sections
-    EXPECT_EQ(report.back(), "changed_files: 1");
+    EXPECT_THAT(report, Contains("changed_files: 1"));
+    EXPECT_EQ(report.back(), "files_handled: 2");
     EXPECT_THAT(log_messages(clean.err), Contains(en("log_changed_since_scan", {{"path", shown(grown)}})));
 }
 

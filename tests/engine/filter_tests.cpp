@@ -91,7 +91,9 @@ TEST_F(EngineTest, AFileWrittenAfterTheListingIsKept)
         }
     });
     EXPECT_EQ(report.removed_files, 1u);
-    EXPECT_EQ(report.skipped_files, 0u);
+    EXPECT_EQ(report.skipped_files, 2u);
+    EXPECT_EQ(report.kept_recent_files, 2u);
+    EXPECT_EQ(report.files_handled, 3u);
     std::size_t left = 0;
     std::vector<std::string> kept_lines;
     for (const fs::path& path : files) {

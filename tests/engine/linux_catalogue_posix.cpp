@@ -26,12 +26,25 @@ namespace {
 
 constexpr std::time_t TWO_DAYS = 2 * 24 * 60 * 60;
 
-// Sets the entry's own change time (a link's, not its file's) `age` seconds back.
-void age_by(const fs::path& path, std::time_t age)
+// A status change cannot be set back, so the runs' clock goes two days ahead
+// instead: what a test makes now is old to them, unless it is freshened.
+std::chrono::system_clock::time_point two_days_ahead()
 {
-    const timespec when {std::time(nullptr) - age, 0};
+    return std::chrono::system_clock::now() + std::chrono::seconds(TWO_DAYS);
+}
+
+// Sets the entry's own content change (a link's, not its file's) `shift` seconds from now.
+void set_content_change(const fs::path& path, std::time_t shift)
+{
+    const timespec when {std::time(nullptr) + shift, 0};
     const timespec times[2] {when, when};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Recent to a run whose clock is two days ahead.
+void freshen(const fs::path& path)
+{
+    set_content_change(path, TWO_DAYS);
 }
 
 class LinuxCatalogueTest : public EngineTest {
@@ -52,6 +65,7 @@ protected:
     // Made after the fake platform says which catalogue it wants.
     bool linux_chosen = (fake.catalogue = platform::CatalogueKind::linux_desktop, true);
     CleanerEngine linux_engine {[this](const std::string& line) { logged.push_back(line); }, fake_text, fake};
+    bool clock_ahead = (linux_engine.clock = two_days_ahead, true);
 
     std::vector<std::string> found_by(const CleanupTarget& target)
     {
@@ -164,8 +178,8 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
     std::vector<fs::path> staying;
     const auto make = [&](const char* relative, bool old, bool goes) {
         const fs::path path = file(std::string("sys/tmp/") + relative);
-        if (old)
-            age_by(path, TWO_DAYS);
+        if (!old)
+            freshen(path);
         (goes ? going : staying).push_back(path);
     };
     make("old.txt", true, true);
@@ -180,11 +194,9 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
     const fs::path link = sandbox.path("sys/tmp/link");
     // An old link of the user's to a fresh file: the link goes, its file stays.
     ASSERT_EQ(::symlink(staying.front().c_str(), link.c_str()), 0);
-    age_by(link, TWO_DAYS);
     going.push_back(link);
     const fs::path fifo = sandbox.path("sys/tmp/fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    age_by(fifo, TWO_DAYS);
     staying.push_back(fifo);
     const fs::path socket_path = sandbox.path("sys/tmp/sock");
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -193,13 +205,11 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
     ASSERT_LT(socket_path.native().size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, socket_path.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    age_by(socket_path, TWO_DAYS);
     staying.push_back(socket_path);
     if (::geteuid() == 0) {
         // Another account's file, old enough: stays all the same.
         const fs::path foreign = file("sys/tmp/nobody.txt");
         ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
-        age_by(foreign, TWO_DAYS);
         staying.push_back(foreign);
     }
 
@@ -220,11 +230,25 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
     ::close(sock);
 }
 
+// A file restored with an old content change (cp -p, tar) was still written
+// just now: its status change says so, and it stays.
+TEST_F(LinuxCatalogueTest, ASharedTempFileOldOnlyByItsContentChangeStays)
+{
+    linux_engine.clock = [] { return std::chrono::system_clock::now(); };
+    const fs::path restored = file("sys/tmp/restored.txt");
+    set_content_change(restored, -TWO_DAYS);
+    EXPECT_THAT(found_by(shared_temp()), IsEmpty());
+    sandbox.set_env("TMPDIR", std::nullopt);
+    fake.system_folders.erase(SystemFolder::shared_var_temp);
+    EXPECT_EQ(linux_engine.clean({Section::windows_core}).removed_files, 0u);
+    EXPECT_TRUE(fs::exists(restored));
+}
+
 // Whoever runs the test: files count as another account's when the platform
 // names a different user, so nothing of theirs is produced.
 TEST_F(LinuxCatalogueTest, AnotherAccountsFilesInASharedTempOrCrashFolderStay)
 {
-    age_by(file("sys/tmp/old.txt"), TWO_DAYS);
+    file("sys/tmp/old.txt");
     file("sys/crash/app.crash");
     EXPECT_EQ(found_by(shared_temp()).size(), 1u);
     EXPECT_EQ(found_by({"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned}).size(), 1u);
@@ -243,8 +267,6 @@ TEST_F(LinuxCatalogueTest, AnOrdinaryAccountCleansOnlyItsOwnFilesOfASharedTemp)
     const fs::path own = file("sys/tmp/nobody.txt");
     const fs::path roots = file("sys/tmp/root.txt");
     ASSERT_EQ(::chown(own.c_str(), NOBODY, NOBODY), 0);
-    age_by(own, TWO_DAYS);
-    age_by(roots, TWO_DAYS);
     fs::permissions(sandbox.path("sys/tmp"), fs::perms::all | fs::perms::sticky_bit);
     // Every folder above must let the child through.
     for (fs::path folder = sandbox.path("sys/tmp"); folder != folder.root_path(); folder = folder.parent_path()) {
@@ -261,6 +283,7 @@ TEST_F(LinuxCatalogueTest, AnOrdinaryAccountCleansOnlyItsOwnFilesOfASharedTemp)
         as_nobody.catalogue = platform::CatalogueKind::linux_desktop;
         as_nobody.system_folders = {{SystemFolder::shared_temp, sandbox.path("sys/tmp")}};
         CleanerEngine nobody_engine {{}, fake_text, as_nobody};
+        nobody_engine.clock = two_days_ahead;
         ::unsetenv("TMPDIR");
         const CleanReport report = nobody_engine.clean({Section::windows_core});
         ::_exit(report.removed_files == 1 ? 0 : 3);

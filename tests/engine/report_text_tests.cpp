@@ -133,13 +133,18 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
     clean.browsers_left_out = {"Edge"};
     clean.in_use_files = 1;
     clean.changed_files = 3;
+    clean.gone_files = 1;
+    clean.failed_steps = 2;
+    clean.files_handled = 3;
 
     EXPECT_THAT(report_key_lines(clean),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 1", "freed_bytes: 900", "breakdown:",
                             "  - Chrome Cache: 600", "  - File recenti: 300", "  - it's \\ \"odd\": 0",
                             "sections: ['Pulizia Windows', 'Pulizia browser']", "admin: False",
                             "free_space: 18446744073709551615", "min_age_hours: 87840",
-                            "browsers_left_out: ['Edge']", "in_use_files: 1", "changed_files: 3"));
+                            "browsers_left_out: ['Edge']", "in_use_files: 1", "changed_files: 3",
+                            "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 1", "other_run_files: 0",
+                            "failed_files: 0", "failed_steps: 2", "files_handled: 3"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
@@ -147,7 +152,7 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
 }

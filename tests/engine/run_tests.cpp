@@ -212,7 +212,9 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
     file("tmp/a.tmp");
     const CleanReport report = engine.clean(
         {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, record);
-    EXPECT_EQ(report.skipped_files, GetParam().skipped);
+    // A step is not a file: its failure counts apart from the files.
+    EXPECT_EQ(report.failed_steps, GetParam().skipped);
+    EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), GetParam().message), 1) << ::testing::PrintToString(logged);
     EXPECT_EQ(logged.size(), 2u + 1 + 3);
@@ -236,7 +238,7 @@ TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
     EXPECT_THROW(engine.scan({Section::privacy}), platform::PlatformError);
 }
 
-TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
+TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAsGone)
 {
     file("tmp/1-first", "1");
     file("tmp/2-second", "22");
@@ -251,7 +253,9 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsNeitherRemovedNorSkipped)
         }
     });
     EXPECT_EQ(report.removed_files, 1u);
-    EXPECT_EQ(report.skipped_files, 0u);
+    EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_EQ(report.gone_files, 1u);
+    EXPECT_EQ(report.files_handled, 2u);
     EXPECT_EQ(report.freed_bytes, vanished.ends_with("1-first") ? 2u : 1u);
     ASSERT_EQ(logged.size(), 4u);
     EXPECT_EQ(logged[3], "log_already_gone path=" + vanished);
