@@ -220,6 +220,13 @@ void ReportExportTests::report_lines_data()
                         "min_age_hours: 0", "browsers_left_out: []",
                         "in_use_files: 0",
                         "changed_files: 0",
+                        "kept_recent_files: 0",
+                        "unreadable_files: 0",
+                        "gone_files: 0",
+                        "other_run_files: 0",
+                        "failed_files: 0",
+                        "failed_steps: 0",
+                        "files_handled: 0",
                         "",
                         text_in("it", "activity_log"),
                         "[10:00:00] Avvio",
@@ -229,7 +236,8 @@ void ReportExportTests::report_lines_data()
         << ReportRow {CleanReport {0, 3, 0, {}, {"Cestino"}, true, 42}} << "en" << QStringList {}
         << framed("en", {"mode: clean", "removed_files: 0", "skipped_files: 3", "freed_bytes: 0", "breakdown:",
                          "sections: ['Cestino']", "admin: True", "free_space: 42", "min_age_hours: 0", "browsers_left_out: []",
-                         "in_use_files: 0", "changed_files: 0"});
+                         "in_use_files: 0", "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0",
+                         "gone_files: 0", "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0"});
 
     QTest::newRow("scan of sections without file targets")
         << ReportRow {ScanReport {0, 0, {}, {"Cestino", "Cache DNS", "Appunti"}, false, 750}} << "de" << history
@@ -264,7 +272,8 @@ void ReportExportTests::report_lines_data()
         << framed("fr", {"mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 650", "breakdown:",
                          "  - Chrome Cache: 650", R"(  - it's "x" C:\Temp: 0)", "sections: []", "admin: False",
                          "free_space: 1", "min_age_hours: 0", "browsers_left_out: []", "in_use_files: 0",
-                         "changed_files: 0"});
+                         "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 0",
+                         "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0"});
 }
 
 void ReportExportTests::report_lines()
@@ -299,7 +308,9 @@ void ReportExportTests::txt_bytes_data()
         << QByteArray("Sovex\r\nCreato da Quendal\r\n\r\n"
                       "mode: clean\r\nremoved_files: 1\r\nskipped_files: 0\r\nfreed_bytes: 600\r\n"
                       "breakdown:\r\n  - Chrome Cache: 600\r\nsections: ['Pulizia browser']\r\n"
-                      "admin: False\r\nfree_space: 750\r\nmin_age_hours: 0\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\nchanged_files: 0\r\n\r\nLog attivita:\r\n"
+                      "admin: False\r\nfree_space: 750\r\nmin_age_hours: 0\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\nchanged_files: 0\r\n"
+                      "kept_recent_files: 0\r\nunreadable_files: 0\r\ngone_files: 0\r\nother_run_files: 0\r\n"
+                      "failed_files: 0\r\nfailed_steps: 0\r\nfiles_handled: 0\r\n\r\nLog attivita:\r\n"
                       "[10:00:00] uno\r\ndue\r\n[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80\r\n[10:00:02] "
                       + QByteArray(140, 'w') + "\r\n[10:00:03] during the dialog");
 }
