@@ -244,6 +244,44 @@ TEST_F(LinuxCatalogueTest, ASharedTempFileOldOnlyByItsContentChangeStays)
     EXPECT_TRUE(fs::exists(restored));
 }
 
+// Listed as the user's own old files, then written to or handed to another
+// account before their turn: the removal asks again, on the entry it deletes.
+TEST_F(LinuxCatalogueTest, ASharedTempFileChangedBeforeItsTurnStays)
+{
+    const bool root = ::geteuid() == 0;
+    std::vector<fs::path> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(file("sys/tmp/f" + std::to_string(i) + ".tmp"));
+    sandbox.set_env("TMPDIR", std::nullopt);
+    fake.system_folders.erase(SystemFolder::shared_var_temp);
+    std::vector<fs::path> changed;
+    const CleanReport report = linux_engine.clean(
+        {Section::windows_core}, [&](std::uint64_t current, std::uint64_t, const std::string&, const std::string&) {
+            if (current != 1)
+                return;
+            // After the first removal: half the rest rewritten, half given away (as root).
+            bool give = false;
+            for (const fs::path& path : files) {
+                if (!fs::exists(path))
+                    continue;
+                if (give && root)
+                    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+                else
+                    freshen(path);
+                changed.push_back(path);
+                give = !give;
+            }
+        });
+    ASSERT_EQ(changed.size(), 5u);
+    for (const fs::path& path : changed)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.skipped_files, 5u);
+    EXPECT_EQ(report.kept_recent_files + report.changed_files, 5u);
+    EXPECT_EQ(report.changed_files, root ? 2u : 0u);
+    EXPECT_EQ(report.files_handled, 6u);
+}
+
 // Whoever runs the test: files count as another account's when the platform
 // names a different user, so nothing of theirs is produced.
 TEST_F(LinuxCatalogueTest, AnotherAccountsFilesInASharedTempOrCrashFolderStay)

@@ -161,12 +161,34 @@ void touch_file(const fs::path& file)
     ASSERT_TRUE(set_last_write(file, std::chrono::system_clock::now() + std::chrono::hours(5)));
 }
 
+// Every file of the table is last written at this time before the scan: a
+// whole second and a fifth, so a change within that second is told apart.
+const std::chrono::system_clock::time_point SCANNED_WRITE
+    = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now() - std::chrono::hours(10))
+    + std::chrono::milliseconds(200);
+
+void rewrite_in_its_second(const fs::path& file)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "abc";
+    ASSERT_TRUE(set_last_write(file, SCANNED_WRITE + std::chrono::milliseconds(300)));
+}
+// Deleted and made again with the same size and last write, where the system
+// may hand it the freed inode: only its status change tells.
+void make_again_alike(const fs::path& file)
+{
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << "abc";
+    ASSERT_TRUE(set_last_write(file, SCANNED_WRITE));
+}
+
 class ChangeTest : public PlanTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(ChangeTest, AFileChangedSinceTheScanStaysAndIsCounted)
 {
     const fs::path changed = file("tmp/changed.tmp", "123");
     const fs::path same = file("tmp/same.tmp", "123");
+    ASSERT_TRUE(set_last_write(changed, SCANNED_WRITE));
+    ASSERT_TRUE(set_last_write(same, SCANNED_WRITE));
     const ScanReport scan = engine.scan({Section::windows_core});
     GetParam().apply(changed);
     logged.clear();
@@ -178,12 +200,15 @@ TEST_P(ChangeTest, AFileChangedSinceTheScanStaysAndIsCounted)
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(report.changed_files, 1u);
     EXPECT_EQ(report.skipped_files, 1u);
+    EXPECT_EQ(report.files_handled, 2u);
     EXPECT_THAT(logged, ::testing::Contains("log_changed_since_scan path=" + text(changed)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeTest,
                          ::testing::Values(Change {"replaced", replace_file}, Change {"grown", grow_file},
-                                           Change {"touched", touch_file}),
+                                           Change {"touched", touch_file},
+                                           Change {"rewritten_in_its_second", rewrite_in_its_second},
+                                           Change {"made_again_alike", make_again_alike}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StepCase {
@@ -256,6 +281,31 @@ TEST_F(PlanTest, AStopEndsThePlanAfterTheCurrentFile)
     EXPECT_EQ(report.removed_files, 2u);
     EXPECT_EQ(fake.recycle_calls.load(), 0);
     EXPECT_EQ(logged.back(), "log_stopped");
+}
+
+// A folder moved away between the scan and the clean: its files are still
+// somewhere, so none of them is called removed by someone else.
+TEST_F(PlanTest, FilesOfAFolderMovedAwayAreLeftAndNotCalledRemoved)
+{
+    const fs::path a = file("tmp/sub/a.tmp");
+    const fs::path b = file("tmp/sub/b.tmp");
+    const fs::path other = file("tmp/other.tmp");
+    const ScanReport scan = engine.scan({Section::windows_core});
+    fs::rename(sandbox.path("tmp/sub"), sandbox.path("tmp/moved"));
+    logged.clear();
+
+    const CleanReport report = engine.clean_plan(plan_of(scan, {a, b, other}));
+
+    EXPECT_TRUE(fs::exists(sandbox.path("tmp/moved/a.tmp")));
+    EXPECT_TRUE(fs::exists(sandbox.path("tmp/moved/b.tmp")));
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.skipped_files, 2u);
+    EXPECT_EQ(report.gone_files, 2u);
+    EXPECT_EQ(report.files_handled, 3u);
+    EXPECT_THAT(logged, ::testing::Contains("log_folder_gone path=" + text(a)));
+    EXPECT_THAT(logged, ::testing::Contains("log_folder_gone path=" + text(b)));
+    for (const std::string& line : logged)
+        EXPECT_FALSE(line.starts_with("log_already_gone")) << line;
 }
 
 TEST_F(PlanTest, ALinkIsTheLinkItselfAndWhatItLeadsToStays)
