@@ -111,14 +111,22 @@ TEST_F(RaceTest, TwoCleansOfOneTreeRemoveAndCountEachFileOnce)
             const std::string path = line.substr(at, line.find(" error=") - at);
             if (key == "log_removed")
                 ++lines[path].first;
-            // The loser may find the file gone, or held by the other clean (in use, on Windows).
-            else if (key == "log_already_gone" || key == "log_skipped" || key == "log_in_use")
+            // The loser finds the file gone, or taken by the other clean as it
+            // deletes it (on Windows, where it holds the file meanwhile): never
+            // in use by some program, never a failure.
+            else if (key == "log_already_gone" || key == "log_other_run")
                 ++lines[path].second;
             else
                 ADD_FAILURE() << line;
         }
     }
     EXPECT_EQ(lines.size(), FILES);
+    for (const ConcurrentClean& run : runs) {
+        const CleanReport& report = run.report;
+        EXPECT_EQ(report.in_use_files + report.failed_files + report.changed_files, 0u);
+        EXPECT_EQ(report.skipped_files, report.gone_files + report.other_run_files);
+        EXPECT_EQ(report.files_handled, report.removed_files + report.skipped_files);
+    }
     std::size_t wrong = 0;
     for (const auto& [path, count] : lines) {
         if (count.first != 1 || count.second > 1) {

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <windows.h>
+
 namespace fs = std::filesystem;
 using namespace sovex;
 using namespace sovex::test;
@@ -107,6 +109,27 @@ TEST_F(WineTreeTest, AUnixMountInsideATargetIsNotEntered)
     // point: it never meets the other file system, so the log says nothing.
     EXPECT_THAT(logged_keys(), Not(Contains("log_other_file_system")));
     EXPECT_THAT(read_errors(), ::testing::IsEmpty());
+}
+
+// Wine deletes at the close by the path it stored at the open: with a folder
+// swapped for a link meanwhile, another name of the same file could be the one
+// that goes. So a file with other names stays, and says why.
+TEST_F(WineTreeTest, AFileWithOtherNamesIsLeftUnderWine)
+{
+    const fs::path linked = file("tmp/linked.tmp");
+    const fs::path plain = file("tmp/plain.tmp");
+    const fs::path outside = sandbox.path("outside-name.tmp");
+    ASSERT_TRUE(::CreateHardLinkW(outside.c_str(), linked.c_str(), nullptr));
+
+    const CleanReport report = engine.clean({Section::windows_core});
+
+    EXPECT_FALSE(fs::exists(plain));
+    EXPECT_TRUE(fs::exists(linked));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.failed_files, 1u);
+    EXPECT_EQ(report.files_handled, 2u);
+    EXPECT_THAT(logged, Contains(StartsWith("log_skipped path=" + text(linked) + " error=")));
 }
 
 }  // namespace
