@@ -150,12 +150,22 @@ private:
         case engine_detail::WALKED_SHARED_TEMP: {
             // One fstatat from the listed folder: the entry itself, a link's own owner.
             const std::optional<platform::FileStamp> stamp = file.stamp();
-            if (!stamp || stamp->owner != run_.user)
+            if (!stamp || stamp->owner != run_.user || !folder_guarded(file))
                 return false;
             return bit == engine_detail::WALKED_OWNED || stamp->modified <= run_.newest_shared;
         }
         default: return false;
         }
+    }
+
+    // Whether the file's folder keeps its entries to their owners (asked once per folder).
+    bool folder_guarded(const platform::FoundFile& file) const
+    {
+        if (file.folder() != guarded_folder_) {
+            guarded_folder_ = file.folder();
+            guarded_ = file.folder_guards_entries(run_.user);
+        }
+        return guarded_;
     }
 
     const CleanerEngine& engine_;
@@ -167,6 +177,8 @@ private:
     const std::uint32_t first_folder_;        // the index of this walk's first folder in the run's list
     std::vector<std::uint8_t> walked_below_;  // per folder of this walk: what earlier targets produced there
     std::uint8_t earlier_ = engine_detail::WALKED_NONE;  // of the folder whose files come now
+    mutable std::uint32_t guarded_folder_ = platform::FolderList::NO_PARENT;
+    mutable bool guarded_ = false;
 };
 
 void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const

@@ -22,6 +22,12 @@ std::optional<FileStamp> FoundFile::stamp() const
     return FileStamp {std::uint32_t(info.st_uid), last_change(info)};
 }
 
+bool FoundFile::folder_guards_entries(std::uint32_t user) const
+{
+    struct stat info {};
+    return ::fstat(int(folder_handle_), &info) == 0 && guards_entries(info, user);
+}
+
 std::optional<EntryStamp> FoundFile::entry_stamp() const
 {
     if (known_change_ && known_id_ != FileId {} && known_size_)

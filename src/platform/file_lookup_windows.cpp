@@ -20,6 +20,11 @@ std::optional<FileStamp> FoundFile::stamp() const
     return std::nullopt;
 }
 
+bool FoundFile::folder_guards_entries(std::uint32_t) const
+{
+    return true;
+}
+
 std::optional<EntryStamp> FoundFile::entry_stamp() const
 {
     const std::optional<std::uint64_t> size = this->size();

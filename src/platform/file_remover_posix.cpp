@@ -13,6 +13,8 @@ struct FileRemover::State {
 
     RemovalFolders<ChainOs> folders;
     std::string name;  // NUL-terminated copy of the file name
+    std::uint32_t guarded_folder = FolderList::NO_PARENT;  // the folder last asked about, for an owner rule
+    bool guarded = false;
 };
 
 FileRemover::FileRemover(const FolderList& folders) : state_(new State(folders)) {}
@@ -75,6 +77,20 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         // Nothing known of it, so nothing to check it against: left.
         result.error = failure(state.folders.folders().path(folder) / file, error);
         return result;
+    }
+    if (rule.owner) {
+        // In a folder others can write to, the entry checked below could be
+        // swapped before the unlinkat: owned files go only from guarded folders.
+        if (state.guarded_folder != folder) {
+            struct stat folder_info {};
+            state.guarded_folder = folder;
+            state.guarded = ::fstat(dir_fd, &folder_info) == 0 && guards_entries(folder_info, *rule.owner);
+        }
+        if (!state.guarded) {
+            result.error = path_to_utf8(state.folders.folders().path(folder))
+                + ": other accounts can replace the files of this folder; not removed";
+            return result;
+        }
     }
     if (S_ISDIR(info.st_mode)) {
         result.error = failure(state.folders.folders().path(folder) / file, EISDIR);

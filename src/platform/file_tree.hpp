@@ -179,6 +179,11 @@ public:
     // Read from its folder as listed; nullopt when it cannot be read, and on
     // Windows, whose catalogue never asks.
     std::optional<FileStamp> stamp() const;
+    // Whether no account but `user` (and the administrator) can rename or
+    // replace the entries of the file's folder: a check of the owner of an
+    // entry then still holds when it is deleted. Always true on Windows,
+    // whose catalogue has no rule on owners.
+    bool folder_guards_entries(std::uint32_t user) const;
     // The listing's file index of the entry itself (0 where the listing gives none).
     std::uint64_t file_index() const { return file_index_; }
     // What a remover given it checks: size, last change and identity of the

@@ -70,6 +70,15 @@ inline std::int64_t last_change(const struct stat& info)
     return whole_seconds(change_times(info).last);
 }
 
+// Whether only `user` (or root) can rename or replace the entries of the
+// folder `info`: it is theirs, and no one else may write to it unless the
+// sticky bit keeps each entry to its own owner.
+inline bool guards_entries(const struct stat& info, std::uint32_t user)
+{
+    const bool owner_ok = std::uint32_t(info.st_uid) == user || info.st_uid == 0;
+    return owner_ok && ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+}
+
 // Size of the regular file that `name` is or leads to, and the last changes
 // and identity of the entry itself (a link's own: the removal deletes the
 // link, not its file).

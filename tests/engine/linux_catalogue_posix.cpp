@@ -191,6 +191,11 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
     make("snap-private-tmp/old", true, false);
     make(".mount_AppXYZ/usr/old", true, false);
     make("deep/systemd-private-not-at-top/old", true, true);  // only the top level holds services' folders
+    // A folder any account may write to: a file checked there could be swapped before it goes.
+    make("open-to-all/old.txt", true, false);
+    fs::permissions(sandbox.path("sys/tmp/open-to-all"), fs::perms::all);
+    make("sticky/old.txt", true, true);
+    fs::permissions(sandbox.path("sys/tmp/sticky"), fs::perms::all | fs::perms::sticky_bit);
     const fs::path link = sandbox.path("sys/tmp/link");
     // An old link of the user's to a fresh file: the link goes, its file stays.
     ASSERT_EQ(::symlink(staying.front().c_str(), link.c_str()), 0);
