@@ -184,6 +184,22 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"review_question", "{count} fichiers selectionnes ({size}) seront supprimes, chacun seulement s'il n'a pas change depuis l'analyse."},
     {"clean_summary_changed", "Fichiers modifies depuis l'analyse, laisses : {count}"},
     {"chart_rest", "Autres ({count})"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "Le fichier de parametres {file} est inutilisable : {problem}."},
+    {"settings_unreadable", "il est illisible ({error})"},
+    {"settings_not_file", "ce n'est pas un fichier ordinaire"},
+    {"settings_too_large", "il depasse 1 Mio"},
+    {"settings_bom", "il commence par une marque d'ordre des octets (BOM)"},
+    {"settings_not_json", "ce n'est pas du JSON valide ({error})"},
+    {"settings_comment", "il contient un commentaire, ce que JSON n'accepte pas ({error})"},
+    {"settings_not_object", "il ne contient pas un seul objet JSON"},
+    {"settings_bad_member", "\"{member}\" contient {value}, mais n'accepte que {rule}"},
+    {"settings_rule_age", "des heures entieres de 0 a {max}"},
+    {"settings_rule_keep", "une liste de textes, chacun un dossier ecrit en entier ou un nom de fichier sans dossier"},
+    {"settings_reset_question", "{problem}\n\nTant qu'il n'est pas corrige, Sovex n'analyse et ne nettoie rien et n'ecrit jamais le fichier ; une langue choisie dans les parametres ne vaut que pour cette session.\n\nReinitialiser les parametres ? Le fichier est renomme en {backup}, votre texte est conserve, et les parametres par defaut sont utilises. Non laisse le fichier tel quel : vous pourrez le corriger a la main et relancer Sovex."},
+    {"settings_reset_done", "Le fichier de parametres a ete renomme en {path} ; Sovex utilise maintenant les parametres par defaut."},
+    {"settings_reset_failed", "Le fichier de parametres n'a pas pu etre renomme, rien n'a change : {error}"},
+    {"settings_session_only", "La langue ne vaut que pour cette session : le fichier de parametres n'est pas ecrit tant qu'il n'est pas corrige."},
 }});
 
 }  // namespace sovex::i18n::detail
