@@ -144,6 +144,18 @@ std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std
     return std::nullopt;
 }
 
+// A scan or clean with settings that cannot be used stops before it starts: a
+// scan's counts would follow filters the user did not write, a clean would
+// delete what they meant to keep. The target list depends on no filter.
+std::optional<int> unusable_settings_status(const CliOptions& options, const SettingsRead& read)
+{
+    if (!read.problem || options.command == Command::targets)
+        return std::nullopt;
+    write_stderr("sovex-cli: " + escape_controls(settings_problem_text(*read.problem, "en"))
+                 + "\nFix the file or move it away; nothing was scanned or deleted.\n");
+    return EXIT_USAGE;
+}
+
 // The clean of exactly the files a plan file lists, all of them chosen.
 CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
 {
@@ -240,7 +252,10 @@ int run_cli(std::span<const std::string> arguments)
 
     // The windowed program's rules: the settings file's language unless --lang
     // names one; its filters, the age unless --min-age gives one.
-    const Settings settings = load_config(config_path());
+    const SettingsRead read = read_settings(config_path());
+    if (const std::optional<int> status = unusable_settings_status(options, read))
+        return *status;
+    const Settings& settings = read.settings;
     const std::string language = options.language.value_or(settings_language(settings));
     RunFilters filters = read_run_filters(settings);
     if (options.min_age_hours)

@@ -192,6 +192,22 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"clean_summary_other_run", "Files taken by another Sovex clean: {count}"},
     {"clean_summary_failed", "Files the system refused to remove: {count}"},
     {"clean_summary_failed_steps", "Steps that failed: {count}"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "The settings file {file} cannot be used: {problem}."},
+    {"settings_unreadable", "it cannot be read ({error})"},
+    {"settings_not_file", "it is not a regular file"},
+    {"settings_too_large", "it is larger than 1 MiB"},
+    {"settings_bom", "it starts with a byte-order mark"},
+    {"settings_not_json", "it is not valid JSON ({error})"},
+    {"settings_comment", "it holds a comment, which JSON does not allow ({error})"},
+    {"settings_not_object", "it does not hold one JSON object"},
+    {"settings_bad_member", "\"{member}\" holds {value}, but it takes {rule}"},
+    {"settings_rule_age", "whole hours from 0 to {max}"},
+    {"settings_rule_keep", "a list of texts, each a folder written in full or a file name without a folder"},
+    {"settings_reset_question", "{problem}\n\nUntil it is fixed, Sovex scans and cleans nothing and never writes the file; a language chosen in the settings holds for this session only.\n\nReset the settings? The file is renamed to {backup}, your text kept, and the default settings are used. No keeps the file as it is, so you can fix it by hand and start Sovex again."},
+    {"settings_reset_done", "The settings file was renamed to {path}; Sovex now uses the default settings."},
+    {"settings_reset_failed", "The settings file could not be renamed, nothing changed: {error}"},
+    {"settings_session_only", "The language holds for this session only: the settings file is not written until it is fixed."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -192,6 +192,22 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"clean_summary_other_run", "Fichiers pris par un autre nettoyage Sovex : {count}"},
     {"clean_summary_failed", "Fichiers que le systeme n'a pas laisse supprimer : {count}"},
     {"clean_summary_failed_steps", "Etapes echouees : {count}"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "Le fichier de parametres {file} est inutilisable : {problem}."},
+    {"settings_unreadable", "il est illisible ({error})"},
+    {"settings_not_file", "ce n'est pas un fichier ordinaire"},
+    {"settings_too_large", "il depasse 1 Mio"},
+    {"settings_bom", "il commence par une marque d'ordre des octets (BOM)"},
+    {"settings_not_json", "ce n'est pas du JSON valide ({error})"},
+    {"settings_comment", "il contient un commentaire, ce que JSON n'accepte pas ({error})"},
+    {"settings_not_object", "il ne contient pas un seul objet JSON"},
+    {"settings_bad_member", "\"{member}\" contient {value}, mais n'accepte que {rule}"},
+    {"settings_rule_age", "des heures entieres de 0 a {max}"},
+    {"settings_rule_keep", "une liste de textes, chacun un dossier ecrit en entier ou un nom de fichier sans dossier"},
+    {"settings_reset_question", "{problem}\n\nTant qu'il n'est pas corrige, Sovex n'analyse et ne nettoie rien et n'ecrit jamais le fichier ; une langue choisie dans les parametres ne vaut que pour cette session.\n\nReinitialiser les parametres ? Le fichier est renomme en {backup}, votre texte est conserve, et les parametres par defaut sont utilises. Non laisse le fichier tel quel : vous pourrez le corriger a la main et relancer Sovex."},
+    {"settings_reset_done", "Le fichier de parametres a ete renomme en {path} ; Sovex utilise maintenant les parametres par defaut."},
+    {"settings_reset_failed", "Le fichier de parametres n'a pas pu etre renomme, rien n'a change : {error}"},
+    {"settings_session_only", "La langue ne vaut que pour cette session : le fichier de parametres n'est pas ecrit tant qu'il n'est pas corrige."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -192,6 +192,22 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"clean_summary_other_run", "Von einer anderen Sovex-Bereinigung ubernommene Dateien: {count}"},
     {"clean_summary_failed", "Dateien, die das System nicht entfernen liess: {count}"},
     {"clean_summary_failed_steps", "Fehlgeschlagene Schritte: {count}"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "Die Einstellungsdatei {file} kann nicht verwendet werden: {problem}."},
+    {"settings_unreadable", "sie kann nicht gelesen werden ({error})"},
+    {"settings_not_file", "sie ist keine normale Datei"},
+    {"settings_too_large", "sie hat mehr als 1 MiB"},
+    {"settings_bom", "sie beginnt mit einer Byte-Order-Mark (BOM)"},
+    {"settings_not_json", "sie ist kein gultiges JSON ({error})"},
+    {"settings_comment", "sie enthalt einen Kommentar, den JSON nicht erlaubt ({error})"},
+    {"settings_not_object", "sie enthalt nicht genau ein JSON-Objekt"},
+    {"settings_bad_member", "\"{member}\" enthalt {value}, erlaubt ist nur {rule}"},
+    {"settings_rule_age", "ganze Stunden von 0 bis {max}"},
+    {"settings_rule_keep", "eine Liste von Texten, jeder ein vollstandig angegebener Ordner oder ein Dateiname ohne Ordner"},
+    {"settings_reset_question", "{problem}\n\nBis sie korrigiert ist, analysiert und bereinigt Sovex nichts und schreibt die Datei nie; eine in den Einstellungen gewahlte Sprache gilt nur fur diese Sitzung.\n\nEinstellungen zurucksetzen? Die Datei wird in {backup} umbenannt, dein Text bleibt erhalten, und die Standardeinstellungen werden verwendet. Mit Nein bleibt die Datei, wie sie ist: du kannst sie von Hand korrigieren und Sovex neu starten."},
+    {"settings_reset_done", "Die Einstellungsdatei wurde in {path} umbenannt; Sovex verwendet jetzt die Standardeinstellungen."},
+    {"settings_reset_failed", "Die Einstellungsdatei konnte nicht umbenannt werden, nichts wurde geandert: {error}"},
+    {"settings_session_only", "Die Sprache gilt nur fur diese Sitzung: Die Einstellungsdatei wird nicht geschrieben, bis sie korrigiert ist."},
 }});
 
 }  // namespace sovex::i18n::detail

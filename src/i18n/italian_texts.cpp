@@ -192,6 +192,22 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"clean_summary_other_run", "File presi da un'altra pulizia di Sovex: {count}"},
     {"clean_summary_failed", "File che il sistema non ha lasciato rimuovere: {count}"},
     {"clean_summary_failed_steps", "Passi non riusciti: {count}"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "Il file delle impostazioni {file} non si puo usare: {problem}."},
+    {"settings_unreadable", "non si riesce a leggerlo ({error})"},
+    {"settings_not_file", "non e un file normale"},
+    {"settings_too_large", "e piu grande di 1 MiB"},
+    {"settings_bom", "inizia con un byte-order mark (BOM)"},
+    {"settings_not_json", "non e JSON valido ({error})"},
+    {"settings_comment", "contiene un commento, che JSON non ammette ({error})"},
+    {"settings_not_object", "non contiene un solo oggetto JSON"},
+    {"settings_bad_member", "\"{member}\" contiene {value}, ma accetta solo {rule}"},
+    {"settings_rule_age", "ore intere da 0 a {max}"},
+    {"settings_rule_keep", "un elenco di testi, ognuno una cartella scritta per intero o un nome di file senza cartella"},
+    {"settings_reset_question", "{problem}\n\nFinche non e corretto, Sovex non analizza e non pulisce nulla e non scrive mai il file; una lingua scelta nelle impostazioni vale solo per questa sessione.\n\nRipristinare le impostazioni? Il file viene rinominato in {backup}, il tuo testo resta, e si usano le impostazioni predefinite. Con No il file resta com'e: puoi correggerlo a mano e riavviare Sovex."},
+    {"settings_reset_done", "Il file delle impostazioni e stato rinominato in {path}; Sovex ora usa le impostazioni predefinite."},
+    {"settings_reset_failed", "Non e stato possibile rinominare il file delle impostazioni, nulla e cambiato: {error}"},
+    {"settings_session_only", "La lingua vale solo per questa sessione: il file delle impostazioni non viene scritto finche non e corretto."},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -192,6 +192,22 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"clean_summary_other_run", "Archivos tomados por otra limpieza de Sovex: {count}"},
     {"clean_summary_failed", "Archivos que el sistema no dejo eliminar: {count}"},
     {"clean_summary_failed_steps", "Pasos fallidos: {count}"},
+    // a settings file that cannot be used, and its reset
+    {"settings_problem", "El archivo de ajustes {file} no se puede usar: {problem}."},
+    {"settings_unreadable", "no se puede leer ({error})"},
+    {"settings_not_file", "no es un archivo normal"},
+    {"settings_too_large", "ocupa mas de 1 MiB"},
+    {"settings_bom", "empieza con una marca de orden de bytes (BOM)"},
+    {"settings_not_json", "no es JSON valido ({error})"},
+    {"settings_comment", "contiene un comentario, que JSON no admite ({error})"},
+    {"settings_not_object", "no contiene un solo objeto JSON"},
+    {"settings_bad_member", "\"{member}\" contiene {value}, pero solo admite {rule}"},
+    {"settings_rule_age", "horas enteras de 0 a {max}"},
+    {"settings_rule_keep", "una lista de textos, cada uno una carpeta escrita completa o un nombre de archivo sin carpeta"},
+    {"settings_reset_question", "{problem}\n\nHasta que se corrija, Sovex no analiza ni limpia nada y nunca escribe el archivo; un idioma elegido en los ajustes vale solo para esta sesion.\n\nRestablecer los ajustes? El archivo se renombra a {backup}, tu texto se conserva, y se usan los ajustes predeterminados. Con No el archivo queda como esta: puedes corregirlo a mano y volver a abrir Sovex."},
+    {"settings_reset_done", "El archivo de ajustes se ha renombrado a {path}; Sovex usa ahora los ajustes predeterminados."},
+    {"settings_reset_failed", "No se ha podido renombrar el archivo de ajustes, no ha cambiado nada: {error}"},
+    {"settings_session_only", "El idioma vale solo para esta sesion: el archivo de ajustes no se escribe hasta que se corrija."},
 }});
 
 }  // namespace sovex::i18n::detail

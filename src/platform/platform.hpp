@@ -149,10 +149,20 @@ std::string_view native_line_end();
 // Returns an empty text on success, else the platform's description.
 std::string replace_file_contents(const std::filesystem::path& target, std::string_view bytes);
 
+// What a read of a small file found; only `read` comes with bytes.
+struct SmallFileRead {
+    enum class Outcome { read, missing, not_regular, too_large, failed };
+    Outcome outcome = Outcome::missing;
+    std::string bytes;
+    // failed: the system's description, without the path.
+    std::string error;
+};
+
 // The bytes of `path` when it is (or links to) a regular file of at most
-// `max_bytes`; nothing for anything else: missing, a folder, a FIFO, a device,
-// larger, unreadable. The open never waits for a FIFO's writer.
-std::optional<std::string> read_small_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
+// `max_bytes`; otherwise why not: missing (or its folder is), anything but a
+// regular file (a folder, a FIFO, a device), larger, or unreadable. The open
+// never waits for a FIFO's writer.
+SmallFileRead read_small_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,14 +15,21 @@ namespace fs = std::filesystem;
 using posix_files::errno_text;
 using posix_files::Fd;
 
-std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
+SmallFileRead read_small_regular_file(const fs::path& path, std::size_t max_bytes)
 {
+    using Outcome = SmallFileRead::Outcome;
+    const auto failed = [](int error) { return SmallFileRead {Outcome::failed, {}, std::strerror(error)}; };
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return errno == ENOENT || errno == ENOTDIR ? SmallFileRead {Outcome::missing, {}, {}} : failed(errno);
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
-        || std::uint64_t(info.st_size) > max_bytes)
-        return std::nullopt;
+    if (::fstat(file.get(), &info) != 0)
+        return failed(errno);
+    if (!S_ISREG(info.st_mode))
+        return {Outcome::not_regular, {}, {}};
+    if (std::uint64_t(info.st_size) > max_bytes)
+        return {Outcome::too_large, {}, {}};
     // The file may grow after fstat: read one byte past the limit to notice.
     std::string bytes;
     char chunk[65536];
@@ -30,14 +38,14 @@ std::optional<std::string> read_small_regular_file(const fs::path& path, std::si
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return failed(errno);
         if (got == 0)
             break;
         bytes.append(chunk, std::size_t(got));
     }
     if (bytes.size() > max_bytes)
-        return std::nullopt;
-    return bytes;
+        return {Outcome::too_large, {}, {}};
+    return {Outcome::read, std::move(bytes), {}};
 }
 
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)

@@ -11,29 +11,46 @@ using windows_files::Handle;
 using windows_files::last_error_text;
 using windows_files::narrow;
 
-std::optional<std::string> read_small_regular_file(const fs::path& path, std::size_t max_bytes)
+SmallFileRead read_small_regular_file(const fs::path& path, std::size_t max_bytes)
 {
+    using Outcome = SmallFileRead::Outcome;
+    const auto failed = [](DWORD code) { return SmallFileRead {Outcome::failed, {}, windows_files::error_text(code)}; };
     const Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+            return {Outcome::missing, {}, {}};
+        // A folder cannot be opened this way; say what it is rather than "access denied".
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {Outcome::not_regular, {}, {}};
+        return failed(code);
+    }
     // A console, a pipe or a device is not a disk file; reading it could wait forever.
     BY_HANDLE_FILE_INFORMATION info {};
-    if (!file || ::GetFileType(file.get()) != FILE_TYPE_DISK || !windows_files::query(file.get(), info)
-        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || windows_files::size_of(info) > max_bytes)
-        return std::nullopt;
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return {Outcome::not_regular, {}, {}};
+    if (!windows_files::query(file.get(), info))
+        return failed(::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {Outcome::not_regular, {}, {}};
+    if (windows_files::size_of(info) > max_bytes)
+        return {Outcome::too_large, {}, {}};
     // The file may grow after the query: read one byte past the limit to notice.
     std::string bytes;
     char chunk[65536];
     while (bytes.size() <= max_bytes) {
         DWORD got = 0;
         if (!::ReadFile(file.get(), chunk, DWORD(std::min(sizeof chunk, max_bytes + 1 - bytes.size())), &got, nullptr))
-            return std::nullopt;
+            return failed(::GetLastError());
         if (got == 0)
             break;
         bytes.append(chunk, got);
     }
     if (bytes.size() > max_bytes)
-        return std::nullopt;
-    return bytes;
+        return {Outcome::too_large, {}, {}};
+    return {Outcome::read, std::move(bytes), {}};
 }
 
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)

@@ -34,8 +34,10 @@ enum class KeepEntry { folder, pattern, invalid };
 // invalid.
 KeepEntry classify_keep_entry(std::string_view entry);
 
-// Members of the wrong type, out-of-range ages and invalid keep entries are
-// left out: a hand-edited file never widens a run.
+// The filters of settings read_settings found no problem in. A run never
+// starts from settings with a problem (a member the rules of
+// settings_members.hpp refuse); should such a value reach here, it is left
+// out, never converted.
 RunFilters read_run_filters(const Settings& settings);
 // Writes both members, keeping the others in their place.
 void store_run_filters(Settings& settings, const RunFilters& filters);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "i18n/named_values.hpp"
+
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -17,17 +21,65 @@ const std::filesystem::path& config_path();
 
 std::filesystem::path config_path_in(const std::filesystem::path& home);
 
-// Any problem (missing, unreadable, not a regular file of at most 1 MiB, not a
-// JSON object, a byte-order mark) gives an empty object; nothing is reported.
+// Why a settings file that is there cannot be used as it stands.
+enum class SettingsFault {
+    unreadable,
+    not_regular_file,
+    too_large,
+    byte_order_mark,
+    not_json,
+    comment,  // JSON but for its comments
+    not_object,
+    bad_member,
+};
+
+// A member holding a value its rule refuses (see settings_members.hpp).
+struct MemberFault {
+    std::string member;
+    // The value refused, as JSON text: the member, or the first bad entry of a list.
+    std::string value;
+    // The text key saying what the member takes, and its placeholders' values.
+    std::string_view rule_key;
+    NamedValues rule_values;
+};
+
+struct SettingsProblem {
+    std::filesystem::path file;
+    SettingsFault fault = SettingsFault::not_json;
+    // unreadable: the system's message; not_json, comment: "line L, column C: what".
+    std::string detail;
+    // bad_member only.
+    MemberFault member;
+};
+
+// The settings as read, and what keeps them from being used, if anything.
+struct SettingsRead {
+    Settings settings = Settings::object();
+    std::optional<SettingsProblem> problem;
+};
+
+// No file (or no home folder) is no settings and no problem. A file that is
+// not a regular file of at most 1 MiB holding one JSON object (no byte-order
+// mark, no comment, valid UTF-8) gives no settings and its problem. An object
+// with a member its rule refuses comes whole, with the first such member as
+// its problem. The file itself is never touched.
+SettingsRead read_settings(const std::filesystem::path& path);
+
+// The settings of read_settings, whatever their problem.
 Settings load_config(const std::filesystem::path& path);
+
+// "The settings file <path> cannot be used: <what is wrong>" in that language.
+std::string settings_problem_text(const SettingsProblem& problem, std::string_view language);
 
 // The exact text save_config writes, line ends included.
 std::string serialize_config(const Settings& settings);
 
-// Replaces the file whole or not at all; failures are silent by design.
+// Replaces the file whole or not at all; failures are silent by design. A
+// caller that read a problem does not call it (SettingsFile sees to that).
 void save_config(const Settings& settings, const std::filesystem::path& path);
 
 // The interface language the settings name, Italian when they name none.
+// Lenient by design: an unknown language selects Italian and widens nothing.
 std::string settings_language(const Settings& settings);
 
 }  // namespace sovex

@@ -35,16 +35,14 @@ void SectionChoice::set_all(bool enabled)
 }
 
 AppState::AppState(std::filesystem::path config_path)
-    : language(std::make_shared<i18n::LanguageHolder>()), config_path(std::move(config_path)),
-      app_config(load_config(this->config_path))
+    : language(std::make_shared<i18n::LanguageHolder>()), settings_file(std::move(config_path))
 {
-    language->set(settings_language(app_config));
-    const RunFilters filters = read_run_filters(app_config);
+    language->set(settings_language(settings_file.settings()));
+    const RunFilters filters = read_run_filters(settings_file.settings());
     min_age_hours.set(filters.min_age_hours);
     keep.set(filters.keep);
     const auto save = [this] {
-        store_run_filters(app_config, run_filters());
-        save_config(app_config, this->config_path);
+        settings_file.change([this](Settings& settings) { store_run_filters(settings, run_filters()); });
     };
     QObject::connect(&min_age_hours, &BoundSignal::changed, &min_age_hours, save);
     QObject::connect(&keep, &BoundSignal::changed, &keep, save);

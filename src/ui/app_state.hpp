@@ -6,7 +6,7 @@
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
 #include "support/run_filters.hpp"
-#include "support/settings.hpp"
+#include "support/settings_file.hpp"
 #include "ui/bound_value.hpp"
 #include "ui/report_slot.hpp"
 #include "ui/scan_review.hpp"
@@ -46,8 +46,9 @@ public:
 
     // Shared with the workers, which translate on their own thread.
     const std::shared_ptr<i18n::LanguageHolder> language;
-    const std::filesystem::path config_path;
-    Settings app_config;
+    // Read once at start. While it has a problem, no run starts and nothing
+    // writes it (see settings_reset.hpp).
+    SettingsFile settings_file;
 
     // The text of `key` in the current language, the language read once.
     std::string t(std::string_view key, const NamedValues& values = {}) const;
@@ -86,7 +87,8 @@ public:
     BoundText disk_text;
     BoundText memory_text;
 
-    // What every run leaves alone, saved in the settings file at each change:
+    // What every run leaves alone, saved in the settings file at each change
+    // (held for this session only while the file has a problem):
     // files changed in the last `min_age_hours` hours (0: none), and the keep
     // list of folders and name patterns.
     BoundNumber min_age_hours {0};

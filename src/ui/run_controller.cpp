@@ -5,6 +5,7 @@
 #include "ui/progress_display.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/run_summary.hpp"
+#include "ui/settings_reset.hpp"
 #include "ui/step_queue.hpp"
 
 #include <algorithm>
@@ -173,9 +174,19 @@ bool RunController::refuse_empty(SectionSet sections)
     return true;
 }
 
+bool RunController::refuse_unusable_settings()
+{
+    if (!state_.settings_file.problem())
+        return false;
+    // A scan too: its counts would follow filters the user did not write.
+    // Even after a reset the run waits for the user to start it again.
+    offer_settings_reset(state_, dialogs_, dialog_parent_);
+    return true;
+}
+
 void RunController::run_scan_for_sections(SectionSet sections)
 {
-    if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
+    if (state_.run_active.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
@@ -202,7 +213,7 @@ void RunController::run_clean()
 
 void RunController::run_clean_for_sections(SectionSet sections)
 {
-    if (state_.run_active.get() || shut_down_ || refuse_empty(sections))
+    if (state_.run_active.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     ask_and_clean(clean_question(sections, t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
@@ -212,7 +223,7 @@ void RunController::run_clean_for_sections(SectionSet sections)
 
 bool RunController::run_clean_plan(CleanPlan plan)
 {
-    if (state_.run_active.get() || shut_down_ || !plan.files)
+    if (state_.run_active.get() || shut_down_ || !plan.files || refuse_unusable_settings())
         return false;
     const PlanSize size = plan_size(plan);
     const bool extra_step = std::ranges::any_of(ALL_SECTIONS, [&plan](Section section) {

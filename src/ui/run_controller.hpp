@@ -89,6 +89,8 @@ private:
     void show_stopped();
     // True, after telling the user, when no section is chosen.
     bool refuse_empty(SectionSet sections);
+    // True, after offering to reset it, while the settings file cannot be used.
+    bool refuse_unusable_settings();
     static void _scan_worker(const RunContext& context, SectionSet sections);
     static void _clean_worker(const RunContext& context, const CleanCall& clean);
 

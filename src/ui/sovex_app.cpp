@@ -3,6 +3,9 @@
 #include "ui/dialogs.hpp"
 #include "ui/pdf_report.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/settings_reset.hpp"
+
+#include <QTimer>
 
 namespace sovex::ui {
 
@@ -10,7 +13,7 @@ SovexApp::SovexApp(AppServices services)
     : platform_(services.platform ? *services.platform : platform::real_platform()),
       own_dialogs_(services.dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(services.dialogs ? *services.dialogs : *own_dialogs_),
-      state_(services.config_path),
+      state_(std::move(services.config_path)),
       log_(state_.activity_log),
       runs_(state_, log_, platform_, dialogs_, services.clock),
       status_(state_, platform_, services.timings.metrics_ms),
@@ -30,6 +33,9 @@ SovexApp::SovexApp(AppServices services)
         shut_down();
         Q_EMIT closed();
     });
+    // Over the main window once it shows, so the user sees whose question it is.
+    if (state_.settings_file.problem())
+        QTimer::singleShot(0, window_.get(), [this] { offer_settings_reset(state_, dialogs_, window_.get()); });
 }
 
 SovexApp::~SovexApp()
@@ -49,12 +55,13 @@ void SovexApp::shut_down()
 void SovexApp::apply_language()
 {
     const std::string chosen = utf8(state_.language_choice.get());
+    bool saved = true;
     for (const auto& option : i18n::LANGUAGE_OPTIONS) {
         if (option.display_name == chosen) {
             state_.language->set(option.code);
             qt_translations_.use(option.code);
-            state_.app_config["language"] = std::string(option.code);
-            save_config(state_.app_config, state_.config_path);
+            saved = state_.settings_file.change(
+                [&option](Settings& settings) { settings["language"] = std::string(option.code); });
             break;
         }
     }
@@ -65,6 +72,8 @@ void SovexApp::apply_language()
         state_.summary_text.set(state_.text("no_scan"));
     window_->rebuild_ui();
     status_.update_system_status();
+    if (!saved)
+        dialogs_.information(window_.get(), state_.text("settings_session_only"));
 }
 
 }  // namespace sovex::ui

@@ -263,6 +263,59 @@ TEST_F(CliContract, SettingsFiltersHoldAndMinAgeOverridesTheAge)
     EXPECT_EQ(refused.out, "");
 }
 
+struct UnusableSettingsCase {
+    const char* name;
+    const char* settings;
+    const char* said;
+};
+
+void PrintTo(const UnusableSettingsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliUnusableSettings : public CliContract, public ::testing::WithParamInterface<UnusableSettingsCase> {};
+
+// A settings file that cannot be used stops scan and clean with status 2
+// before anything runs: the fresh and the kept file stay, the file is
+// untouched, and the message names it and what is wrong.
+TEST_P(CliUnusableSettings, RefusesScanAndCleanAndDeletesNothing)
+{
+    const fs::path settings = sandbox.write_file("home/.sovex_settings.json", GetParam().settings);
+    const fs::path fresh = sandbox.write_file("tmp/fresh.tmp", "fresh");
+    const fs::path kept = sandbox.write_file("tmp/note.keep", "kept");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string> {"clean", "--yes", "--sections", "windows_core"},
+          std::vector<std::string> {"clean", "--yes", "--min-age", "0"},
+          std::vector<std::string> {"scan", "--sections", "windows_core"}}) {
+        SCOPED_TRACE(arguments.front());
+        const test::ChildResult result = run(arguments);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, StartsWith("sovex-cli: The settings file " + shown(settings) + " cannot be used: "));
+        EXPECT_THAT(result.err, HasSubstr(GetParam().said));
+        EXPECT_THAT(result.err, HasSubstr("nothing was scanned or deleted"));
+    }
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(test::read_file(settings), GetParam().settings);
+
+    // The target list follows no filter: it still runs.
+    EXPECT_EQ(run({"targets", "--sections", "windows_core"}).exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUnusableSettings,
+    ::testing::Values(
+        UnusableSettingsCase {"SyntaxError", "{\"min_age_hours\": 24,\n \"keep\": [\"*.keep\"],}",
+                              "it is not valid JSON (line 2, column 21: "},
+        UnusableSettingsCase {"AgeAsText", R"({"min_age_hours": "24", "keep": ["*.keep"]})",
+                              "\"min_age_hours\" holds \"24\", but it takes whole hours from 0 to 87840"},
+        UnusableSettingsCase {"AgeAboveTenYears", R"({"min_age_hours": 87841})", "\"min_age_hours\" holds 87841"},
+        UnusableSettingsCase {"KeepEntryRelative", R"({"keep": ["*.keep", "relative/note.keep"]})",
+                              "\"keep\" holds \"relative/note.keep\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
 {
     if (platform::real_platform().catalogue_kind() == platform::CatalogueKind::windows) {

@@ -78,6 +78,10 @@ const std::set<std::string_view> ADDED_KEYS {
     "review_title", "review_subtitle", "review_filter", "review_selected", "review_clean", "review_col_name",
     "review_col_size", "review_col_files", "review_col_share", "review_col_modified", "review_top_folder",
     "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
+    // a settings file that cannot be used: what is wrong, the rules of its members, and its reset
+    "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
+    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep",
+    "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -130,6 +134,15 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_kept_recent", {"path"}},
     {"log_kept_folder", {"path"}},
     {"summary_age", {"hours"}},
+    {"settings_problem", {"file", "problem"}},
+    {"settings_unreadable", {"error"}},
+    {"settings_not_json", {"error"}},
+    {"settings_comment", {"error"}},
+    {"settings_bad_member", {"member", "rule", "value"}},
+    {"settings_rule_age", {"max"}},
+    {"settings_reset_question", {"backup", "problem"}},
+    {"settings_reset_done", {"path"}},
+    {"settings_reset_failed", {"error"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

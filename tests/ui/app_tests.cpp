@@ -4,7 +4,9 @@
 #include "wait.hpp"
 
 #include "i18n/texts.hpp"
+#include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
+#include "support/settings.hpp"
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/log_view.hpp"
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void what_a_run_left_alone();
     void restart_as_admin_data();
     void restart_as_admin();
+    void unusable_settings_data();
+    void unusable_settings();
 };
 
 void AppTests::start_up_data()
@@ -869,6 +873,82 @@ void AppTests::restart_as_admin()
     QCOMPARE(rig.platform.restart_calls.load(), 1);
     QCOMPARE(app.window().isVisible(), !closes);
     QCOMPARE(rig.dialogs.errors.size(), Outcome(outcome) == Outcome::fail ? 1 : 0);
+}
+
+void AppTests::unusable_settings_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("reset_at_start");
+    QTest::newRow("syntax error, kept to fix by hand") << R"({"min_age_hours": 24,})" << "it" << false;
+    QTest::newRow("age as text, reset at start") << R"({"language": "de", "min_age_hours": "24"})" << "de" << true;
+    QTest::newRow("relative keep entry, kept") << R"({"language": "fr", "keep": ["notes/a.txt"]})" << "fr" << false;
+}
+
+// A settings file that cannot be used: one question at start, in the
+// interface language, names it and what is wrong. Until it is reset no run
+// starts (each asks the same question) and nothing writes the file; a reset
+// moves it aside whole and the defaults hold.
+void AppTests::unusable_settings()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, code);
+    QFETCH(bool, reset_at_start);
+    const std::string bytes = settings.toStdString();
+    AppRig rig(bytes);
+    const auto files = make_fixture(rig.sandbox);
+    const std::filesystem::path path = rig.config_path();
+    const std::filesystem::path aside = platform::path_from_utf8(platform::path_to_utf8(path) + ".broken");
+    const std::optional<SettingsProblem> problem = read_settings(path).problem;
+    QVERIFY(problem);
+    const QString question = QString::fromStdString(i18n::translate(
+        code.toStdString(), "settings_reset_question",
+        {{"problem", settings_problem_text(*problem, code.toStdString())}, {"backup", platform::path_to_utf8(aside)}}));
+    rig.dialogs.answers = {reset_at_start};
+    SovexApp& app = *rig.app;
+    QVERIFY(rig.dialogs.questions.isEmpty());  // asked once the event loop runs, over the window
+    SOVEX_TRY_COMPARE(rig.dialogs.questions.size(), qsizetype(1));
+    QCOMPARE(rig.dialogs.questions.front(), question);
+
+    if (!reset_at_start) {
+        app.runs().run_clean();
+        app.runs().run_scan();
+        app.runs().run_clean_for_sections({Section::windows_core});
+        QCOMPARE(rig.dialogs.questions, QStringList({question, question, question, question}));
+        QVERIFY(app.idle());
+        QVERIFY(app.state().current_report->empty());
+        // Changes hold for this session only, and the user is told so.
+        app.state().min_age_hours.set(72);
+        app.state().language_choice.set(QStringLiteral("English"));
+        app.apply_language();
+        QCOMPARE(rig.dialogs.infos,
+                 QStringList {QString::fromStdString(i18n::translate("en", "settings_session_only"))});
+        QCOMPARE(sovex::test::read_file(path), bytes);
+        QVERIFY(!std::filesystem::exists(aside));
+        QCOMPARE(existing(files), int(files.size()));
+
+        // Reset when a clean is refused: that clean still waits to be started again.
+        rig.dialogs.answers = {true};
+        app.runs().run_clean();
+        QVERIFY(app.idle());
+        QCOMPARE(existing(files), int(files.size()));
+    }
+    const std::string lang = app.state().language->code();
+    QCOMPARE(rig.dialogs.infos.back(), QString::fromStdString(i18n::translate(
+                                           lang, "settings_reset_done", {{"path", platform::path_to_utf8(aside)}})));
+    QCOMPARE(sovex::test::read_file(aside), bytes);
+    QVERIFY(!std::filesystem::exists(path));
+    QCOMPARE(app.state().min_age_hours.get(), 0);
+    QVERIFY(app.state().keep.get().empty());
+
+    // The defaults hold: a clean runs, and a change is saved again.
+    rig.dialogs.answers = {true, false};
+    app.runs().run_clean();
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(existing(files), 0);
+    app.state().min_age_hours.set(24);
+    QCOMPARE(load_config(path).value("min_age_hours", 0), 24);
+    QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(AppTests)

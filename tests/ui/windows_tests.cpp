@@ -605,7 +605,7 @@ void WindowsTests::apply_language()
     // The settings file holds the code, every other entry as it was.
     QCOMPARE(QString::fromStdString(load_config(rig.config_path()).dump()), saved);
     QCOMPARE(app.state().language->code(), code);
-    QCOMPARE(app.state().app_config.dump(), saved.toStdString());
+    QCOMPARE(app.state().settings_file.settings().dump(), saved.toStdString());
 
     // Every secondary window is gone and every slot empty.
     settle();

@@ -1,0 +1,38 @@
+#include "ui/settings_reset.hpp"
+
+#include "platform/platform.hpp"
+#include "ui/app_state.hpp"
+#include "ui/dialogs.hpp"
+
+namespace sovex::ui {
+
+bool offer_settings_reset(AppState& state, Dialogs& dialogs, QWidget* parent)
+{
+    const std::optional<SettingsProblem>& problem = state.settings_file.problem();
+    if (!problem)
+        return false;
+    const std::string backup = platform::path_to_utf8(state.settings_file.broken_copy_path());
+    const QString question = state.text(
+        "settings_reset_question",
+        {{"problem", settings_problem_text(*problem, state.language->code())}, {"backup", backup}});
+    if (!dialogs.question(parent, question))
+        return false;
+    // The defaults go in while the problem still holds every save back, so no
+    // file is written half-way; the next change writes a fresh one.
+    const RunFilters before = state.run_filters();
+    const RunFilters defaults;
+    state.min_age_hours.set(defaults.min_age_hours);
+    state.keep.set(defaults.keep);
+    const SettingsFile::ResetResult reset = state.settings_file.reset();
+    if (!reset.error.empty()) {
+        state.min_age_hours.set(before.min_age_hours);
+        state.keep.set(before.keep);
+        dialogs.error(parent, state.text("settings_reset_failed", {{"error", reset.error}}));
+        return false;
+    }
+    if (!reset.moved_to.empty())
+        dialogs.information(parent, state.text("settings_reset_done", {{"path", platform::path_to_utf8(reset.moved_to)}}));
+    return true;
+}
+
+}  // namespace sovex::ui
