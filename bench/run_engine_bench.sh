@@ -6,12 +6,15 @@
 # turns run by run; prints min, median and max, the ratios and peak memory.
 #
 #   bench/run_engine_bench.sh [--root DIR] [--files N] [--runs N] [--cli PATH] [--keep]
-#                             [--layout profile|folders|flat|chain]
+#                             [--layout profile|folders|flat|chain] [--keep-list]
 #
 # --layout picks the tree (bench/make_profile.py): the user profile, or one
 # shape in the temporary folder (ten files per folder, one flat folder, or a
 # chain --files folders deep, which is made afresh for each run as no copy
 # tool follows it that deep).
+# --keep-list adds a case: sovex-cli clean --yes with a settings file holding
+# a 1 MiB keep list that keeps nothing (bench/make_keep_list.py), against the
+# same clean without one, the two taking turns; prints the ratio of medians.
 # Everything happens below DIR (default: a new folder under /dev/shm, where the
 # ratio shows the programs' own work rather than the disk's). Every variable
 # that names a user or system folder points into the copy being worked on.
@@ -26,6 +29,7 @@ runs=7
 cli="$repo/build/cli-release/bin/sovex-cli"
 keep=0
 layout=profile
+keep_list=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -34,7 +38,8 @@ while [ $# -gt 0 ]; do
     --cli) cli=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --layout) layout=$2; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --keep-list) keep_list=1; shift ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run_engine_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -112,7 +117,7 @@ check_clean() {  # copy, who cleaned it
   local left outside
   mapfile -t roots < <(copy_roots "$1")
   left=$(find "${roots[@]}" -type f 2>/dev/null | wc -l)
-  outside=$(find "$root/$1/outside" "$root/$1/home" -type f | wc -l)
+  outside=$(find "$root/$1/outside" "$root/$1/home" -type f ! -name .sovex_settings.json | wc -l)
   if [ "$left" != 0 ] || [ "$outside" != 51 ]; then
     echo "WARNING: after $2: $left files left in the targets, $outside of 51 files outside them" >&2
   fi
@@ -140,26 +145,52 @@ clean_sovex() {
     in_profile "$root/work" "$cli" clean --yes --sections "$sections"
   check_clean work sovex-cli
 }
+# The keep-list case: the same clean, without and with the list in the copy's settings.
+keep_plain() { clean_sovex; }
+keep_list() {
+  fresh_copy work
+  cp "$root/keep-settings.json" "$root/work/home/.sovex_settings.json"
+  timed "$root/clean-keep.json" "$root/clean-keep.log" \
+    in_profile "$root/work" "$cli" clean --yes --sections "$sections"
+  check_clean work "sovex-cli with the keep list"
+}
 
 results="$root/results.txt"
 : > "$results"
-one_round() {  # kind (scan|clean), 0: find first or 1: sovex-cli first, 1: count it or 0: warm-up
+one_round() {  # kind (scan|clean|keep), 0: reference first or 1: sovex-cli first, 1: count it or 0: warm-up
   local kind=$1 first=$2 counted=$3 who figures
   local order=(find sovex)
-  [ "$first" = 1 ] && order=(sovex find)
+  [ "$kind" = keep ] && order=(plain list)
+  [ "$first" = 1 ] && order=("${order[1]}" "${order[0]}")
   for who in "${order[@]}"; do
     figures=$("${kind}_${who}")
     if [ "$counted" = 1 ]; then echo "$kind $who $figures" >> "$results"; fi
   done
 }
 
+if [ "$keep_list" = 1 ]; then
+  python3 "$here/make_keep_list.py" "$root/keep-settings.json" --folders "$root/kept"
+  # A list the program did not read would cost nothing: with "*" added, a scan must count no file.
+  python3 "$here/make_keep_list.py" "$root/pristine/home/.sovex_settings.json" --folders "$root/kept-check" \
+    --with-star >/dev/null
+  counted=$(in_profile "$root/pristine" "$cli" scan --sections "$sections" 2>/dev/null \
+    | python3 -c "import json, sys; print(json.load(sys.stdin)['total_files'])")
+  rm -r -- "$root/pristine/home/.sovex_settings.json" "$root/kept-check"
+  if [ "$counted" != 0 ]; then
+    echo "run_engine_bench.sh: the keep list was not applied ($counted files counted with '*' on it)" >&2
+    exit 1
+  fi
+fi
+
 echo "Warming up ..."
 one_round scan 0 0
 one_round clean 0 0
+if [ "$keep_list" = 1 ]; then one_round keep 0 0; fi
 echo "Timing $runs runs of each, alternating ..."
 for i in $(seq 1 "$runs"); do
   one_round scan $((i % 2)) 1
   one_round clean $((i % 2)) 1
+  if [ "$keep_list" = 1 ]; then one_round keep $((i % 2)) 1; fi
 done
 
 echo
@@ -194,4 +225,11 @@ for kind, target in (("scan", 0.85), ("clean", 1.05)):
 for kind in ("scan", "clean"):
     peak = max(k for _, k in data[(kind, "sovex")]) / 1024
     print(f"peak memory of sovex-cli {kind}: {peak:.1f} MiB")
+if ("keep", "list") in data:
+    plain = [s for s, _ in data[("keep", "plain")]]
+    listed = [s for s, _ in data[("keep", "list")]]
+    print(f"\nclean with a 1 MiB keep list: {fmt(listed)} s; without: {fmt(plain)} s")
+    print(f"keep-list ratio with / without: of medians {statistics.median(listed) / statistics.median(plain):.3f} "
+          f"(target <= 2); peak memory {max(k for _, k in data[('keep', 'list')]) / 1024:.1f} MiB "
+          f"against {max(k for _, k in data[('keep', 'plain')]) / 1024:.1f} MiB")
 PY

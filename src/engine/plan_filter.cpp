@@ -47,7 +47,7 @@ bool CleanerEngine::PlanFilter::kept(std::uint32_t folder)
         if (parent != platform::FolderList::NO_PARENT)
             below_kept = kept(parent);
         else
-            found = run_.kept_folders.find_any(platform::walk_ancestry(folders.path(folder)));
+            found = run_.kept_folders.find_any(platform::walk_ancestry(folders.path(folder), platform::Reach::root));
     }
     if (found != engine_detail::KeptFolders::NONE)
         engine_.log_kept_folder(run_, found);

@@ -196,18 +196,20 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         return;
     }
     const bool single = target.mode == TargetMode::single;
-    // Climbing from the target finds an earlier target above it (or the same
-    // folder), and a kept folder it lies in.
-    std::uint8_t covered = engine_detail::WALKED_NONE;
-    if (!run.walked.empty() || !run.kept_folders.empty()) {
-        const std::vector<platform::FileId> ancestry
-            = platform::walk_ancestry(single ? target.path.parent_path() : target.path);
-        if (const std::size_t kept = run.kept_folders.find_any(ancestry); kept != engine_detail::KeptFolders::NONE) {
+    // Climbing from the target finds a kept folder it lies in (up to the root,
+    // across mounts), and an earlier target above it or the same folder (as far
+    // as that target's walk could have come down).
+    const std::filesystem::path top_folder = single ? target.path.parent_path() : target.path;
+    if (!run.kept_folders.empty()) {
+        const std::size_t kept = run.kept_folders.find_any(platform::walk_ancestry(top_folder, platform::Reach::root));
+        if (kept != engine_detail::KeptFolders::NONE) {
             log_kept_folder(run, kept);
             return;
         }
-        covered = run.walked.covering(ancestry);
     }
+    std::uint8_t covered = engine_detail::WALKED_NONE;
+    if (!run.walked.empty())
+        covered = run.walked.covering(platform::walk_ancestry(top_folder, platform::Reach::walkable));
     TargetWalk walk(*this, run, target.mode, sink, covered);
     const std::uint32_t top = std::uint32_t(run.folders.size());
     if (single) {

@@ -7,6 +7,17 @@ namespace sovex::platform {
 using namespace posix_files;
 namespace fs = std::filesystem;
 
+namespace {
+
+// A climb only asks each folder what it is: search permission is enough where the system allows it.
+#ifdef O_PATH
+constexpr int CLIMB_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int CLIMB_FLAGS = DIR_FLAGS;
+#endif
+
+}  // namespace
+
 std::optional<std::uint64_t> FoundFile::size() const
 {
     if (known_size_)
@@ -82,9 +93,23 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     return {};
 }
 
-std::vector<FileId> walk_ancestry(const fs::path& folder)
+std::vector<FileId> walk_ancestry(const fs::path& folder, Reach reach)
 {
     std::vector<FileId> chain;
+    if (reach == Reach::root) {
+        // ".." of a mount's root is the folder it is mounted on, and ".." of "/" is "/" itself.
+        // Opened only to climb: a folder above that may be passed through but not listed is no end.
+        Fd fd(::open(folder.c_str(), CLIMB_FLAGS));
+        struct stat info {};
+        while (fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            const FileId id = id_of(info);
+            if (!chain.empty() && chain.back() == id)
+                break;
+            chain.push_back(id);
+            fd = Fd(::openat(fd.get(), "..", CLIMB_FLAGS));
+        }
+        return chain;
+    }
     Fd fd(::open(folder.c_str(), DIR_FLAGS));
     FileId id;
     bool mount_root = false;

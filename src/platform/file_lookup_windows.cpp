@@ -118,7 +118,7 @@ WalkResult find_file(const fs::path& file, FolderList& folders, WalkVisitor& vis
     return {};
 }
 
-std::vector<FileId> walk_ancestry(const fs::path& folder)
+std::vector<FileId> walk_ancestry(const fs::path& folder, Reach reach)
 {
     std::vector<FileId> chain;
     DWORD error = 0;
@@ -131,15 +131,24 @@ std::vector<FileId> walk_ancestry(const fs::path& folder)
     if (final_path.empty())
         return chain;
     // The final path leads through no link: its parents are those a walk would come down from,
-    // until another volume (a mount point) or a folder that cannot be listed.
+    // until another volume (a mount point) or a folder that cannot be listed. Up to the root,
+    // a folder is only asked what it is, and one that will not say is passed over.
     const DWORD volume = info.dwVolumeSerialNumber;
-    for (fs::path at = final_path.parent_path(); at.has_relative_path(); at = at.parent_path()) {
+    for (fs::path at = final_path; at.has_relative_path();) {
+        at = at.parent_path();
+        if (reach == Reach::root) {
+            const Handle step(::CreateFileW(at.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, SHARE_ALL, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (step && query(step.get(), info))
+                chain.push_back(id_of(info));
+            continue;
+        }
+        if (!at.has_relative_path())
+            break;
         const Handle step = open_folder_by_path(at, error);
         if (!step || !query(step.get(), info) || info.dwVolumeSerialNumber != volume || !is_plain_folder(info.dwFileAttributes))
             break;
         chain.push_back(id_of(info));
-        if (at.parent_path() == at)
-            break;
     }
     return chain;
 }

@@ -278,11 +278,21 @@ WalkResult walk_folder(const std::filesystem::path& root, const HomeGuard& guard
 // one; its folder is entered first like a walk's.
 WalkResult find_file(const std::filesystem::path& file, FolderList& folders, WalkVisitor& visitor);
 
-// `folder` and the folders above it from which a walk would reach it: up to
-// the root of its file system, stopping below a folder that cannot be listed
-// or that lies on another file system. Identities, `folder` first; empty
-// when it cannot be opened.
-std::vector<FileId> walk_ancestry(const std::filesystem::path& folder);
+// How far walk_ancestry climbs. An earlier target above a folder counts only
+// if its walk could have come down to it, and walks cross no mount; a kept
+// folder keeps everything below it, however many mounts lie between.
+enum class Reach {
+    // Up to the root of the folder's file system, stopping below a folder
+    // that cannot be listed or that lies on another file system.
+    walkable,
+    // Every folder above, across mounts and volumes, up to and including
+    // "/" or the drive root; a folder whose identity cannot be read is left out.
+    root,
+};
+
+// `folder` and the folders above it, as far as `reach`: identities, `folder`
+// first; empty when it cannot be opened.
+std::vector<FileId> walk_ancestry(const std::filesystem::path& folder, Reach reach);
 
 // Names of the immediate subfolders (not links to folders) in listing order.
 // Throws PlatformError when the folder cannot be listed.

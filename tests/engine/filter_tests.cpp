@@ -1,5 +1,6 @@
 // What every run keeps out: files changed recently, names on the keep list,
 // and kept folders with everything below them.
+#include "engine/scan_files.hpp"
 #include "engine_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 namespace fs = std::filesystem;
 using namespace sovex;
 using namespace sovex::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -182,5 +184,49 @@ TEST_F(EngineTest, ATargetInsideAKeptFolderYieldsNothingAndSaysSoOnce)
         EXPECT_THAT(logged, ElementsAre("log_kept_folder path=" + kept)) << text(target.path);
     }
 }
+
+// A kept folder keeps everything below it however far up it lies: above the
+// mount of a temporary folder of its own, or the root of the drive itself.
+struct KeptAboveCase {
+    const char* name;
+    bool keep_drive_root;  // else the home
+    bool temp_mounted;     // the temporary folder, inside the home, a file system of its own
+    friend void PrintTo(const KeptAboveCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const KeptAboveCase KEPT_ABOVE_CASES[] = {
+    {"HomeAboveAMountedTemp", false, true},
+    {"DriveRootAboveAMountedTemp", true, true},
+    {"DriveRoot", true, false},
+};
+
+class KeptAboveTest : public EngineTest, public ::testing::WithParamInterface<KeptAboveCase> {};
+
+TEST_P(KeptAboveTest, NothingBelowGoesByCleanOrPlan)
+{
+    const KeptAboveCase& row = GetParam();
+    const fs::path temp = sandbox.home() / "temp";
+    if (row.temp_mounted && !mount_scratch(temp))
+        GTEST_SKIP() << "this test may not mount a file system here";
+    fs::create_directories(temp);
+    fs::permissions(temp, fs::perms::owner_all);
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        sandbox.set_env(name, text(temp));
+    const std::vector<fs::path> files {file("home/temp/a.tmp"), file("home/temp/sub/b.tmp")};
+    const ScanReport scan = engine.scan({Section::windows_core});
+    ASSERT_EQ(scan.breakdown.at(0).files, files.size()) << "the target reaches them: only the keep list holds them";
+
+    const std::string kept = platform::path_to_utf8(row.keep_drive_root ? sandbox.root().root_path() : sandbox.home());
+    engine.filters.keep = {kept};
+    EXPECT_EQ(engine.clean({Section::windows_core}).removed_files, 0u);
+    const CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), true), {}};
+    EXPECT_EQ(engine.clean_plan(plan).removed_files, 0u);
+    for (const fs::path& path : files)
+        EXPECT_TRUE(fs::exists(path)) << text(path);
+    EXPECT_THAT(logged, Contains("log_kept_folder path=" + kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptAbove, KeptAboveTest, ::testing::ValuesIn(KEPT_ABOVE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
