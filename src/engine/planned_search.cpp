@@ -103,25 +103,31 @@ void CleanerEngine::PlannedSearch::check_targets()
                                                       ? targets_[index].path.parent_path()
                                                       : targets_[index].path);
     }
+    std::vector<std::size_t> singles;  // the file targets in the folder at hand
     for (std::uint32_t folder = 0; folder < planned_.folder_count(); ++folder) {
         const NativeStringView key = planned_.folder_key(folder);
         bool whole = false;  // held by a folder target
+        singles.clear();
         for (std::size_t index = 0; index < targets_.size(); ++index) {
-            if (!tops[index].empty() && targets_[index].mode != TargetMode::single && key.starts_with(tops[index]))
+            if (tops[index].empty())
+                continue;
+            if (targets_[index].mode == TargetMode::single) {
+                if (key == tops[index])
+                    singles.push_back(index);
+            } else if (key.starts_with(tops[index])) {
                 whole = walked_[index] = true;
+            }
         }
         for (std::size_t at = planned_.first_file(folder); at < planned_.end_file(folder); ++at) {
-            const NativeStringView name = planned_.file(at).name;
             bool inside = whole;
-            for (std::size_t index = 0; index < targets_.size(); ++index) {
-                if (targets_[index].mode == TargetMode::single && !tops[index].empty() && key == tops[index]
-                    && name == targets_[index].path.filename().native())
+            for (const std::size_t index : singles) {
+                if (planned_.file(at).name == targets_[index].path.filename().native())
                     inside = walked_[index] = true;
             }
             if (!inside) {
                 throw std::invalid_argument("plan refused, nothing was deleted: '"
                                             + platform::path_to_utf8_lossy(std::filesystem::path(NativeString(key))
-                                                                           / name)
+                                                                           / planned_.file(at).name)
                                             + "' is not a file of any cleanup target");
             }
         }
