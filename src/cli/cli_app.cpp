@@ -162,10 +162,8 @@ CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, co
     std::ifstream in(platform::path_from_utf8(*options.plan), std::ios::binary);
     if (!in)
         throw std::invalid_argument("cannot open the plan '" + *options.plan + "'; nothing was deleted");
-    const std::vector<PlannedFile> planned = read_plan(in);
-    std::shared_ptr<const ScanFiles> files = engine.find_planned_files(planned);
-    const std::size_t count = files->size();
-    return engine.clean_plan({std::move(files), std::vector<bool>(count, true), options.sections}, progress);
+    const PlannedList planned = read_plan(in);
+    return engine.clean_planned(planned, options.sections, progress);
 }
 
 // The target list or the report; the sections are the command line's, all

@@ -1,5 +1,6 @@
 #include "cli/plan_file.hpp"
 
+#include "cli/base64.hpp"
 #include "platform/platform.hpp"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,9 @@ namespace sovex::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// U+FFFD in UTF-8: what a converter puts for bytes it cannot read.
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
 template <typename Number>
 Number number_at(const Json& line, const char* key)
@@ -25,17 +29,41 @@ Number number_at(const Json& line, const char* key)
     return value.get<Number>();
 }
 
-PlannedFile planned_from(const Json& line)
+std::filesystem::path path_of(const Json& line)
 {
-    if (!line.at("target").is_string() || !line.at("path").is_string())
-        throw std::invalid_argument("\"target\" and \"path\" must be text");
-    PlannedFile file;
-    file.path = platform::path_from_utf8(line.at("path").get<std::string>());
-    file.stamp.size = number_at<std::uint64_t>(line, "size");
-    file.stamp.modified = number_at<std::int64_t>(line, "mtime");
+    const std::string& text = line.at("path").get_ref<const std::string&>();
+    if (!line.contains("path_bytes")) {
+        // It may stand for a name that is not UTF-8 as well as for its own:
+        // which one cannot be told, and the wrong one must never be deleted.
+        if (text.find(REPLACEMENT) != std::string::npos)
+            throw std::invalid_argument("\"path\" holds U+FFFD and there is no \"path_bytes\" to tell which file "
+                                        "it names; list the files again with scan --files");
+        return platform::path_from_utf8(text);
+    }
+    const Json& bytes = line.at("path_bytes");
+    const std::optional<std::string> decoded
+        = bytes.is_string() ? base64_decode(bytes.get_ref<const std::string&>()) : std::nullopt;
+    if (!decoded)
+        throw std::invalid_argument("\"path_bytes\" is not base64");
+    return platform::path_from_bytes(*decoded);
+}
+
+platform::EntryStamp stamp_of(const Json& line)
+{
+    platform::EntryStamp stamp;
+    stamp.size = number_at<std::uint64_t>(line, "size");
+    stamp.modified = number_at<std::int64_t>(line, "mtime");
+    if (line.contains("mtime_ns")) {
+        const auto ns = number_at<std::int64_t>(line, "mtime_ns");
+        if (platform::whole_seconds(ns) != stamp.modified)
+            throw std::invalid_argument("\"mtime_ns\" is not within the second \"mtime\" gives");
+        stamp.modified_ns = std::uint32_t(ns - stamp.modified * platform::NS_PER_SECOND);
+    }
+    if (line.contains("ctime_ns"))
+        stamp.status_changed = number_at<std::int64_t>(line, "ctime_ns");
     if (line.contains("volume") || line.contains("inode"))
-        file.stamp.id = {number_at<std::uint64_t>(line, "volume"), number_at<std::uint64_t>(line, "inode")};
-    return file;
+        stamp.id = {number_at<std::uint64_t>(line, "volume"), number_at<std::uint64_t>(line, "inode")};
+    return stamp;
 }
 
 }  // namespace
@@ -45,11 +73,17 @@ std::string file_list_lines(const ScanFiles& files, std::size_t from, std::size_
     std::string out;
     for (std::size_t index = from; index < to && index < files.size(); ++index) {
         const ScanFiles::File file = files.file(index);
+        const std::filesystem::path path = files.path(index);
         Json line = Json::object();
         line["target"] = files.targets()[file.target].label;
-        line["path"] = platform::path_to_utf8(files.path(index));
+        line["path"] = platform::path_to_utf8_lossy(path);
+        if (!platform::utf8_names_exactly(path))
+            line["path_bytes"] = base64_encode(platform::path_to_bytes(path));
         line["size"] = file.stamp.size;
         line["mtime"] = file.stamp.modified;
+        if (file.stamp.modified_ns != platform::EntryStamp::UNKNOWN_NS)
+            line["mtime_ns"] = file.stamp.modified * platform::NS_PER_SECOND + file.stamp.modified_ns;
+        line["ctime_ns"] = file.stamp.status_changed;
         line["volume"] = file.stamp.id.volume;
         line["inode"] = file.stamp.id.index;
         out += line.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -58,9 +92,9 @@ std::string file_list_lines(const ScanFiles& files, std::size_t from, std::size_
     return out;
 }
 
-std::vector<PlannedFile> read_plan(std::istream& in)
+PlannedList read_plan(std::istream& in)
 {
-    std::vector<PlannedFile> planned;
+    PlannedList planned;
     std::string text;
     for (std::size_t number = 1; std::getline(in, text); ++number) {
         if (!text.empty() && text.back() == '\r')
@@ -73,7 +107,9 @@ std::vector<PlannedFile> read_plan(std::istream& in)
                 throw std::invalid_argument("not a JSON object");
             if (line.contains("mode"))
                 continue;  // the report that comes before the list
-            planned.push_back(planned_from(line));
+            if (!line.at("target").is_string() || !line.at("path").is_string())
+                throw std::invalid_argument("\"target\" and \"path\" must be text");
+            planned.add(path_of(line), stamp_of(line));
         } catch (const std::exception& error) {
             throw std::invalid_argument("plan refused, nothing was deleted: line " + std::to_string(number) + ": "
                                         + error.what());
@@ -81,6 +117,7 @@ std::vector<PlannedFile> read_plan(std::istream& in)
     }
     if (in.bad())
         throw std::invalid_argument("plan refused, nothing was deleted: the file cannot be read");
+    planned.finish();
     return planned;
 }
 

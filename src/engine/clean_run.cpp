@@ -5,6 +5,7 @@
 #include "engine/cleaner_engine.hpp"
 #include "engine/path_texts.hpp"
 #include "engine/plan_filter.hpp"
+#include "engine/planned_search.hpp"
 #include "engine/scan_files.hpp"
 
 #include <algorithm>
@@ -123,6 +124,16 @@ public:
     {
     }
 
+    // A plan read from a file: its files are searched for first.
+    CleanRun(const CleanerEngine& engine, const PlannedList& planned, SectionSet sections,
+             const ProgressCallback& progress_callback)
+        : engine_(engine), sections_(sections), progress_callback_(progress_callback),
+          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
+          search_(std::make_unique<PlannedSearch>(engine, planned, run_, browsers_left_out_)),
+          breakdown_slot_(search_->target_count(), NOT_YET)
+    {
+    }
+
     CleanReport run();
 
 private:
@@ -131,6 +142,7 @@ private:
     void list_candidates();
     void delete_candidates(platform::FileRemover& remover);
     void delete_planned(platform::FileRemover& remover);
+    void delete_searched(platform::FileRemover& remover);
     // One file's removal, `remove` given the remover; false once a stop ends the run.
     template <typename Remove>
     bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
@@ -144,9 +156,14 @@ private:
     }
     const std::string& label(std::uint32_t target) const
     {
-        return plan_ ? plan_->files->targets()[target].label : targets_[target].label;
+        return plan_ ? plan_->files->targets()[target].label
+             : search_ ? search_->label(target)
+                       : targets_[target].label;
     }
-    const platform::FolderList& folders() const { return plan_ ? plan_->files->folders() : run_.folders; }
+    const platform::FolderList& folders() const
+    {
+        return plan_ ? plan_->files->folders() : search_ ? search_->folders() : run_.folders;
+    }
 
     const CleanerEngine& engine_;
     const SectionSet sections_;
@@ -157,6 +174,7 @@ private:
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
     std::unique_ptr<PlanFilter> plan_filter_;
+    std::unique_ptr<PlannedSearch> search_;  // of a plan read from a file
     std::optional<engine_detail::PathTexts> paths_;  // over folders(), once they are complete
     engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
     engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
@@ -178,6 +196,14 @@ CleanReport CleanerEngine::CleanRun::run()
         // Whatever a walk would leave out now is left out of the plan too.
         plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_, browsers_left_out_);
         file_count_ = plan_filter_->count();
+    } else if (search_) {
+        search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line) {
+            ++report_.skipped_files;
+            ++(report_.*reason);
+            if (!line.empty())
+                engine_.log(line);
+        });
+        file_count_ = search_->count();
     } else {
         list_candidates();
         file_count_ = candidates_.size();
@@ -200,6 +226,8 @@ CleanReport CleanerEngine::CleanRun::run()
         paths_.emplace(folders());
         if (plan_)
             delete_planned(remover);
+        else if (search_)
+            delete_searched(remover);
         else
             delete_candidates(remover);
     }
@@ -257,6 +285,15 @@ void CleanerEngine::CleanRun::delete_planned(platform::FileRemover& remover)
                   [&] { return remover.remove_unchanged(file.folder, file.name, file.stamp, rule); }))
             return;
     }
+}
+
+void CleanerEngine::CleanRun::delete_searched(platform::FileRemover& remover)
+{
+    search_->for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
+                          const platform::EntryStamp& stamp) {
+        const platform::RemovalRule rule = run_.removal_rule(search_->mode(target));
+        return take(target, folder, name, [&] { return remover.remove_unchanged(folder, name, stamp, rule); });
+    });
 }
 
 template <typename Remove>
@@ -373,6 +410,14 @@ CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const ProgressCallb
     if (!plan.files || plan.chosen.size() != plan.files->size())
         throw std::invalid_argument("a clean plan needs its file list and one choice per file");
     CleanReport report = CleanRun(*this, plan, progress_callback).run();
+    last_report = report;
+    return report;
+}
+
+CleanReport CleanerEngine::clean_planned(const PlannedList& planned, SectionSet sections,
+                                         const ProgressCallback& progress_callback)
+{
+    CleanReport report = CleanRun(*this, planned, sections, progress_callback).run();
     last_report = report;
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue_parts.hpp"
 #include "engine/cleanup_target.hpp"
+#include "engine/planned_list.hpp"
 #include "engine/report.hpp"
 #include "engine/scan_files.hpp"
 #include "engine/run_walk.hpp"
@@ -37,13 +38,6 @@ using SectionLabels = std::vector<std::pair<Section, std::string>>;
 // only while the visitor runs.
 using TargetFile = platform::FoundFile;
 using TargetFileVisitor = std::function<void(const TargetFile& file)>;
-
-// One file of a plan read from a file: where it is and what it was when it
-// was listed (an id of {0, 0}: not compared).
-struct PlannedFile {
-    std::filesystem::path path;
-    ScannedStamp stamp;
-};
 
 class CleanerEngine final {
 public:
@@ -94,18 +88,28 @@ public:
     // clean(); then the extra steps of plan.sections. Throws
     // std::invalid_argument when the choices do not match the list.
     CleanReport clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback = {});
-    // The list of a plan read from a file: the planned files that the normal
-    // walk of the catalogue's targets holding them finds now, each with the
-    // plan's stamp, for clean_plan; one "already gone" line for each of the
-    // others. Throws std::invalid_argument, before any walk, when a path is
-    // not absolute, holds "." or "..", or lies in no target (lexically: not
-    // below a target folder, not a target file).
-    std::shared_ptr<const ScanFiles> find_planned_files(const std::vector<PlannedFile>& planned) const;
+    // Deletes the files of a plan read from a file (`planned`, finished):
+    // those the normal walk of the catalogue's targets holding them finds
+    // now, each only while it is still what the plan says, as clean_plan
+    // does; then the extra steps of `sections`. Every planned file the search
+    // reached counts once: removed, or skipped for one reason (not in its
+    // folder: gone_files; below a folder the walk could not read:
+    // unreadable_files; a folder, something else that is not a file, or a
+    // file the target does not clean or that lies on another file system:
+    // failed_files). A name listed twice is one file. What a stop leaves
+    // unsearched, and what the keep list or a running browser keeps, is not
+    // counted, as in every clean. Throws std::invalid_argument, before any
+    // walk, when a file lies in no target (lexically: not below a target
+    // folder, not a target file).
+    CleanReport clean_planned(const PlannedList& planned, SectionSet sections,
+                              const ProgressCallback& progress_callback = {});
 
 private:
     class TargetWalk;
     class CleanRun;
     class PlanFilter;
+    class KeptBelow;
+    class PlannedSearch;
     class LinuxCatalogue;
 
     // The catalogue, with where each browser profile's targets lie in it and,
@@ -125,7 +129,9 @@ private:
 
     // The labels of the chosen sections, in their fixed order.
     std::vector<std::string> section_names(SectionSet sections) const;
-    void walk_target(const CleanupTarget& target, engine_detail::RunWalk& run, engine_detail::FileSink& sink) const;
+    // The top folder's walk status (refused_root for any refusal).
+    platform::WalkStatus walk_target(const CleanupTarget& target, engine_detail::RunWalk& run,
+                                     engine_detail::FileSink& sink) const;
     void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
     // Says once per run that the kept folder `at` was left out.
     void log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const;

@@ -6,8 +6,8 @@ namespace sovex {
 
 CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run,
                                       std::vector<std::string>& browsers_left_out)
-    : engine_(engine), files_(*plan.files), run_(run), kept_(files_.folders().size(), Kept::unknown),
-      takes_(files_.size(), false), modes_(files_.targets().size(), TargetMode::all)
+    : files_(*plan.files), run_(run), kept_(engine, files_.folders(), run), takes_(files_.size(), false),
+      modes_(files_.targets().size(), TargetMode::all)
 {
     // The plan's targets still in the catalogue, a running browser's left out.
     SectionSet sections;
@@ -27,7 +27,7 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
             const ScanFiles::File file = files_.file(index);
             if (!run_.keep_patterns.empty() && run_.keep_patterns.matches(file.name))
                 continue;
-            if (!run_.kept_folders.empty() && kept(file.folder))
+            if (!run_.kept_folders.empty() && kept_(file.folder))
                 continue;
             takes_[index] = true;
             ++count_;
@@ -35,19 +35,18 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
     }
 }
 
-bool CleanerEngine::PlanFilter::kept(std::uint32_t folder)
+bool CleanerEngine::KeptBelow::operator()(std::uint32_t folder)
 {
     if (kept_[folder] != Kept::unknown)
         return kept_[folder] == Kept::yes;
-    const platform::FolderList& folders = files_.folders();
-    const std::uint32_t parent = folders[folder].parent;
-    std::size_t found = run_.kept_folders.find(folders[folder].id);
+    const std::uint32_t parent = folders_[folder].parent;
+    std::size_t found = run_.kept_folders.find(folders_[folder].id);
     bool below_kept = false;
     if (found == engine_detail::KeptFolders::NONE) {
         if (parent != platform::FolderList::NO_PARENT)
-            below_kept = kept(parent);
+            below_kept = (*this)(parent);
         else
-            found = run_.kept_folders.find_any(platform::walk_ancestry(folders.path(folder), platform::Reach::root));
+            found = run_.kept_folders.find_any(platform::walk_ancestry(folders_.path(folder), platform::Reach::root));
     }
     if (found != engine_detail::KeptFolders::NONE)
         engine_.log_kept_folder(run_, found);

@@ -12,6 +12,25 @@
 
 namespace sovex {
 
+// Whether a listed folder lies in a kept folder (its own identity, one of
+// its parents', or above its walk's top folder); each folder is asked once,
+// and each kept folder met is logged once, as a walk would.
+class CleanerEngine::KeptBelow final {
+public:
+    KeptBelow(const CleanerEngine& engine, const platform::FolderList& folders, engine_detail::RunWalk& run)
+        : engine_(engine), folders_(folders), run_(run), kept_(folders.size(), Kept::unknown)
+    {
+    }
+    bool operator()(std::uint32_t folder);
+
+private:
+    const CleanerEngine& engine_;
+    const platform::FolderList& folders_;
+    engine_detail::RunWalk& run_;
+    enum class Kept : std::uint8_t { unknown, yes, no };
+    std::vector<Kept> kept_;  // per folder of the list
+};
+
 class CleanerEngine::PlanFilter final {
 public:
     // Logs each running browser (its name added to `browsers_left_out`) and
@@ -25,15 +44,9 @@ public:
     TargetMode mode(std::uint32_t target) const { return modes_[target]; }
 
 private:
-    // Whether the folder lies in a kept folder (its own identity, one of its
-    // parents', or above its walk's top folder).
-    bool kept(std::uint32_t folder);
-
-    const CleanerEngine& engine_;
     const ScanFiles& files_;
     engine_detail::RunWalk& run_;
-    enum class Kept : std::uint8_t { unknown, yes, no };
-    std::vector<Kept> kept_;  // per folder of the list
+    KeptBelow kept_;
     std::vector<bool> takes_;
     std::vector<TargetMode> modes_;  // per target of the list
     std::uint64_t count_ = 0;

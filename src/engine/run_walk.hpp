@@ -112,6 +112,10 @@ public:
     virtual void drop_folder(std::uint32_t folder) = 0;
     // True when it reads every file's size.
     virtual bool wants_sizes() const { return false; }
+    // A folder the walk did not enter: it could not be read (logged already),
+    // or it lies on another file system.
+    virtual void unreadable(const std::filesystem::path&) {}
+    virtual void other_file_system(const std::filesystem::path&) {}
 };
 
 }  // namespace sovex::engine_detail

@@ -54,7 +54,7 @@ public:
     // What the list holds in memory, in bytes (for the benchmark and the budget).
     std::size_t memory_bytes() const;
 
-    // Filled by the scan (and by a plan read from a file), in walk order.
+    // Filled by the scan, in walk order.
     // Starts a target: the files added next are its own.
     void begin_target(std::string label, Section section, std::filesystem::path path);
     // Adds a file of the latest target; `folder` is an index in the folders

@@ -118,6 +118,7 @@ public:
 
     void other_file_system(const std::filesystem::path& folder) override
     {
+        sink_.other_file_system(folder);
         auto& reported = run_.mounts_reported;
         if (std::find(reported.begin(), reported.end(), folder) != reported.end())
             return;
@@ -132,6 +133,7 @@ public:
     {
         if (listed != platform::FolderList::NO_PARENT)
             sink_.drop_folder(listed);
+        sink_.unreadable(folder);
         engine_.log(engine_.tr("log_read_error", {{"path", platform::path_to_utf8(folder)}, {"error", error}}));
     }
 
@@ -188,12 +190,13 @@ void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetF
     walk_target(target, run, sink);
 }
 
-void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engine_detail::FileSink& sink) const
+platform::WalkStatus CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run,
+                                               engine_detail::FileSink& sink) const
 {
     if (const engine_detail::Refusal refusal = engine_detail::spelling_refusal(target.path);
         refusal != engine_detail::Refusal::none) {
         log_refused(target.path, refusal);
-        return;
+        return platform::WalkStatus::refused_root;
     }
     const bool single = target.mode == TargetMode::single;
     // Climbing from the target finds a kept folder it lies in (up to the root,
@@ -204,7 +207,7 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         const std::size_t kept = run.kept_folders.find_any(platform::walk_ancestry(top_folder, platform::Reach::root));
         if (kept != engine_detail::KeptFolders::NONE) {
             log_kept_folder(run, kept);
-            return;
+            return platform::WalkStatus::walked;
         }
     }
     std::uint8_t covered = engine_detail::WALKED_NONE;
@@ -212,10 +215,8 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         covered = run.walked.covering(platform::walk_ancestry(top_folder, platform::Reach::walkable));
     TargetWalk walk(*this, run, target.mode, sink, covered);
     const std::uint32_t top = std::uint32_t(run.folders.size());
-    if (single) {
-        platform::find_file(target.path, run.folders, walk);
-        return;
-    }
+    if (single)
+        return platform::find_file(target.path, run.folders, walk).status;
     const platform::WalkResult result = platform::walk_folder(target.path, run.guard, run.folders, walk);
     if (result.status == platform::WalkStatus::walked && run.folders.size() > top)
         run.walked.add(run.folders[top].id, engine_detail::walked_bit(target.mode));
@@ -227,6 +228,7 @@ void CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run, engin
         break;
     default: break;
     }
+    return result.status;
 }
 
 }  // namespace sovex

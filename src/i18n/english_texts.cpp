@@ -186,6 +186,7 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"chart_rest", "Others ({count})"},
     {"log_folder_gone", "Left, its folder is no longer where it was listed (moved or removed): {path}"},
     {"log_other_run", "Taken by another Sovex clean running at the same time: {path}"},
+    {"log_not_target_file", "Left, not a file this cleanup target cleans: {path}"},
     {"clean_summary_kept_recent", "Files changed during the clean, left alone: {count}"},
     {"clean_summary_unreadable", "Files in folders that could not be read: {count}"},
     {"clean_summary_gone", "Files no longer where they were listed: {count}"},

@@ -186,6 +186,7 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"chart_rest", "Autres ({count})"},
     {"log_folder_gone", "Laisse, son dossier n'est plus la ou il a ete liste (deplace ou supprime) : {path}"},
     {"log_other_run", "Pris par un autre nettoyage Sovex en cours : {path}"},
+    {"log_not_target_file", "Laisse, ce n'est pas un fichier que cette cible de nettoyage supprime : {path}"},
     {"clean_summary_kept_recent", "Fichiers modifies pendant le nettoyage, laisses : {count}"},
     {"clean_summary_unreadable", "Fichiers dans des dossiers illisibles : {count}"},
     {"clean_summary_gone", "Fichiers qui ne sont plus la ou ils ont ete listes : {count}"},

@@ -186,6 +186,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"chart_rest", "Weitere ({count})"},
     {"log_folder_gone", "Nicht angeruhrt, sein Ordner ist nicht mehr dort, wo er aufgelistet wurde (verschoben oder entfernt): {path}"},
     {"log_other_run", "Von einer anderen laufenden Sovex-Bereinigung ubernommen: {path}"},
+    {"log_not_target_file", "Nicht angeruhrt, keine Datei, die dieses Bereinigungsziel entfernt: {path}"},
     {"clean_summary_kept_recent", "Wahrend der Bereinigung geanderte Dateien, nicht angeruhrt: {count}"},
     {"clean_summary_unreadable", "Dateien in Ordnern, die nicht gelesen werden konnten: {count}"},
     {"clean_summary_gone", "Dateien, die nicht mehr dort sind, wo sie aufgelistet wurden: {count}"},

@@ -186,6 +186,7 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"chart_rest", "Altri ({count})"},
     {"log_folder_gone", "Lasciato, la sua cartella non e piu dove era stata elencata (spostata o rimossa): {path}"},
     {"log_other_run", "Preso da un'altra pulizia di Sovex in corso: {path}"},
+    {"log_not_target_file", "Lasciato, non e un file che questa voce di pulizia elimina: {path}"},
     {"clean_summary_kept_recent", "File cambiati durante la pulizia, lasciati: {count}"},
     {"clean_summary_unreadable", "File in cartelle non leggibili: {count}"},
     {"clean_summary_gone", "File non piu dove erano stati elencati: {count}"},

@@ -186,6 +186,7 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"chart_rest", "Otros ({count})"},
     {"log_folder_gone", "No se ha tocado, su carpeta ya no esta donde se listo (movida o eliminada): {path}"},
     {"log_other_run", "Tomado por otra limpieza de Sovex en curso: {path}"},
+    {"log_not_target_file", "No se ha tocado, no es un archivo que este objetivo de limpieza elimina: {path}"},
     {"clean_summary_kept_recent", "Archivos cambiados durante la limpieza, conservados: {count}"},
     {"clean_summary_unreadable", "Archivos en carpetas que no se pudieron leer: {count}"},
     {"clean_summary_gone", "Archivos que ya no estan donde se listaron: {count}"},

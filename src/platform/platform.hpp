@@ -190,4 +190,16 @@ bool is_wine();
 std::string path_to_utf8(const std::filesystem::path& path);
 std::filesystem::path path_from_utf8(std::string_view text);
 
+// A name is bytes on POSIX and UTF-16 code units on Windows, so not every
+// path has a UTF-8 text that names it and no other: one whose text does is
+// "exact" (valid UTF-8, or no unpaired surrogate; and no U+FFFD, which may
+// stand for what could not be converted). For the others, a plan carries the
+// path's own bytes: POSIX's as they are, Windows' code units little-endian.
+bool utf8_names_exactly(const std::filesystem::path& path);
+// The path's text, with U+FFFD for what is not exact; for people only.
+std::string path_to_utf8_lossy(const std::filesystem::path& path);
+std::string path_to_bytes(const std::filesystem::path& path);
+// Throws std::invalid_argument when `bytes` cannot name a path here.
+std::filesystem::path path_from_bytes(std::string_view bytes);
+
 }  // namespace sovex::platform

@@ -209,3 +209,74 @@ void name_current_thread(std::string_view name)
 }
 
 }  // namespace sovex::platform
+
+namespace sovex::platform {
+
+namespace {
+
+// Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF, and
+// no U+FFFD (EF BF BD), which a converter may have put for another name's bytes.
+bool exact_utf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        const unsigned char lead = byte(at);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (at + length > text.size())
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(at + i) & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (byte(at + i) & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFD)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool utf8_names_exactly(const std::filesystem::path& path)
+{
+    return exact_utf8(path.native());
+}
+
+std::string path_to_utf8_lossy(const std::filesystem::path& path)
+{
+    // The bytes as they are: the JSON writer replaces what is not UTF-8.
+    return path.native();
+}
+
+std::string path_to_bytes(const std::filesystem::path& path)
+{
+    return path.native();
+}
+
+std::filesystem::path path_from_bytes(std::string_view bytes)
+{
+    if (bytes.find('\0') != std::string_view::npos)
+        throw std::invalid_argument("a path holds no NUL byte");
+    return std::filesystem::path(std::string(bytes));
+}
+
+}  // namespace sovex::platform

@@ -1,9 +1,11 @@
 // The command-line contract, checked on the built sovex-cli run as a child
 // process inside the test's sandbox (it inherits the sandboxed environment).
 #include "child_process.hpp"
+#include "cli/base64.hpp"
 #include "cli_output.hpp"
 
 #include "i18n/texts.hpp"
+#include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
 
@@ -11,8 +13,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 namespace sovex {
 namespace {
@@ -478,7 +483,142 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPlanCase {"Relative", R"({"target":"t","path":"tmp/good.tmp","size":3,"mtime":1})", "tmp/good.tmp"},
         RefusedPlanCase {"NoSize", R"({"target":"t","path":{good},"mtime":1})", "line 2"},
         RefusedPlanCase {"NegativeSize", R"({"target":"t","path":{good},"size":-3,"mtime":1})", "line 2"},
-        RefusedPlanCase {"NotJson", "chosen.tmp", "line 2"}),
+        RefusedPlanCase {"NotJson", "chosen.tmp", "line 2"},
+        // U+FFFD may stand for bytes that were not UTF-8: which file it names cannot be told.
+        RefusedPlanCase {"ReplacementWithoutBytes", R"({"target":"t","path":"/x/\ufffd.tmp","size":1,"mtime":1})",
+                         "U+FFFD"},
+        RefusedPlanCase {"BytesNotBase64", R"({"target":"t","path":{good},"path_bytes":"@@@=","size":3,"mtime":1})",
+                         "path_bytes"},
+        RefusedPlanCase {"NanosecondsOutsideTheSecond",
+                         R"({"target":"t","path":{good},"size":3,"mtime":1,"mtime_ns":2000000000})", "mtime_ns"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The lines of `scan --files` (after the report) for the files of `section`.
+std::vector<nlohmann::ordered_json> listed_files(const test::ChildResult& scan)
+{
+    std::vector<nlohmann::ordered_json> lines;
+    for (const std::string& line : lines_of(scan.out)) {
+        auto parsed = nlohmann::ordered_json::parse(line);
+        if (!parsed.contains("mode"))
+            lines.push_back(std::move(parsed));
+    }
+    return lines;
+}
+
+// A name that is not UTF-8 travels as its own bytes: the plan removes that
+// file, never its twin whose name is the U+FFFD its text shows.
+TEST_F(CliContract, ANameThatIsNotUtf8IsCleanedByItsOwnBytes)
+{
+    if (sizeof(fs::path::value_type) != 1)
+        GTEST_SKIP() << "names are UTF-16 here";
+    const fs::path chosen = sandbox.write_file("tmp/x", "1").parent_path() / std::string("\xFF.tmp");
+    const fs::path twin = chosen.parent_path() / std::string("\xEF\xBF\xBD.tmp");
+    fs::remove(sandbox.path("tmp/x"));
+    std::ofstream(chosen, std::ios::binary) << "12";
+    std::ofstream(twin, std::ios::binary) << "34";
+
+    const test::ChildResult scan = run({"scan", "--files", "--sections", "windows_core"});
+    ASSERT_EQ(scan.exit_code, 0) << scan.err;
+    std::string plan;
+    for (const auto& line : listed_files(scan)) {
+        ASSERT_TRUE(line.contains("path_bytes")) << line.dump();  // neither text names its file alone
+        EXPECT_EQ(line["path"].get<std::string>().substr(shown(chosen.parent_path()).size() + 1), "\xEF\xBF\xBD.tmp");
+        const auto bytes = cli::base64_decode(line["path_bytes"].get<std::string>());
+        ASSERT_TRUE(bytes) << line.dump();
+        if (platform::path_from_bytes(*bytes) == chosen)
+            plan += line.dump() + "\n";
+    }
+    ASSERT_FALSE(plan.empty()) << scan.out;
+    std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary) << plan;
+
+    const test::ChildResult clean
+        = run({"clean", "--yes", "--plan", platform::path_to_utf8(sandbox.path("plan.jsonl"))});
+    ASSERT_EQ(clean.exit_code, 0) << clean.err;
+    EXPECT_FALSE(fs::exists(chosen));
+    EXPECT_TRUE(fs::exists(twin));
+    const auto report = nlohmann::ordered_json::parse(lines_of(clean.out).at(0));
+    EXPECT_EQ(report["removed_files"], 1);
+    EXPECT_EQ(report["files_handled"], 1);
+}
+
+// A file rewritten with the same size in the second it was listed differs in
+// the part of its last change below the second (and in its status change):
+// the plan leaves it. Its content change is set back within that second, so
+// only those parts tell it apart.
+TEST_F(CliContract, AFileRewrittenInTheSameSecondIsLeftAsChanged)
+{
+    using namespace std::chrono;
+    const fs::path rewritten = sandbox.path("tmp/rewritten.tmp");
+    // The whole sequence must fall in one second of the clock (POSIX stamps
+    // the status change now): tried again when a second boundary fell inside it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        while (system_clock::now().time_since_epoch() % seconds(1) > milliseconds(300))
+            std::this_thread::yield();
+        const auto started = floor<seconds>(system_clock::now());
+        sandbox.write_file("tmp/rewritten.tmp", "123");
+        const auto second = floor<seconds>(fs::last_write_time(rewritten));
+        fs::last_write_time(rewritten, second + milliseconds(100));
+
+        const test::ChildResult scan = run({"scan", "--files", "--sections", "windows_core"});
+        ASSERT_EQ(scan.exit_code, 0) << scan.err;
+        const std::vector<nlohmann::ordered_json> lines = listed_files(scan);
+        ASSERT_EQ(lines.size(), 1u) << scan.out;
+        const auto mtime = lines[0]["mtime"].get<std::int64_t>();
+        EXPECT_EQ(platform::whole_seconds(lines[0]["mtime_ns"].get<std::int64_t>()), mtime);
+        EXPECT_GT(lines[0]["ctime_ns"].get<std::int64_t>(), 0);
+        std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary) << lines[0].dump() << "\n";
+
+        std::ofstream(rewritten, std::ios::binary | std::ios::trunc) << "456";
+        fs::last_write_time(rewritten, second + milliseconds(200));
+        if (floor<seconds>(system_clock::now()) != started)
+            continue;
+        const test::ChildResult clean = run({"clean", "--yes", "--format", "text", "--plan",
+                                             platform::path_to_utf8(sandbox.path("plan.jsonl")), "--lang", "en"});
+        ASSERT_EQ(clean.exit_code, 0) << clean.err;
+        EXPECT_TRUE(fs::exists(rewritten));
+        const std::vector<std::string> report = lines_of(clean.out);
+        EXPECT_THAT(report, Contains("removed_files: 0"));
+        EXPECT_THAT(report, Contains("changed_files: 1"));
+        EXPECT_EQ(report.back(), "files_handled: 1");
+        return;
+    }
+    GTEST_SKIP() << "every try crossed a second of the clock";
+}
+
+// Every line of a plan is one file in one place of the report: a name listed
+// twice is one file, a folder is no file the target cleans, a name not in
+// its folder is gone.
+TEST_F(CliContract, APlansCountsPutEveryFileInOnePlace)
+{
+    const fs::path chosen = sandbox.write_file("tmp/chosen.tmp", "123");
+    sandbox.write_file("tmp/sub/inner.tmp", "1");
+    const auto line_for = [](const fs::path& path) {
+        return R"({"target":"t","path":)" + nlohmann::json(shown(path)).dump() + R"(,"size":3,"mtime":1})" + "\n";
+    };
+    const test::ChildResult scan = run({"scan", "--files", "--sections", "windows_core"});
+    ASSERT_EQ(scan.exit_code, 0) << scan.err;
+    std::string chosen_line;
+    for (const auto& line : listed_files(scan)) {
+        if (platform::path_from_utf8(line["path"].get<std::string>()) == chosen)
+            chosen_line = line.dump() + "\n";
+    }
+    ASSERT_FALSE(chosen_line.empty()) << scan.out;
+    std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary)
+        << chosen_line << line_for(sandbox.path("tmp/sub")) << chosen_line << line_for(sandbox.path("tmp/gone.tmp"));
+
+    const test::ChildResult clean = run({"clean", "--yes", "--format", "text", "--plan",
+                                         platform::path_to_utf8(sandbox.path("plan.jsonl")), "--lang", "en"});
+    ASSERT_EQ(clean.exit_code, 0) << clean.err;
+    EXPECT_FALSE(fs::exists(chosen));
+    EXPECT_TRUE(fs::exists(sandbox.path("tmp/sub/inner.tmp")));
+    const std::vector<std::string> report = lines_of(clean.out);
+    for (const char* line : {"removed_files: 1", "skipped_files: 2", "gone_files: 1", "failed_files: 1"})
+        EXPECT_THAT(report, Contains(line));
+    EXPECT_EQ(report.back(), "files_handled: 3");
+    const std::vector<std::string> log = log_messages(clean.err);
+    EXPECT_THAT(log, Contains(en("log_already_gone", {{"path", shown(sandbox.path("tmp/gone.tmp"))}})));
+    EXPECT_THAT(log, Contains(en("log_not_target_file", {{"path", shown(sandbox.path("tmp/sub"))}})));
+    EXPECT_EQ(std::count(log.begin(), log.end(), en("log_removed", {{"path", shown(chosen)}})), 1);
+}
 
 }  // namespace sovex

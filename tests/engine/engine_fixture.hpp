@@ -73,8 +73,13 @@ bool mark_read_only(const std::filesystem::path& file);
 // running program would, until remove_made_links; false where it cannot.
 bool hold_in_use(const std::filesystem::path& file);
 
-// Removes the links make_link made, unmounts what mount_scratch mounted and
-// lets go of what hold_in_use holds, before the sandbox holding them goes.
+// Makes `folder` unreadable to this process, even to an administrator or
+// root (whose override is dropped for the test's thread), until
+// remove_made_links; false where it cannot.
+bool deny_reading(const std::filesystem::path& folder);
+
+// Removes the links make_link made, unmounts what mount_scratch mounted,
+// lets go of what hold_in_use holds and gives deny_reading's folders back, before the sandbox holding them goes.
 void remove_made_links();
 
 // Mounts a new empty file system at the folder `at`, or with `bind_from`

@@ -1,6 +1,8 @@
 #include "engine_fixture.hpp"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <stdio.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -14,8 +16,40 @@ namespace sovex::test {
 namespace {
 
 std::vector<std::filesystem::path> mounted;
+std::vector<std::filesystem::path> denied;
+bool overrides_dropped = false;
+
+// The calling thread's capabilities that read past a folder's mode.
+constexpr std::uint32_t READ_OVERRIDES = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+
+bool set_read_overrides(bool on)
+{
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective = on ? data[0].effective | (data[0].permitted & READ_OVERRIDES) : data[0].effective & ~READ_OVERRIDES;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 }  // namespace
+
+bool deny_reading(const std::filesystem::path& folder)
+{
+    if (::chmod(folder.c_str(), 0) != 0)
+        return false;
+    denied.push_back(folder);
+    if (::geteuid() == 0 && !overrides_dropped) {
+        if (!set_read_overrides(false))
+            return false;
+        overrides_dropped = true;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
 
 bool make_link(const std::filesystem::path& link, const std::filesystem::path& target, bool)
 {
@@ -34,6 +68,12 @@ void remove_made_links()
     for (auto it = mounted.rbegin(); it != mounted.rend(); ++it)
         ::umount2(it->c_str(), MNT_DETACH);
     mounted.clear();
+    if (overrides_dropped)
+        set_read_overrides(true);
+    overrides_dropped = false;
+    for (const std::filesystem::path& folder : denied)
+        ::chmod(folder.c_str(), 0700);
+    denied.clear();
 }
 
 // A file mounted over itself: unlink refuses a mount point with EBUSY, as it

@@ -175,6 +175,12 @@ bool hold_in_use(const fs::path& file)
     return true;
 }
 
+// Taking an administrator's rights away is not worth it for one test here.
+bool deny_reading(const fs::path&)
+{
+    return false;
+}
+
 bool mark_read_only(const fs::path& file)
 {
     return ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;

@@ -63,7 +63,7 @@ const std::set<std::string_view> ADDED_KEYS {
     // a running browser left alone, and files another program holds
     "log_browser_open", "summary_browser_open", "log_in_use", "clean_summary_in_use",
     // every file a clean handled and left, by why
-    "log_folder_gone", "log_other_run", "clean_summary_kept_recent", "clean_summary_unreadable", "clean_summary_gone",
+    "log_folder_gone", "log_other_run", "log_not_target_file", "clean_summary_kept_recent", "clean_summary_unreadable", "clean_summary_gone",
     "clean_summary_other_run", "clean_summary_failed", "clean_summary_failed_steps",
     "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder", "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // what every run keeps out: files changed recently, and kept folders
@@ -99,6 +99,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"clean_summary_failed_steps", {"count"}},
     {"log_folder_gone", {"path"}},
     {"log_other_run", {"path"}},
+    {"log_not_target_file", {"path"}},
     {"chart_rest", {"count"}},
     {"ram_status", {"load", "total", "used"}},
     {"scan_summary_1", {"size"}},
