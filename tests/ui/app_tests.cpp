@@ -136,6 +136,7 @@ private Q_SLOTS:
     void stop_mid_clean();
     void qt_texts_follow_the_language();
     void what_a_run_left_alone();
+    void summary_gives_every_skip_reason();
     void restart_as_admin_data();
     void restart_as_admin();
     void unusable_settings_data();
@@ -952,4 +953,35 @@ void AppTests::unusable_settings()
 }
 
 QTEST_MAIN(AppTests)
+// Each reason a file stayed stands under the skipped count, only when it
+// occurred; a failed step is no file and stands apart.
+void AppTests::summary_gives_every_skip_reason()
+{
+    const auto t = [](std::string_view key, const NamedValues& values) {
+        std::string line(key);
+        for (const NamedValue& named : values) {
+            const auto* number = std::get_if<std::int64_t>(&named.value);
+            line += " " + named.name + "=" + (number ? std::to_string(*number) : std::get<std::string>(named.value));
+        }
+        return line;
+    };
+    CleanReport report;
+    report.removed_files = 4;
+    report.skipped_files = 6;
+    report.in_use_files = 1;
+    report.kept_recent_files = 2;
+    report.gone_files = 3;
+    report.failed_steps = 1;
+    report.files_handled = 10;
+    const QStringList lines = QString::fromStdString(clean_summary(report, t)).split(QLatin1Char('\n'));
+    const qsizetype skipped = lines.indexOf(QStringLiteral("clean_summary_3 count=6"));
+    QVERIFY(skipped >= 0);
+    QCOMPARE(lines.mid(skipped + 1, 5),
+             QStringList({QStringLiteral("  clean_summary_in_use count=1"),
+                          QStringLiteral("  clean_summary_kept_recent count=2"),
+                          QStringLiteral("  clean_summary_gone count=3"),
+                          QStringLiteral("clean_summary_failed_steps count=1"),
+                          QStringLiteral("clean_summary_4 size=0.0 B")}));
+}
+
 #include "app_tests.moc"

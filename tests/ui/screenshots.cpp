@@ -199,6 +199,26 @@ void save_dialog(Shooter& shooter)
                                QStringLiteral("txt"));
 }
 
+// A settings file that cannot be used: the question at start, in Qt's own box.
+void settings_problem(Shooter& shooter, const char* code)
+{
+    AppRig rig(std::string(R"({"language": ")") + code + R"(", "min_age_hours": "24"})");
+    rig.make_app(nullptr);
+    rig.app->window().show();
+    bool shot = false;
+    QTimer grab;
+    QObject::connect(&grab, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            grab.stop();
+            shooter.shoot(box, QStringLiteral("settings_problem_") + QLatin1StringView(code));
+            box->reject();
+            shot = true;
+        }
+    });
+    grab.start(20);
+    QTest::qWaitFor([&shot] { return shot; }, 10000);
+}
+
 // A clean stopped at once: what the strip and the summary say afterwards.
 void stopped_clean(Shooter& shooter)
 {
@@ -303,6 +323,8 @@ int main(int argc, char* argv[])
     clean_question(shooter, "it", 0);
     clean_question(shooter, "de", 3);
     stopped_clean(shooter);
+    settings_problem(shooter, "it");
+    settings_problem(shooter, "de");
     after_scan_everywhere(shooter, QString());
     save_dialog(shooter);
     review_and_chart(shooter, "it");
