@@ -139,7 +139,8 @@ void PlannedList::add(const std::filesystem::path& path, const platform::EntrySt
         throw std::invalid_argument("'" + platform::path_to_utf8_lossy(path) + "' is not an absolute path without . or ..");
     const std::filesystem::path normal = path.lexically_normal();
     const std::uint32_t folder = intern_folder(folder_key(normal.parent_path()));
-    const NativeString& name = normal.filename().native();
+    const std::filesystem::path file_name = normal.filename();  // kept: native() refers into it
+    const NativeString& name = file_name.native();
 
     scratch_.clear();
     put_number(scratch_, stamp.size);

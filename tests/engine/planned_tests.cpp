@@ -152,8 +152,9 @@ TEST_F(PlannedTest, AStopDuringTheSearchTellsNothingOfTheFilesNotSearched)
     EXPECT_TRUE(fs::exists(dump));
 
     // Part way: the first target's walk meets a mount, and the stop comes as it says so.
-    if (!mount_scratch(sandbox.path("tmp/mounted")))
-        GTEST_SKIP() << "this system does not let the test mount a file system";
+    // Wine lists a Unix mount as a reparse point, which the walk passes over without a word.
+    if (platform::is_wine() || !mount_scratch(sandbox.path("tmp/mounted")))
+        GTEST_SKIP() << "this system does not let the test mount a file system the walk reports";
     logged.clear();
     engine.log_callback = [this](const std::string& line) {
         logged.push_back(line);
