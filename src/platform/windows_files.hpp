@@ -222,21 +222,10 @@ inline std::int64_t unix_nanoseconds(std::int64_t ticks)
     return (ticks - TICKS_1970) * (NS_PER_SECOND / TICKS_PER_SECOND);
 }
 
-// FILETIME ticks as whole seconds since 1970, as POSIX gives a last change.
-inline std::int64_t unix_seconds(std::int64_t ticks)
-{
-    return whole_seconds(unix_nanoseconds(ticks));
-}
-
 // The last write (what the age filter reads) and the change time of an entry, from FILETIME ticks.
 inline ChangeTimes change_times(std::int64_t last_write, std::int64_t change)
 {
     return {unix_nanoseconds(last_write), unix_nanoseconds(change)};
-}
-
-inline std::int64_t ticks_of(const FILETIME& time)
-{
-    return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
 // The object's own path on its volume, such as \Users\me\x; empty when it cannot be told.
