@@ -2,6 +2,7 @@
 // taken), then deleted one by one through the link-safe remover, then the
 // extra steps of the chosen sections run.
 #include "engine/candidate_list.hpp"
+#include "engine/clean_steps.hpp"
 #include "engine/cleaner_engine.hpp"
 #include "engine/path_texts.hpp"
 #include "engine/plan_filter.hpp"
@@ -16,77 +17,13 @@
 
 namespace sovex {
 
+using engine_detail::ExtraStep;
+using engine_detail::StepEnd;
+using engine_detail::StepOutcome;
+using engine_detail::StepText;
+using engine_detail::EXTRA_STEPS;
+
 namespace {
-
-enum class StepEnd { done, declined, failed };
-
-struct StepOutcome {
-    StepEnd end;
-    std::string error;  // when failed
-};
-
-StepOutcome empty_recycle_bin(const platform::Platform& platform, const std::string&)
-{
-    try {
-        return {platform.empty_recycle_bin() ? StepEnd::done : StepEnd::declined, {}};
-    } catch (const std::exception& error) {
-        return {StepEnd::failed, error.what()};
-    }
-}
-
-StepOutcome run_command(const platform::Platform& platform, const std::string& command)
-{
-    if (command.empty())
-        return {StepEnd::failed, "no program for this step is installed on this system"};
-    try {
-        const int status = platform.run_shell_wait(command);
-        if (status != 0)
-            return {StepEnd::failed, "'" + command + "' ended with exit status " + std::to_string(status)};
-    } catch (const std::exception& error) {
-        return {StepEnd::failed, error.what()};
-    }
-    return {StepEnd::done, {}};
-}
-
-// A log or progress text: a key of the language tables, or fixed Italian text.
-struct StepText {
-    std::string_view text;
-    bool translated = false;
-};
-
-// A step a clean runs after its files when the step's section is chosen, in
-// the order of EXTRA_STEPS; each one is a progress step of its own.
-struct ExtraStep {
-    Section section;
-    StepOutcome (*run)(const platform::Platform& platform, const std::string& command);
-    std::string (platform::Platform::*command)() const;  // what `run` is given; null: nothing
-    StepText done;
-    StepText declined;        // the system said no: logged, but no failure
-    StepText failed;          // a key taking {error}, or text the error follows; counts in failed_steps
-    StepText status;          // of the step's progress call
-    std::string_view detail;  // of the step's progress call; the command when empty
-};
-
-constexpr std::array<ExtraStep, 3> EXTRA_STEPS {{
-    {Section::recycle_bin, empty_recycle_bin, nullptr, {"log_recycle_ok", true}, {"log_recycle_fail", true},
-     {"log_recycle_error", true}, {"progress_recycle", true}, "Cestino"},
-    {Section::dns_cache, run_command, &platform::Platform::dns_flush_command, {"Cache DNS svuotata."}, {},
-     {"Errore cache DNS: "}, {"Svuotamento cache DNS"}, {}},
-    {Section::clipboard, run_command, &platform::Platform::clipboard_clear_command, {"Clipboard svuotata."}, {},
-     {"Errore clipboard: "}, {"Svuotamento clipboard"}, "Clipboard"},
-}};
-
-// Every section marked as running a step of its own has exactly one here.
-static_assert([] {
-    std::size_t marked = 0;
-    for (const Section section : ALL_SECTIONS)
-        marked += has_extra_step(section) ? 1 : 0;
-    for (const ExtraStep& step : EXTRA_STEPS) {
-        if (!has_extra_step(step.section))
-            return false;
-    }
-    return marked == EXTRA_STEPS.size();
-}());
 
 // Collects a clean's candidates for one target at a time.
 class CandidateSink final : public engine_detail::FileSink {
@@ -110,7 +47,7 @@ public:
     // The sections' targets, walked now.
     CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.run_targets(sections, browsers_left_out_)),
+          targets_(engine.run_targets(sections, browsers_left_out_, &target_sections_)),
           run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
           breakdown_slot_(targets_.size(), NOT_YET)
     {
@@ -150,6 +87,16 @@ private:
     // Counts a file handled and not removed in skipped_files and in `reason`, and logs `line`.
     void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line);
     void run_extra_step(const ExtraStep& step);
+    // The sections whose files this clean deletes: a plan's are those of its files.
+    SectionSet file_sections() const;
+    Section section_of(std::uint32_t target) const
+    {
+        return plan_ ? plan_->files->targets()[target].section
+             : search_ ? search_->section(target)
+                       : target_sections_[target];
+    }
+    void log_start() const;
+    void finish_report();
     std::string text_of(StepText text) const
     {
         return text.translated ? engine_.tr(text.text) : std::string(text.text);
@@ -170,6 +117,7 @@ private:
     const ProgressCallback& progress_callback_;
     const CleanPlan* plan_ = nullptr;
     std::vector<std::string> browsers_left_out_;  // filled before targets_
+    std::vector<Section> target_sections_;        // of targets_, filled with it
     const std::vector<CleanupTarget> targets_;    // of a walked clean
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
@@ -187,6 +135,7 @@ private:
     std::uint64_t file_count_ = 0;
     std::uint64_t total_ = 0;
     std::uint64_t step_ = 0;
+    SectionSet ran_;  // sections whose files or step the run reached
     CleanReport report_;
 };
 
@@ -217,8 +166,7 @@ CleanReport CleanerEngine::CleanRun::run()
     }
     total_ = std::max<std::uint64_t>(file_count_ + extra_steps.size(), 1);
 
-    engine_.log(engine_.tr("log_cleanup_started"));
-    engine_.log(engine_.tr("log_cleanup_phase1"));
+    log_start();
     {
         // The age (and a shared folder's owner rule) is asked again as each
         // file goes: one changed since the listing stays.
@@ -231,6 +179,14 @@ CleanReport CleanerEngine::CleanRun::run()
         else
             delete_candidates(remover);
     }
+    // Every file section was gone through when no stop cut the deletion short.
+    if (!report_.stopped) {
+        const SectionSet files = file_sections();
+        for (const Section section : ALL_SECTIONS) {
+            if (files.contains(section))
+                ran_.insert(section);
+        }
+    }
     // A stop is honoured between steps as between files: the Recycle Bin, DNS
     // and clipboard steps still ahead are part of what the user stopped.
     std::size_t done = 0;
@@ -241,15 +197,52 @@ CleanReport CleanerEngine::CleanRun::run()
         engine_.log(engine_.tr("log_stopped"));
     }
 
-    report_.files_handled = report_.removed_files + report_.skipped_files;
-    report_.free_space = engine_.platform_.get_disk_usage().free;
+    finish_report();
     if (!report_.stopped && progress_callback_)
         progress_callback_(total_, total_, "Pulizia completata", "Operazione conclusa");
+    return report_;
+}
+
+void CleanerEngine::CleanRun::log_start() const
+{
+    engine_.log(engine_.tr("log_cleanup_started"));
+    // The temporary files go first, so a phase is named only when they are chosen.
+    if (file_sections().contains(Section::windows_core)) {
+        const bool linux_words = engine_.platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop;
+        engine_.log(engine_.tr(linux_words ? "log_cleanup_phase1_linux" : "log_cleanup_phase1"));
+    }
+}
+
+SectionSet CleanerEngine::CleanRun::file_sections() const
+{
+    SectionSet files;
+    if (search_)
+        return search_->file_sections();
+    if (plan_) {
+        for (std::size_t index = 0; index < plan_->chosen.size(); ++index) {
+            if (plan_->chosen[index])
+                files.insert(plan_->files->targets()[plan_->files->file(index).target].section);
+        }
+        return files;
+    }
+    for (const Section section : ALL_SECTIONS) {
+        if (sections_.contains(section) && !has_extra_step(section))
+            files.insert(section);
+    }
+    return files;
+}
+
+void CleanerEngine::CleanRun::finish_report()
+{
+    report_.files_handled = report_.removed_files + report_.skipped_files;
+    // A figure the system cannot give now is unknown; what the clean did stands.
+    report_.free_space = engine_.free_space();
     report_.sections = engine_.section_names(sections_);
+    report_.ran = ran_;
+    report_.sections_run = engine_.section_names(ran_);
     report_.admin = engine_.platform_.is_admin();
     report_.min_age_hours = engine_.filters.min_age_hours;
     report_.browsers_left_out = browsers_left_out_;
-    return report_;
 }
 
 void CleanerEngine::CleanRun::list_candidates()
@@ -305,6 +298,7 @@ bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, p
         return false;
     }
     const platform::Removal removal = remove();
+    ran_.insert(section_of(target));
     const std::string& path = paths_->of(folder, name);
     count_removal(target, removal, path);
     ++step_;
@@ -355,10 +349,11 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
         break;
     case platform::RemovalOutcome::unreadable:
         count_skipped(&CleanReport::unreadable_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
         break;
     case platform::RemovalOutcome::failed:
-        count_skipped(&CleanReport::failed_files, engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        count_skipped(&CleanReport::failed_files,
+                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
         break;
     case platform::RemovalOutcome::in_use:
         // Counted apart so the user knows closing a program may free it.
@@ -383,13 +378,16 @@ void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
     const platform::Platform& platform = engine_.platform_;
     const std::string command = step.command ? (platform.*step.command)() : std::string();
     const StepOutcome outcome = step.run(platform, command);
+    ran_.insert(step.section);
     switch (outcome.end) {
     case StepEnd::done: engine_.log(text_of(step.done)); break;
     case StepEnd::declined: engine_.log(text_of(step.declined)); break;
     case StepEnd::failed:
         ++report_.failed_steps;
-        engine_.log(step.failed.translated ? engine_.tr(step.failed.text, {{"error", outcome.error}})
-                                           : std::string(step.failed.text) + outcome.error);
+        const std::string error
+            = outcome.error_key.empty() ? outcome.error : engine_.tr(outcome.error_key, outcome.error_values);
+        engine_.log(step.failed.translated ? engine_.tr(step.failed.text, {{"error", error}})
+                                           : std::string(step.failed.text) + error);
         break;
     }
     if (progress_callback_) {

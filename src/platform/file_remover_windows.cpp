@@ -184,9 +184,10 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         return state.folders.refusal();
     const HANDLE parent = reached->get();
     Removal result;
-    const auto left = [&](RemovalOutcome outcome, std::string error) {
+    const auto left = [&](RemovalOutcome outcome, std::string error, RemovalRefusal refusal = RemovalRefusal::none) {
         result.outcome = outcome;
         result.error = std::move(error);
+        result.refusal = refusal;
         return result;
     };
     const auto path = [&] { return state.folders.folders().path(folder) / name; };
@@ -225,7 +226,7 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
             return failed(error);
         if (check_name) {
             if (!state.is_entry_of(folder, parent, facts->NameInformation, name))
-                return left(RemovalOutcome::failed, path_to_utf8(path()) + ": leads outside its folder; not removed");
+                return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::leads_outside);
             if (!size)
                 size = linked_size(parent, name);
         }
@@ -233,8 +234,7 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         // folder swapped for a link meanwhile can make another name of the same
         // file the one that goes: a file with other names is left there.
         if (under_wine && facts->StandardInformation.NumberOfLinks > 1)
-            return left(RemovalOutcome::failed,
-                        path_to_utf8(path()) + ": has other names (hard links), which Wine could remove in its place; not removed");
+            return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::other_names);
         // Replaced, written or touched since it was listed: asked of the handle that would delete it.
         if (expected) {
             const bool reparse = facts->BasicInformation.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
@@ -264,7 +264,7 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     // handle, whatever happened to the path meanwhile.
     const Handle still = state.open_in(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, error);
     if (still)
-        return left(RemovalOutcome::failed, path_to_utf8(path()) + ": still there after its removal");
+        return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::still_there);
     if (!is_gone(error))
         return failed(error);
     result.outcome = RemovalOutcome::removed;

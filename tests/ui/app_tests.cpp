@@ -50,7 +50,8 @@ QString it(std::string_view key, const NamedValues& values = {})
     return QString::fromStdString(i18n::translate("it", key, values));
 }
 
-// The question before "Pulizia completa": every section, both warnings.
+// The question before "Pulizia completa": every section; the Temp and Recycle
+// Bin warnings (the sandbox holds no browser profile, so nothing of one goes).
 QString full_clean_question()
 {
     return it("confirm_sections", {{"sections", i18n::translate("it", "section_windows_core") + ", "
@@ -60,7 +61,7 @@ QString full_clean_question()
                                                     + i18n::translate("it", "section_recycle_bin") + ", "
                                                     + i18n::translate("it", "section_dns_cache") + ", "
                                                     + i18n::translate("it", "section_clipboard")}})
-           + QStringLiteral("\n\n") + it("confirm_browser") + QStringLiteral("\n\n") + it("confirm_recycle")
+           + QStringLiteral("\n\n") + it("confirm_temp") + QStringLiteral("\n\n") + it("confirm_recycle")
            + QStringLiteral("\n\n") + it("clean_confirm");
 }
 
@@ -306,7 +307,7 @@ void AppTests::scan_flow()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "scan_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "scan_summary_2", {{"count", 6}})));
-    QCOMPARE(lines[2], it("scan_summary_3"));
+    QVERIFY(lines[2].startsWith(it("scan_summary_3", {{"steps", ""}})));
     QVERIFY(lines[3].startsWith(QStringLiteral("Moduli: ")));
     // Every target in the list under it, the largest first, those that hold nothing last.
     const std::vector<ScanBreakdownEntry>& listed = app.state().summary_targets.get();
@@ -380,7 +381,7 @@ void AppTests::clean_flow()
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "clean_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "clean_summary_2", {{"count", 6}})));
     QCOMPARE(lines[2], QString::fromStdString(i18n::translate("it", "clean_summary_3", {{"count", 0}})));
-    QCOMPARE(lines[4], it("clean_summary_5"));
+    QVERIFY(lines[4].startsWith(it("clean_summary_5", {{"steps", i18n::translate("it", "section_windows_core")}})));
     QCOMPARE(lines[5], QStringLiteral("Moduli eseguiti: Pulizia Windows, Pulizia browser, Pulizia applicazioni, "
                                       "Tracce privacy, Cestino, Cache DNS, Clipboard"));
 
@@ -669,9 +670,10 @@ void AppTests::question_names_what_goes_data()
     QTest::addColumn<bool>("browser_warning");
     QTest::addColumn<bool>("recycle_warning");
     QTest::newRow("it, privacy alone") << "it" << SectionSet {Section::privacy} << false << false;
-    QTest::newRow("de, browser data") << "de" << SectionSet {Section::windows_core, Section::browser_data} << true << false;
+    // No browser profile in the sandbox: browser data chosen, but nothing of a browser to warn of.
+    QTest::newRow("de, browser data") << "de" << SectionSet {Section::windows_core, Section::browser_data} << false << false;
     QTest::newRow("fr, Recycle Bin") << "fr" << SectionSet {Section::recycle_bin, Section::clipboard} << false << true;
-    QTest::newRow("es, both") << "es" << SectionSet {Section::browser_data, Section::recycle_bin} << true << true;
+    QTest::newRow("es, both") << "es" << SectionSet {Section::browser_data, Section::recycle_bin} << false << true;
 }
 
 // The question before a clean names the chosen sections in the user's
@@ -696,6 +698,7 @@ void AppTests::question_names_what_goes()
     }
     QCOMPARE(question.contains(in("confirm_browser")), browser_warning);
     QCOMPARE(question.contains(in("confirm_recycle")), recycle_warning);
+    QCOMPARE(question.contains(in("confirm_temp")), sections.contains(Section::windows_core));
     QVERIFY(question.endsWith(in("clean_confirm")));
     QVERIFY(app.idle());
 }
