@@ -1,26 +1,14 @@
 // A clean: every candidate is listed first (or a reviewed plan's chosen files
 // taken), then deleted one by one through the link-safe remover, then the
 // extra steps of the chosen sections run.
-#include "engine/candidate_list.hpp"
-#include "engine/clean_steps.hpp"
-#include "engine/cleaner_engine.hpp"
-#include "engine/path_texts.hpp"
-#include "engine/plan_filter.hpp"
-#include "engine/planned_search.hpp"
-#include "engine/scan_files.hpp"
+#include "engine/clean_run.hpp"
 
 #include <algorithm>
-#include <array>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 
 namespace sovex {
 
 using engine_detail::ExtraStep;
-using engine_detail::StepEnd;
-using engine_detail::StepOutcome;
-using engine_detail::StepText;
 using engine_detail::EXTRA_STEPS;
 
 namespace {
@@ -39,105 +27,6 @@ private:
 };
 
 }  // namespace
-
-// One clean, in the order it runs: list the candidates (or take a plan's
-// chosen files), delete them, then the extra steps.
-class CleanerEngine::CleanRun final {
-public:
-    // The sections' targets, walked now.
-    CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
-        : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.run_targets(sections, browsers_left_out_, &target_sections_)),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
-          breakdown_slot_(targets_.size(), NOT_YET)
-    {
-    }
-
-    // A reviewed scan's chosen files.
-    CleanRun(const CleanerEngine& engine, const CleanPlan& plan, const ProgressCallback& progress_callback)
-        : engine_(engine), sections_(plan.sections), progress_callback_(progress_callback), plan_(&plan),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
-          breakdown_slot_(plan.files->targets().size(), NOT_YET)
-    {
-    }
-
-    // A plan read from a file: its files are searched for first.
-    CleanRun(const CleanerEngine& engine, const PlannedList& planned, SectionSet sections,
-             const ProgressCallback& progress_callback)
-        : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
-          search_(std::make_unique<PlannedSearch>(engine, planned, run_, browsers_left_out_)),
-          breakdown_slot_(search_->target_count(), NOT_YET)
-    {
-    }
-
-    CleanReport run();
-
-private:
-    static constexpr std::size_t NOT_YET = SIZE_MAX;
-
-    void list_candidates();
-    void delete_candidates(platform::FileRemover& remover);
-    void delete_planned(platform::FileRemover& remover);
-    void delete_searched(platform::FileRemover& remover);
-    // One file's removal, `remove` given the remover; false once a stop ends the run.
-    template <typename Remove>
-    bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
-    void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
-    // Counts a file handled and not removed in skipped_files and in `reason`, and logs `line`.
-    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line);
-    void run_extra_step(const ExtraStep& step);
-    // The sections whose files this clean deletes: a plan's are those of its files.
-    SectionSet file_sections() const;
-    Section section_of(std::uint32_t target) const
-    {
-        return plan_ ? plan_->files->targets()[target].section
-             : search_ ? search_->section(target)
-                       : target_sections_[target];
-    }
-    void log_start() const;
-    void finish_report();
-    std::string text_of(StepText text) const
-    {
-        return text.translated ? engine_.tr(text.text) : std::string(text.text);
-    }
-    const std::string& label(std::uint32_t target) const
-    {
-        return plan_ ? plan_->files->targets()[target].label
-             : search_ ? search_->label(target)
-                       : targets_[target].label;
-    }
-    const platform::FolderList& folders() const
-    {
-        return plan_ ? plan_->files->folders() : search_ ? search_->folders() : run_.folders;
-    }
-
-    const CleanerEngine& engine_;
-    const SectionSet sections_;
-    const ProgressCallback& progress_callback_;
-    const CleanPlan* plan_ = nullptr;
-    std::vector<std::string> browsers_left_out_;  // filled before targets_
-    std::vector<Section> target_sections_;        // of targets_, filled with it
-    const std::vector<CleanupTarget> targets_;    // of a walked clean
-    engine_detail::RunWalk run_;
-    engine_detail::CandidateList candidates_;
-    std::unique_ptr<PlanFilter> plan_filter_;
-    std::unique_ptr<PlannedSearch> search_;  // of a plan read from a file
-    std::optional<engine_detail::PathTexts> paths_;  // over folders(), once they are complete
-    engine_detail::PathMessage removed_line_ {engine_, "log_removed"};
-    engine_detail::PathMessage gone_line_ {engine_, "log_already_gone"};
-    engine_detail::PathMessage folder_gone_line_ {engine_, "log_folder_gone"};
-    engine_detail::PathMessage other_run_line_ {engine_, "log_other_run"};
-    engine_detail::PathMessage recent_line_ {engine_, "log_kept_recent"};
-    engine_detail::PathMessage changed_line_ {engine_, "log_changed_since_scan"};
-    // Index in report_.breakdown of each target's label, found at its first removal.
-    std::vector<std::size_t> breakdown_slot_;
-    std::uint64_t file_count_ = 0;
-    std::uint64_t total_ = 0;
-    std::uint64_t step_ = 0;
-    SectionSet ran_;  // sections whose files or step the run reached
-    CleanReport report_;
-};
 
 CleanReport CleanerEngine::CleanRun::run()
 {
@@ -203,48 +92,6 @@ CleanReport CleanerEngine::CleanRun::run()
     return report_;
 }
 
-void CleanerEngine::CleanRun::log_start() const
-{
-    engine_.log(engine_.tr("log_cleanup_started"));
-    // The temporary files go first, so a phase is named only when they are chosen.
-    if (file_sections().contains(Section::windows_core)) {
-        const bool linux_words = engine_.platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop;
-        engine_.log(engine_.tr(linux_words ? "log_cleanup_phase1_linux" : "log_cleanup_phase1"));
-    }
-}
-
-SectionSet CleanerEngine::CleanRun::file_sections() const
-{
-    SectionSet files;
-    if (search_)
-        return search_->file_sections();
-    if (plan_) {
-        for (std::size_t index = 0; index < plan_->chosen.size(); ++index) {
-            if (plan_->chosen[index])
-                files.insert(plan_->files->targets()[plan_->files->file(index).target].section);
-        }
-        return files;
-    }
-    for (const Section section : ALL_SECTIONS) {
-        if (sections_.contains(section) && !has_extra_step(section))
-            files.insert(section);
-    }
-    return files;
-}
-
-void CleanerEngine::CleanRun::finish_report()
-{
-    report_.files_handled = report_.removed_files + report_.skipped_files;
-    // A figure the system cannot give now is unknown; what the clean did stands.
-    report_.free_space = engine_.free_space();
-    report_.sections = engine_.section_names(sections_);
-    report_.ran = ran_;
-    report_.sections_run = engine_.section_names(ran_);
-    report_.admin = engine_.platform_.is_admin();
-    report_.min_age_hours = engine_.filters.min_age_hours;
-    report_.browsers_left_out = browsers_left_out_;
-}
-
 void CleanerEngine::CleanRun::list_candidates()
 {
     CandidateSink sink(candidates_);
@@ -308,92 +155,6 @@ bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, p
                            label(target) + " -> " + path);
     }
     return true;
-}
-
-void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform::Removal& removal,
-                                            const std::string& path)
-{
-    switch (removal.outcome) {
-    case platform::RemovalOutcome::removed: {
-        ++report_.removed_files;
-        report_.freed_bytes += removal.size;
-        auto& breakdown = report_.breakdown;
-        std::size_t& slot = breakdown_slot_[target];
-        if (slot == NOT_YET) {
-            const std::string& label = this->label(target);
-            const auto known = std::find_if(breakdown.begin(), breakdown.end(),
-                                            [&](const auto& entry) { return entry.first == label; });
-            slot = std::size_t(known - breakdown.begin());
-            if (known == breakdown.end())
-                breakdown.emplace_back(label, 0);
-        }
-        breakdown[slot].second += removal.size;
-        engine_.log(removed_line_.with(path));
-        break;
-    }
-    case platform::RemovalOutcome::already_gone:
-        // Its folder is the one listed and the name is gone from it: another program (or clean) was first.
-        count_skipped(&CleanReport::gone_files, gone_line_.with(path));
-        break;
-    case platform::RemovalOutcome::folder_gone:
-        // The folder no longer opens by its name: moved or removed, the name cannot tell; nothing was done.
-        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path));
-        break;
-    case platform::RemovalOutcome::kept_recent:
-        // Changed since it was listed: left alone, as the listing would have left it.
-        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path));
-        break;
-    case platform::RemovalOutcome::changed:
-        // Not the file listed or reviewed: another one by its name, or written since.
-        count_skipped(&CleanReport::changed_files, changed_line_.with(path));
-        break;
-    case platform::RemovalOutcome::unreadable:
-        count_skipped(&CleanReport::unreadable_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
-        break;
-    case platform::RemovalOutcome::failed:
-        count_skipped(&CleanReport::failed_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
-        break;
-    case platform::RemovalOutcome::in_use:
-        // Counted apart so the user knows closing a program may free it.
-        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}));
-        break;
-    case platform::RemovalOutcome::other_run:
-        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path));
-        break;
-    }
-}
-
-void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line)
-{
-    ++report_.skipped_files;
-    ++(report_.*reason);
-    engine_.log(line);
-}
-
-void CleanerEngine::CleanRun::run_extra_step(const ExtraStep& step)
-{
-    ++step_;
-    const platform::Platform& platform = engine_.platform_;
-    const std::string command = step.command ? (platform.*step.command)() : std::string();
-    const StepOutcome outcome = step.run(platform, command);
-    ran_.insert(step.section);
-    switch (outcome.end) {
-    case StepEnd::done: engine_.log(text_of(step.done)); break;
-    case StepEnd::declined: engine_.log(text_of(step.declined)); break;
-    case StepEnd::failed:
-        ++report_.failed_steps;
-        const std::string error
-            = outcome.error_key.empty() ? outcome.error : engine_.tr(outcome.error_key, outcome.error_values);
-        engine_.log(step.failed.translated ? engine_.tr(step.failed.text, {{"error", error}})
-                                           : std::string(step.failed.text) + error);
-        break;
-    }
-    if (progress_callback_) {
-        const std::string detail = step.detail.empty() ? command : std::string(step.detail);
-        progress_callback_(step_, total_, text_of(step.status), detail);
-    }
 }
 
 CleanReport CleanerEngine::clean(SectionSet sections, const ProgressCallback& progress_callback)

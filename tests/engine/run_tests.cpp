@@ -87,7 +87,8 @@ TEST_F(RunTest, NoSectionsRunNoTargetAndNoExtraStep)
     EXPECT_THAT(fake.commands(), IsEmpty());
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
     EXPECT_THAT(calls, ElementsAre(ProgressCall {1, 1, "Pulizia completata", "Operazione conclusa"}));
-    EXPECT_THAT(logged, ElementsAre("log_scan_started", "log_cleanup_started", "log_cleanup_phase1"));
+    // Nothing chosen, so no temporary files are said to come first.
+    EXPECT_THAT(logged, ElementsAre("log_scan_begun", "log_cleanup_started"));
 }
 
 TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
