@@ -220,10 +220,13 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     }
     static const bool under_wine = is_wine();
     const bool check_name = under_wine || file_index == 0 || !size;
+    std::optional<std::uint64_t> own_size;  // of a reparse point: the entry itself, never what it leads to
     if (check_name || expected || rule.newest_change != NO_CHANGE_LIMIT) {
         const FILE_ALL_INFORMATION* facts = state.read_facts(file.get(), error);
         if (!facts)
             return failed(error);
+        if (facts->BasicInformation.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            own_size = std::uint64_t(facts->StandardInformation.EndOfFile.QuadPart);
         if (check_name) {
             if (!state.is_entry_of(folder, parent, facts->NameInformation, name))
                 return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::leads_outside);
@@ -268,7 +271,7 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     if (!is_gone(error))
         return failed(error);
     result.outcome = RemovalOutcome::removed;
-    result.size = size.value_or(0);
+    result.size = own_size ? *own_size : size.value_or(0);
     return result;
 }
 
