@@ -167,9 +167,11 @@ TEST_P(CliQuestion, DeletesOnlyAfterAYes)
     ASSERT_TRUE(reader.read_until([&] { return reader.text(0).find(hint) != std::string::npos; }, 30s))
         << reader.text(0);
     const std::string question = clean_question({{Section::windows_core}, {}, platform::CatalogueKind::linux_desktop}, t);
-    EXPECT_THAT(reader.text(0), HasSubstr(question + " " + hint));
-    EXPECT_THAT(reader.text(0), HasSubstr(t("confirm_temp_linux", {})));
-    EXPECT_THAT(reader.text(0), Not(HasSubstr("%Temp%")));
+    std::string asked = reader.text(0);
+    std::erase(asked, '\r');  // the terminal ends its lines with CR LF
+    EXPECT_THAT(asked, HasSubstr(question + " " + hint));
+    EXPECT_THAT(asked, HasSubstr(t("confirm_temp_linux", {})));
+    EXPECT_THAT(asked, Not(HasSubstr("%Temp%")));
     ASSERT_EQ(::write(keyboard.get(), GetParam().typed.data(), GetParam().typed.size()),
               ssize_t(GetParam().typed.size()));
     reader.read_to_end();

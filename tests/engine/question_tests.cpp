@@ -96,7 +96,7 @@ TEST_F(EngineTest, APlanWarnsOfItsChosenFilesOnly)
     }
     // The History file chosen too: now history is lost, and said so.
     for (std::size_t i = 0; i < scan.files->size(); ++i)
-        plan.chosen[i] = !scan.files->targets()[scan.files->file(i).target].label.ends_with("Temp");
+        plan.chosen[i] = scan.files->targets()[scan.files->file(i).target].section == Section::browser_data;
     const std::string question = plan_question(plan, CatalogueKind::windows, fake_text);
     EXPECT_THAT(question, HasSubstr("confirm_browser_history"));
     EXPECT_THAT(question, Not(HasSubstr("confirm_temp")));

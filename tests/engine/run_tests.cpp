@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_
 TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
 {
     const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, {});
-    EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_recycle_ok",
-                                    "Cache DNS svuotata.", "Clipboard svuotata."));
+    // No temporary files chosen: no phase of them is named.
+    EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_recycle_ok", "Cache DNS svuotata.", "Clipboard svuotata."));
     EXPECT_THAT(fake.commands(), ElementsAre("fake-dns-flush", "fake-clipboard-clear"));
     EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_TRUE(report.breakdown.empty());

@@ -1,10 +1,10 @@
 // A run's summary names what ran, in the user's language: the order line
 // and "Moduli eseguiti" only for the sections a clean reached, the free
 // space unknown when the system could not tell.
+#include <QTest>
+
 #include "i18n/texts.hpp"
 #include "ui/run_summary.hpp"
-
-#include <QtTest>
 
 using namespace sovex;
 
