@@ -138,6 +138,7 @@ private Q_SLOTS:
     void qt_texts_follow_the_language();
     void what_a_run_left_alone();
     void summary_gives_every_skip_reason();
+    void free_space_unknown_keeps_the_clean();
     void restart_as_admin_data();
     void restart_as_admin();
     void unusable_settings_data();
@@ -482,8 +483,9 @@ void AppTests::failed_run()
     const auto kept = app.state().current_report->load();
     const QString summary = app.state().summary_text.get();
 
-    // The free space cannot be read at the end: the engine throws.
-    rig.platform.disk_fails = true;
+    // A browser folder that exists but cannot be listed: the engine throws
+    // before a file goes.
+    const std::filesystem::path blocker = rig.sandbox.write_file("local/Google/Chrome/User Data", "not a folder");
     rig.dialogs.answers = {true, true};
     const int queries_before = rig.platform.disk_queries;
     if (clean)
@@ -499,20 +501,20 @@ void AppTests::failed_run()
     QCOMPARE(app.state().current_report->load(), kept);
     QCOMPARE(app.state().summary_text.get(), summary);
     QVERIFY(rig.dialogs.errors.isEmpty());
-    const QString failure = it("run_failed", {{"error", "disk query refused"}});
-    QCOMPARE(app.state().status_text.get(), failure);
+    const QString failure = app.state().status_text.get();
+    QVERIFY2(failure.startsWith(it("run_failed", {{"error", ""}})), qPrintable(failure));
     QCOMPARE(app.state().progress_detail_text.get(), failure);
     SOVEX_TRY_VERIFY(!app.state().activity_log.empty() && app.state().activity_log.back().ends_with(failure.toStdString()));
     if (clean) {
         QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer
-        QVERIFY(rig.platform.disk_queries >= queries_before + 2);  // the engine's, then the status refresh
-        QCOMPARE(existing(files), 0);
+        QVERIFY(rig.platform.disk_queries >= queries_before + 1);  // the status refresh
+        QCOMPARE(existing(files), int(files.size()));
     } else {
         QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
     }
+    std::filesystem::remove(blocker);
 
     // The next run works normally.
-    rig.platform.disk_fails = false;
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
     QVERIFY(app.state().current_report->load() != kept);
@@ -985,6 +987,27 @@ void AppTests::summary_gives_every_skip_reason()
                           QStringLiteral("  clean_summary_gone count=3"),
                           QStringLiteral("clean_summary_failed_steps count=1"),
                           QStringLiteral("clean_summary_4 size=0.0 B")}));
+}
+
+// A free space the system cannot give at the end of a clean leaves the clean
+// whole: its report stored, its summary saying the figure is unknown.
+void AppTests::free_space_unknown_keeps_the_clean()
+{
+    AppRig rig;
+    const auto files = make_fixture(rig.sandbox);
+    SovexApp& app = *rig.app;
+    rig.platform.disk_fails = true;
+    rig.dialogs.answers = {true, false};
+    app.runs().run_clean_for_sections({Section::windows_core});
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(existing(files), 0);
+    const auto report = app.state().current_report->load();
+    QVERIFY(report && std::holds_alternative<CleanReport>(*report));
+    QVERIFY(!std::get<CleanReport>(*report).free_space);
+    QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(files.size()));
+    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(it("clean_summary_free_unknown")));
+    QCOMPARE(app.state().status_text.get(), it("cleanup_done"));
 }
 
 #include "app_tests.moc"
