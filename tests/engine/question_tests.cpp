@@ -153,5 +153,30 @@ TEST_F(EngineTest, AStepWithoutItsProgramFailsInTheRunsLanguage)
     EXPECT_THAT(logged.back(), HasSubstr(i18n::translate("de", "step_no_program")));
 }
 
+// Why a file stayed, in German: the path as the system gave it, every word
+// around it from the language table.
+TEST_F(EngineTest, RemovalRefusalsAreWordedInTheRunsLanguage)
+{
+    const CleanerEngine german({}, [](std::string_view key, const NamedValues& values) {
+        return i18n::translate("de", key, values);
+    }, fake);
+    using platform::RemovalRefusal;
+    for (const RemovalRefusal refusal : {RemovalRefusal::shared_folder, RemovalRefusal::folder_replaced,
+                                         RemovalRefusal::leads_outside, RemovalRefusal::other_names,
+                                         RemovalRefusal::still_there}) {
+        platform::Removal removal;
+        removal.error = "/sandbox/x.tmp";
+        removal.refusal = refusal;
+        const std::string text = german.removal_error(removal);
+        EXPECT_TRUE(text.starts_with("/sandbox/x.tmp: ")) << text;
+        for (const char* english : {"not removed", "not followed", "still there", "other accounts", "leads outside",
+                                    "hard links"})
+            EXPECT_THAT(text, Not(HasSubstr(english)));
+    }
+    platform::Removal system;
+    system.error = "/sandbox/y.tmp: Permission denied";
+    EXPECT_EQ(german.removal_error(system), system.error);  // the system's own words pass as they come
+}
+
 }  // namespace
 }  // namespace sovex::test
