@@ -7,6 +7,8 @@
 #include "cli/report_json.hpp"
 #include "cli/stop_on_signal.hpp"
 #include "engine/cleaner_engine.hpp"
+#include "engine/keyed_error.hpp"
+#include "engine/run_question.hpp"
 #include "engine/report_text.hpp"
 #include "i18n/texts.hpp"
 #include "platform/console.hpp"
@@ -36,10 +38,24 @@ void write_stderr(std::string_view bytes)
     std::fflush(stderr);
 }
 
-// Messages quote arguments and paths, so they are escaped like log lines.
-int usage_error(const std::string& message)
+QuestionTranslate translator(const std::string& language)
 {
-    write_stderr("sovex-cli: " + escape_controls(message) + "\nTry 'sovex-cli --help'.\n");
+    return [language](std::string_view key, const NamedValues& values) {
+        return i18n::translate(language, key, values);
+    };
+}
+
+// "sovex-cli: " and a keyed message in the user's language.
+void write_message(const std::string& language, std::string_view key, const NamedValues& values = {})
+{
+    write_stderr("sovex-cli: " + i18n::translate(language, key, values) + "\n");
+}
+
+// Messages quote arguments and paths, so they are escaped like log lines.
+int usage_error(const ParsedArguments& parsed, const std::string& language)
+{
+    const std::string message = i18n::translate(language, parsed.error_key, parsed.error_values);
+    write_stderr("sovex-cli: " + escape_controls(message) + "\n" + i18n::translate(language, "cli_try_help") + "\n");
     return EXIT_USAGE;
 }
 
@@ -51,23 +67,25 @@ std::vector<std::string> language_codes()
     return codes;
 }
 
-bool is_yes(std::string answer)
+// The window's question, with the language's own letters for yes and no.
+// The choice is made by an engine of its own: the browser parts follow the
+// profiles found now and the keep list, as in the window.
+bool ask_to_clean(const CliOptions& options, const std::string& language, const RunFilters& filters)
 {
-    std::erase_if(answer, [](unsigned char c) { return std::isspace(c); });
-    std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return std::tolower(c); });
-    // English everywhere, and the word for yes of each interface language.
-    for (const char* word : {"y", "yes", "s", "si", "j", "ja", "o", "oui"}) {
-        if (answer == word)
-            return true;
+    const QuestionTranslate t = translator(language);
+    CleanerEngine engine({}, t);
+    engine.filters = filters;
+    const CleanChoice choice = engine.clean_choice(options.sections);
+    std::string question;
+    if (options.plan) {
+        question = t("cli_plan_question", {{"file", *options.plan}}) + "\n\n";
+        question += choice.sections.empty() ? t("clean_confirm", {}) : clean_question(choice, t);
+    } else {
+        question = clean_question(choice, t);
     }
-    return false;
-}
-
-bool ask_to_clean(const std::string& language)
-{
-    write_stderr(i18n::translate(language, "clean_confirm") + " [y/N] ");
+    write_stderr(question + " " + answer_hint(t) + " ");
     std::string answer;
-    return std::getline(std::cin, answer) && is_yes(answer);
+    return std::getline(std::cin, answer) && answer_is_yes(answer, t);
 }
 
 bool write_stdout(const std::string& text)
@@ -128,17 +146,17 @@ ProgressCallback progress_display(const CliOptions& options, bool status_line, L
 
 // The exit status when a clean may not go on: asked and declined, or not
 // asked because nobody can answer. Nothing otherwise.
-std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std::string& language)
+std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std::string& language,
+                                            const RunFilters& filters)
 {
     if (options.command != Command::clean || options.yes)
         return std::nullopt;
     if (!platform::stdin_is_terminal()) {
-        write_stderr("sovex-cli: clean asks for confirmation, but standard input is not a terminal;"
-                     " add --yes to clean without asking. Nothing was deleted.\n");
+        write_message(language, "cli_not_terminal");
         return EXIT_USAGE;
     }
-    if (!ask_to_clean(language)) {
-        write_stderr("sovex-cli: cleanup declined. Nothing was deleted.\n");
+    if (!ask_to_clean(options, language, filters)) {
+        write_message(language, "cli_declined");
         return EXIT_FAILED;
     }
     return std::nullopt;
@@ -147,12 +165,13 @@ std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std
 // A scan or clean with settings that cannot be used stops before it starts: a
 // scan's counts would follow filters the user did not write, a clean would
 // delete what they meant to keep. The target list depends on no filter.
-std::optional<int> unusable_settings_status(const CliOptions& options, const SettingsRead& read)
+std::optional<int> unusable_settings_status(const CliOptions& options, const SettingsRead& read,
+                                            const std::string& language)
 {
     if (!read.problem || options.command == Command::targets)
         return std::nullopt;
-    write_stderr("sovex-cli: " + escape_controls(settings_problem_text(*read.problem, "en"))
-                 + "\nFix the file or move it away; nothing was scanned or deleted.\n");
+    write_stderr("sovex-cli: " + escape_controls(settings_problem_text(*read.problem, language)) + "\n"
+                 + i18n::translate(language, "cli_settings_fix") + "\n");
     return EXIT_USAGE;
 }
 
@@ -160,8 +179,10 @@ std::optional<int> unusable_settings_status(const CliOptions& options, const Set
 CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
 {
     std::ifstream in(platform::path_from_utf8(*options.plan), std::ios::binary);
-    if (!in)
-        throw std::invalid_argument("cannot open the plan '" + *options.plan + "'; nothing was deleted");
+    if (!in) {
+        const NamedValues values {{"file", *options.plan}};
+        throw KeyedError("cli_plan_unopened", values, i18n::translate("en", "cli_plan_unopened", values));
+    }
     const PlannedList planned = read_plan(in);
     return engine.clean_planned(planned, options.sections, progress);
 }
@@ -188,11 +209,10 @@ std::string command_output(CleanerEngine& engine, const CliOptions& options, con
     return {};
 }
 
-int stopped_status(platform::StopSignal signal)
+int stopped_status(platform::StopSignal signal, const std::string& language)
 {
     const bool interrupt = signal == platform::StopSignal::interrupt;
-    write_stderr(interrupt ? "sovex-cli: interrupted; the report shows what was done before the stop.\n"
-                           : "sovex-cli: terminated; the report shows what was done before the stop.\n");
+    write_message(language, interrupt ? "cli_interrupted" : "cli_terminated");
     return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
 }
 
@@ -219,14 +239,19 @@ int run_command(const CliOptions& options, const std::string& language, const Ru
         for (std::size_t from = 0; files && written && from < files->size(); from += LINES_AT_ONCE)
             written = write_stdout(file_list_lines(*files, from, from + LINES_AT_ONCE));
         if (!written) {
-            write_stderr("sovex-cli: cannot write to standard output\n");
+            write_message(language, "cli_stdout_failed");
             return EXIT_FAILED;
         }
         // Asked after the report is out: a signal while it was being written counts too.
         if (const auto signal = stop_on_signal.received())
-            return stopped_status(*signal);
+            return stopped_status(*signal, language);
         return EXIT_COMPLETED;
+    } catch (const KeyedError& error) {
+        sink.finish();
+        write_stderr("sovex-cli: " + escape_controls(error.text(translator(language))) + "\n");
+        return EXIT_FAILED;
     } catch (const std::exception& error) {
+        // The system's own description (a file that cannot be read, a JSON parser's) comes as it is.
         sink.finish();
         write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
         return EXIT_FAILED;
@@ -242,8 +267,6 @@ int run_cli(std::span<const std::string> arguments)
 
     const std::vector<std::string> languages = language_codes();
     const ParsedArguments parsed = parse_arguments(arguments, languages);
-    if (!parsed.error.empty())
-        return usage_error(parsed.error);
     const CliOptions& options = parsed.options;
     if (options.help)
         return write_stdout(usage_text(languages)) ? EXIT_COMPLETED : EXIT_FAILED;
@@ -251,14 +274,16 @@ int run_cli(std::span<const std::string> arguments)
     // The windowed program's rules: the settings file's language unless --lang
     // names one; its filters, the age unless --min-age gives one.
     const SettingsRead read = read_settings(config_path());
-    if (const std::optional<int> status = unusable_settings_status(options, read))
-        return *status;
     const Settings& settings = read.settings;
     const std::string language = options.language.value_or(settings_language(settings));
+    if (!parsed.error.empty())
+        return usage_error(parsed, language);
+    if (const std::optional<int> status = unusable_settings_status(options, read, language))
+        return *status;
     RunFilters filters = read_run_filters(settings);
     if (options.min_age_hours)
         filters.min_age_hours = *options.min_age_hours;
-    if (const std::optional<int> status = unconfirmed_clean_status(options, language))
+    if (const std::optional<int> status = unconfirmed_clean_status(options, language, filters))
         return *status;
     return run_command(options, language, filters);
 }

@@ -1,5 +1,6 @@
 #include "cli/cli_options.hpp"
 
+#include "i18n/texts.hpp"
 #include "support/run_filters.hpp"
 
 #include <algorithm>
@@ -85,12 +86,12 @@ public:
                 || name == "--plan") {
                 if (!value) {
                     if (i + 1 == arguments.size())
-                        return fail(name + " needs a value");
+                        return fail("cli_needs_value", {{"option", name}});
                     value = arguments[++i];
                 }
                 take_value(name, *value);
             } else if (value) {
-                fail(name + " takes no value");
+                fail("cli_takes_no_value", {{"option", name}});
             } else if (name == "--yes" || name == "-y") {
                 result_.options.yes = true;
                 used_.push_back("--yes");
@@ -101,13 +102,13 @@ public:
                 result_.options.files = true;
                 used_.push_back("--files");
             } else {
-                fail("unknown option '" + argument + "'");
+                fail("cli_unknown_option", {{"option", argument}});
             }
         }
         if (!result_.error.empty())
             return result_;
         if (result_.options.command == Command::none)
-            return fail("missing command: targets, scan or clean");
+            return fail("cli_missing_command", {});
         check_options_fit_command();
         // A plan says which files; only the extra steps named here are added to it.
         if (!contains(used_, "--sections") && !result_.options.plan)
@@ -116,22 +117,25 @@ public:
     }
 
 private:
-    ParsedArguments& fail(std::string message)
+    ParsedArguments& fail(std::string_view key, NamedValues values)
     {
-        if (result_.error.empty())
-            result_.error = std::move(message);
+        if (result_.error.empty()) {
+            result_.error = i18n::translate("en", key, values);
+            result_.error_key = std::string(key);
+            result_.error_values = std::move(values);
+        }
         return result_;
     }
 
     void take_command(const std::string& argument)
     {
         if (result_.options.command != Command::none) {
-            fail("unexpected argument '" + argument + "'");
+            fail("cli_unexpected_argument", {{"argument", argument}});
             return;
         }
         const auto command = command_named(argument);
         if (!command) {
-            fail("unknown command '" + argument + "'; commands: targets, scan, clean");
+            fail("cli_unknown_command", {{"command", argument}});
             return;
         }
         result_.options.command = *command;
@@ -140,7 +144,7 @@ private:
     void take_value(const std::string& name, const std::string& value)
     {
         if (contains(used_, name)) {
-            fail(name + " given twice");
+            fail("cli_given_twice", {{"option", name}});
             return;
         }
         used_.push_back(name);
@@ -149,25 +153,24 @@ private:
             take_sections(value);
         else if (name == "--plan") {
             if (value.empty())
-                fail("--plan needs a file");
+                fail("cli_plan_needs_file", {});
             options.plan = value;
         }
         else if (name == "--min-age") {
             options.min_age_hours = hours_from(value);
             if (!options.min_age_hours)
-                fail("--min-age takes whole hours from 0 to " + std::to_string(MAX_MIN_AGE_HOURS) + ", not '" + value
-                     + "'");
+                fail("cli_bad_min_age", {{"max", MAX_MIN_AGE_HOURS}, {"value", value}});
         }
         else if (name == "--lang") {
             if (!contains(language_codes_, value))
-                fail("unknown language '" + value + "'; languages: " + joined(language_codes_, ", "));
+                fail("cli_unknown_language", {{"value", value}, {"languages", joined(language_codes_, ", ")}});
             options.language = value;
         } else if (value == "json") {
             options.format = OutputFormat::json;
         } else if (value == "text") {
             options.format = OutputFormat::text;
         } else {
-            fail("unknown format '" + value + "'; formats: json, text");
+            fail("cli_unknown_format", {{"value", value}});
         }
     }
 
@@ -176,7 +179,7 @@ private:
         // An empty list is refused rather than read as "all": an unset shell
         // variable must not widen a clean to every section.
         if (list.empty()) {
-            fail("--sections needs at least one section; sections: " + section_codes());
+            fail("cli_no_section", {{"sections", section_codes()}});
             return;
         }
         std::size_t start = 0;
@@ -186,7 +189,7 @@ private:
                 = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             const std::optional<Section> section = section_from_code(code);
             if (!section) {
-                fail("unknown section '" + code + "'; sections: " + section_codes());
+                fail("cli_unknown_section", {{"value", code}, {"sections", section_codes()}});
                 return;
             }
             result_.options.sections.push_back(*section);
@@ -206,7 +209,7 @@ private:
                                   && command == Command::clean)
                               || (name == "--files" && command == Command::scan);
             if (!fits) {
-                fail(name + " does not apply to this command");
+                fail("cli_not_for_command", {{"option", name}});
                 return;
             }
         }
@@ -291,7 +294,9 @@ std::string usage_text(std::span<const std::string> language_codes)
              "  Standard output carries the report (or the target list). Standard error\n"
              "  carries the activity log, one '[HH:MM:SS] message' line per event, flushed\n"
              "  at least every 100 ms; on a terminal, without --progress, a clean also\n"
-             "  shows one self-updating progress line there.\n"
+             "  shows one self-updating progress line there. Messages and the question\n"
+             "  before a clean follow --lang (its own letter for yes, No the default).\n"
+             "  The report's free_space is -1 when the system could not tell it.\n"
              "\n"
              "Exit status:\n"
              "  0    the run completed (files that could not be removed are counted in the\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/named_values.hpp"
+
 #include "engine/sections.hpp"
 
 #include <cstdint>
@@ -31,10 +33,13 @@ struct CliOptions {
     std::optional<std::string> plan;
 };
 
-// Either options to run with, or the text of a usage error.
+// Either options to run with, or a usage error: its key in the language
+// tables with its values, and its English text.
 struct ParsedArguments {
     CliOptions options;
     std::string error;
+    std::string error_key;
+    NamedValues error_values;
 };
 
 // `language_codes` are the valid values of --lang; the sections' codes are theirs.

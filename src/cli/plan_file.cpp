@@ -1,6 +1,8 @@
 #include "cli/plan_file.hpp"
 
 #include "cli/base64.hpp"
+#include "engine/keyed_error.hpp"
+#include "i18n/texts.hpp"
 #include "platform/platform.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,15 +18,21 @@ using Json = nlohmann::ordered_json;
 // U+FFFD in UTF-8: what a converter puts for bytes it cannot read.
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
+[[noreturn]] void refuse(std::string key, NamedValues values = {})
+{
+    const std::string english = i18n::translate("en", key, values);
+    throw KeyedError(std::move(key), std::move(values), english);
+}
+
 template <typename Number>
 Number number_at(const Json& line, const char* key)
 {
     const Json& value = line.at(key);
     if constexpr (std::is_signed_v<Number>) {
         if (!value.is_number_integer())
-            throw std::invalid_argument(std::string("\"") + key + "\" is not a whole number");
+            refuse("plan_not_number", {{"key", key}});
     } else if (!value.is_number_unsigned()) {
-        throw std::invalid_argument(std::string("\"") + key + "\" is not a whole number from 0 up");
+        refuse("plan_not_count", {{"key", key}});
     }
     return value.get<Number>();
 }
@@ -36,15 +44,14 @@ std::filesystem::path path_of(const Json& line)
         // It may stand for a name that is not UTF-8 as well as for its own:
         // which one cannot be told, and the wrong one must never be deleted.
         if (text.find(REPLACEMENT) != std::string::npos)
-            throw std::invalid_argument("\"path\" holds U+FFFD and there is no \"path_bytes\" to tell which file "
-                                        "it names; list the files again with scan --files");
+            refuse("plan_replacement_char");
         return platform::path_from_utf8(text);
     }
     const Json& bytes = line.at("path_bytes");
     const std::optional<std::string> decoded
         = bytes.is_string() ? base64_decode(bytes.get_ref<const std::string&>()) : std::nullopt;
     if (!decoded)
-        throw std::invalid_argument("\"path_bytes\" is not base64");
+        refuse("plan_not_base64");
     return platform::path_from_bytes(*decoded);
 }
 
@@ -56,7 +63,7 @@ platform::EntryStamp stamp_of(const Json& line)
     if (line.contains("mtime_ns")) {
         const auto ns = number_at<std::int64_t>(line, "mtime_ns");
         if (platform::whole_seconds(ns) != stamp.modified)
-            throw std::invalid_argument("\"mtime_ns\" is not within the second \"mtime\" gives");
+            refuse("plan_mtime_ns");
         stamp.modified_ns = std::uint32_t(ns - stamp.modified * platform::NS_PER_SECOND);
     }
     if (line.contains("ctime_ns"))
@@ -104,19 +111,28 @@ PlannedList read_plan(std::istream& in)
         try {
             const Json line = Json::parse(text);
             if (!line.is_object())
-                throw std::invalid_argument("not a JSON object");
+                refuse("plan_not_object");
             if (line.contains("mode"))
                 continue;  // the report that comes before the list
             if (!line.at("target").is_string() || !line.at("path").is_string())
-                throw std::invalid_argument("\"target\" and \"path\" must be text");
+                refuse("plan_not_text");
             planned.add(path_of(line), stamp_of(line));
         } catch (const std::exception& error) {
-            throw std::invalid_argument("plan refused, nothing was deleted: line " + std::to_string(number) + ": "
-                                        + error.what());
+            // A JSON parser's own description is passed on as it comes.
+            const auto* keyed = dynamic_cast<const KeyedError*>(&error);
+            std::shared_ptr<const KeyedError> nested = keyed ? std::make_shared<KeyedError>(*keyed) : nullptr;
+            NamedValues values {{"line", number}};
+            if (!keyed)
+                values.emplace_back("error", error.what());
+            NamedValues english_values = values;
+            if (keyed)
+                english_values.emplace_back("error", keyed->what());
+            throw KeyedError("plan_refused_line", std::move(values),
+                             i18n::translate("en", "plan_refused_line", english_values), std::move(nested));
         }
     }
     if (in.bad())
-        throw std::invalid_argument("plan refused, nothing was deleted: the file cannot be read");
+        refuse("plan_unreadable");
     planned.finish();
     return planned;
 }

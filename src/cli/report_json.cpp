@@ -33,6 +33,12 @@ Json json_value(const std::vector<std::pair<std::string, std::uint64_t>>& breakd
     return out;
 }
 
+// Unknown: -1, as the text form writes it, so the key keeps its kind of value.
+Json json_value(const std::optional<std::uint64_t>& number)
+{
+    return number ? Json(*number) : Json(-1);
+}
+
 template <typename Value>
 Json json_value(const Value& value)
 {

@@ -44,6 +44,29 @@ std::string CleanerEngine::tr(std::string_view key, const NamedValues& values) c
     return translate_callback ? translate_callback(key, values) : std::string(key);
 }
 
+std::optional<std::uint64_t> CleanerEngine::free_space() const
+{
+    try {
+        return platform_.get_disk_usage().free;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string CleanerEngine::removal_error(const platform::Removal& removal) const
+{
+    using platform::RemovalRefusal;
+    switch (removal.refusal) {
+    case RemovalRefusal::none: break;
+    case RemovalRefusal::shared_folder: return tr("remove_shared_folder", {{"path", removal.error}});
+    case RemovalRefusal::folder_replaced: return tr("remove_folder_replaced", {{"path", removal.error}});
+    case RemovalRefusal::leads_outside: return tr("remove_leads_outside", {{"path", removal.error}});
+    case RemovalRefusal::other_names: return tr("remove_other_names", {{"path", removal.error}});
+    case RemovalRefusal::still_there: return tr("remove_still_there", {{"path", removal.error}});
+    }
+    return removal.error;
+}
+
 void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const
 {
     const std::string reason = tr(engine_detail::refusal_key(refusal));

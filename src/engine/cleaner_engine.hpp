@@ -4,6 +4,7 @@
 #include "engine/cleanup_target.hpp"
 #include "engine/planned_list.hpp"
 #include "engine/report.hpp"
+#include "engine/run_question.hpp"
 #include "engine/scan_files.hpp"
 #include "engine/run_walk.hpp"
 #include "engine/sections.hpp"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +62,11 @@ public:
     StopRequest stop_request;
 
     void log(const std::string& message) const;
+    // The system drive's free bytes; nothing when the system cannot tell now.
+    std::optional<std::uint64_t> free_space() const;
+    // Why a file was not removed, in the run's language: the platform's own
+    // description of a system error, the rest from the language tables.
+    std::string removal_error(const platform::Removal& removal) const;
     std::string tr(std::string_view key, const NamedValues& values = {}) const;
 
     // Targets that would be built on an empty root, a relative path, an
@@ -68,6 +75,10 @@ public:
     // listed. A running browser's targets are still listed here; a scan or
     // clean leaves them out.
     std::vector<CleanupTarget> get_cleanup_targets_for_sections(SectionSet sections) const;
+    // What a clean of `sections` would take, as its question tells it: the
+    // browser parts follow the profiles found now and the keep list.
+    CleanChoice clean_choice(SectionSet sections) const;
+    platform::CatalogueKind catalogue_kind() const { return platform_.catalogue_kind(); }
     std::vector<CleanupTarget> get_browser_targets(const std::filesystem::path& local_app_data,
                                                    const std::filesystem::path& app_data) const;
 
@@ -133,6 +144,7 @@ private:
     platform::WalkStatus walk_target(const CleanupTarget& target, engine_detail::RunWalk& run,
                                      engine_detail::FileSink& sink) const;
     void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
+    void log_scan_start(SectionSet sections) const;
     // Says once per run that the kept folder `at` was left out.
     void log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const;
 

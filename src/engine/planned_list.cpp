@@ -1,4 +1,5 @@
 #include "engine/planned_list.hpp"
+#include "engine/keyed_error.hpp"
 
 #include "platform/platform.hpp"
 
@@ -79,10 +80,10 @@ NativeString PlannedList::folder_key(const std::filesystem::path& folder)
 std::uint32_t PlannedList::reserve(std::size_t units)
 {
     if (units > CHUNK)
-        throw std::invalid_argument("a path in the plan is too long");
+        throw KeyedError("plan_path_too_long", {}, "a path in the plan is too long");
     if (chunks_.empty() || CHUNK - chunks_.back().size() < units) {
         if (chunks_.size() >= UINT32_MAX / CHUNK)
-            throw std::invalid_argument("the plan is too large");
+            throw KeyedError("plan_too_large", {}, "the plan is too large");
         chunks_.emplace_back();
         chunks_.back().reserve(CHUNK);
     }

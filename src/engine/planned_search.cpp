@@ -1,5 +1,6 @@
 #include "engine/planned_search.hpp"
 
+#include "engine/keyed_error.hpp"
 #include "engine/path_texts.hpp"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ CleanerEngine::PlannedSearch::PlannedSearch(const CleanerEngine& engine, const P
         if (walked_[index])
             sections.insert(sections_[index]);
     }
+    file_sections_ = sections;
     const std::vector<CleanupTarget> allowed = engine.run_targets(sections, browsers_left_out);
     for (std::size_t index = 0; index < targets_.size(); ++index) {
         allowed_[index] = walked_[index] && std::any_of(allowed.begin(), allowed.end(), [&](const CleanupTarget& other) {
@@ -125,10 +127,10 @@ void CleanerEngine::PlannedSearch::check_targets()
                     inside = walked_[index] = true;
             }
             if (!inside) {
-                throw std::invalid_argument("plan refused, nothing was deleted: '"
-                                            + platform::path_to_utf8_lossy(std::filesystem::path(NativeString(key))
-                                                                           / planned_.file(at).name)
-                                            + "' is not a file of any cleanup target");
+                const std::string path = platform::path_to_utf8_lossy(std::filesystem::path(NativeString(key))
+                                                                      / planned_.file(at).name);
+                throw KeyedError("plan_outside_targets", {{"path", path}},
+                                 "plan refused, nothing was deleted: '" + path + "' is not a file of any cleanup target");
             }
         }
     }

@@ -40,6 +40,9 @@ public:
     std::size_t target_count() const { return targets_.size(); }
     const std::string& label(std::uint32_t target) const { return targets_[target].label; }
     TargetMode mode(std::uint32_t target) const { return targets_[target].mode; }
+    Section section(std::uint32_t target) const { return sections_[target]; }
+    // The sections of the targets holding planned files.
+    SectionSet file_sections() const { return file_sections_; }
 
 private:
     class Sink;
@@ -58,6 +61,7 @@ private:
     engine_detail::RunWalk& run_;
     std::vector<CleanupTarget> targets_;
     std::vector<Section> sections_;
+    SectionSet file_sections_;
     std::vector<bool> walked_;   // per target: holds a planned file
     std::vector<bool> allowed_;  // per target: still in the catalogue, no running browser's
     // The search's own walk, without filters: the clean applies them, with their log lines.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/sections.hpp"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,11 +30,14 @@ struct ScanReport {
     std::vector<ScanBreakdownEntry> breakdown;  // one per target, in target order
     std::vector<std::string> sections;          // the labels of the chosen sections
     bool admin = false;
-    std::uint64_t free_space = 0;
+    // Free bytes of the system drive; nothing when the system could not tell
+    // (written as -1, a whole number no drive has).
+    std::optional<std::uint64_t> free_space = 0;
     std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     // The browsers found running, whose targets were left out, in catalogue order.
     std::vector<std::string> browsers_left_out {};
     bool stopped = false;  // ended early on a stop request; not one of the keys
+    SectionSet chosen {};  // the sections of `sections`; not one of the keys
     // Every file counted, for a review and a clean of a plan; not one of the keys.
     std::shared_ptr<const ScanFiles> files {};
 };
@@ -43,9 +49,9 @@ struct CleanReport {
     std::uint64_t freed_bytes = 0;
     // Ordered map label -> bytes removed, in the order of each label's first removal.
     std::vector<std::pair<std::string, std::uint64_t>> breakdown;
-    std::vector<std::string> sections;
+    std::vector<std::string> sections;  // the labels of the chosen sections
     bool admin = false;
-    std::uint64_t free_space = 0;
+    std::optional<std::uint64_t> free_space = 0;  // as in ScanReport
     std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     std::vector<std::string> browsers_left_out {};  // as in ScanReport
     // Every file the clean handled and did not remove counts in skipped_files
@@ -61,6 +67,10 @@ struct CleanReport {
     std::uint64_t failed_steps = 0;       // Recycle Bin, DNS or clipboard steps that failed; not files
     std::uint64_t files_handled = 0;      // removed_files + skipped_files
     bool stopped = false;  // ended early on a stop request; not one of the keys
+    // The sections whose files the clean went through or whose step ran (a
+    // stopped clean: only those it reached), and their labels; not keys.
+    SectionSet ran {};
+    std::vector<std::string> sections_run {};
 };
 
 // The report of the last completed run; monostate until one completes.

@@ -14,7 +14,7 @@ struct ReportMode {
 };
 
 // Calls visit(key, value) for each key of the record in its fixed order. The
-// value is a ReportMode, a std::uint64_t, a bool, a vector of text (the
+// value is a ReportMode, a std::uint64_t, an optional one (free_space), a bool, a vector of text (the
 // sections, the browsers left out) or the record's own breakdown type.
 template <typename Visit>
 void visit_report_keys(const ScanReport& record, Visit&& visit)

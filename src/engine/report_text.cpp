@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <type_traits>
 
@@ -160,6 +161,11 @@ std::string value_text(ReportMode mode)
 std::string value_text(std::uint64_t number)
 {
     return number_text(number);
+}
+// A figure the system could not give: -1, a whole number no count or size takes.
+std::string value_text(const std::optional<std::uint64_t>& number)
+{
+    return number ? number_text(*number) : "-1";
 }
 std::string value_text(bool truth)
 {

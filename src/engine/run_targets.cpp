@@ -2,6 +2,8 @@
 // found running. A running browser rewrites its files as it goes and holds
 // some open; cleaning under it would tear its profile, so it is left whole.
 #include "engine/cleaner_engine.hpp"
+#include "engine/keep_rules.hpp"
+#include "engine/run_question.hpp"
 
 #include <algorithm>
 
@@ -70,6 +72,29 @@ std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, std::
     if (of_sections)
         of_sections->resize(kept_sections);
     return kept;
+}
+
+CleanChoice CleanerEngine::clean_choice(SectionSet sections) const
+{
+    CleanChoice choice {sections, {}, platform_.catalogue_kind()};
+    if (!sections.contains(Section::browser_data))
+        return choice;
+    try {
+        // Only what is there goes, and a file the keep list names stays.
+        const engine_detail::KeepPatterns kept(filters.keep);
+        for (const CleanupTarget& target : get_cleanup_targets_for_sections({Section::browser_data})) {
+            if (engine_detail::path_exists(target.path) && !kept.matches(target.path.filename().native())) {
+                const BrowserLoss loss = browser_loss_of(target);
+                choice.browser.sign_in |= loss.sign_in;
+                choice.browser.history |= loss.history;
+                choice.browser.tabs |= loss.tabs;
+            }
+        }
+    } catch (const std::exception&) {
+        // Profiles that cannot be listed now may still be cleaned: warn of everything.
+        choice.browser = ALL_BROWSER_DATA;
+    }
+    return choice;
 }
 
 }  // namespace sovex

@@ -38,12 +38,22 @@ private:
 
 }  // namespace
 
+void CleanerEngine::log_scan_start(SectionSet sections) const
+{
+    // The temporary files are walked first; that is said only when they are chosen.
+    if (!sections.contains(Section::windows_core))
+        log(tr("log_scan_begun"));
+    else
+        log(tr(platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop ? "log_scan_started_linux"
+                                                                                    : "log_scan_started"));
+}
+
 ScanReport CleanerEngine::scan(SectionSet sections)
 {
     ScanReport report;
     std::vector<Section> target_sections;
     const std::vector<CleanupTarget> targets = run_targets(sections, report.browsers_left_out, &target_sections);
-    log(tr("log_scan_started"));
+    log_scan_start(sections);
 
     auto files = std::make_shared<ScanFiles>();
     engine_detail::RunWalk run(platform_.home_dirs(), filters, clock(), platform_.user_id());
@@ -68,8 +78,9 @@ ScanReport CleanerEngine::scan(SectionSet sections)
         log(tr("log_stopped"));
     }
     report.sections = section_names(sections);
+    report.chosen = sections;
     report.admin = platform_.is_admin();
-    report.free_space = platform_.get_disk_usage().free;
+    report.free_space = free_space();
     report.min_age_hours = filters.min_age_hours;
     files->set_folders(std::move(run.folders));
     report.files = std::move(files);

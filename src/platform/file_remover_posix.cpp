@@ -87,8 +87,8 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
             state.guarded = ::fstat(dir_fd, &folder_info) == 0 && guards_entries(folder_info, *rule.owner);
         }
         if (!state.guarded) {
-            result.error = path_to_utf8(state.folders.folders().path(folder))
-                + ": other accounts can replace the files of this folder; not removed";
+            result.error = path_to_utf8(state.folders.folders().path(folder));
+            result.refusal = RemovalRefusal::shared_folder;
             return result;
         }
     }
@@ -106,11 +106,9 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         result.outcome = RemovalOutcome::kept_recent;
         return result;
     }
-    if (S_ISREG(info.st_mode))
-        result.size = std::uint64_t(info.st_size);
-    else if (S_ISLNK(info.st_mode))
-        result.size = expected ? expected->size : regular_size_at(dir_fd, file.c_str()).value_or(0);
-    // A link is removed as a name; what it leads to is never touched.
+    // What goes is the entry itself: for a link, its own few bytes (the
+    // lstat size), never the file it leads to, which stays.
+    result.size = std::uint64_t(info.st_size);
     if (::unlinkat(dir_fd, file.c_str(), 0) != 0) {
         const int error = errno;
         if (error == ENOENT) {

@@ -184,9 +184,10 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         return state.folders.refusal();
     const HANDLE parent = reached->get();
     Removal result;
-    const auto left = [&](RemovalOutcome outcome, std::string error) {
+    const auto left = [&](RemovalOutcome outcome, std::string error, RemovalRefusal refusal = RemovalRefusal::none) {
         result.outcome = outcome;
         result.error = std::move(error);
+        result.refusal = refusal;
         return result;
     };
     const auto path = [&] { return state.folders.folders().path(folder) / name; };
@@ -219,13 +220,16 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     }
     static const bool under_wine = is_wine();
     const bool check_name = under_wine || file_index == 0 || !size;
+    std::optional<std::uint64_t> own_size;  // of a reparse point: the entry itself, never what it leads to
     if (check_name || expected || rule.newest_change != NO_CHANGE_LIMIT) {
         const FILE_ALL_INFORMATION* facts = state.read_facts(file.get(), error);
         if (!facts)
             return failed(error);
+        if (facts->BasicInformation.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            own_size = std::uint64_t(facts->StandardInformation.EndOfFile.QuadPart);
         if (check_name) {
             if (!state.is_entry_of(folder, parent, facts->NameInformation, name))
-                return left(RemovalOutcome::failed, path_to_utf8(path()) + ": leads outside its folder; not removed");
+                return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::leads_outside);
             if (!size)
                 size = linked_size(parent, name);
         }
@@ -233,8 +237,7 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
         // folder swapped for a link meanwhile can make another name of the same
         // file the one that goes: a file with other names is left there.
         if (under_wine && facts->StandardInformation.NumberOfLinks > 1)
-            return left(RemovalOutcome::failed,
-                        path_to_utf8(path()) + ": has other names (hard links), which Wine could remove in its place; not removed");
+            return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::other_names);
         // Replaced, written or touched since it was listed: asked of the handle that would delete it.
         if (expected) {
             const bool reparse = facts->BasicInformation.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
@@ -264,11 +267,11 @@ Removal FileRemover::remove_entry(std::uint32_t folder, NativeStringView name, s
     // handle, whatever happened to the path meanwhile.
     const Handle still = state.open_in(parent, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, error);
     if (still)
-        return left(RemovalOutcome::failed, path_to_utf8(path()) + ": still there after its removal");
+        return left(RemovalOutcome::failed, path_to_utf8(path()), RemovalRefusal::still_there);
     if (!is_gone(error))
         return failed(error);
     result.outcome = RemovalOutcome::removed;
-    result.size = size.value_or(0);
+    result.size = own_size ? *own_size : size.value_or(0);
     return result;
 }
 

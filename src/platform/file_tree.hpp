@@ -310,10 +310,25 @@ enum class RemovalOutcome {
     other_run,     // another clean of this program took it (Windows, where it holds the file while deleting it)
 };
 
+// Why a removal was refused for safety; the caller words it in the user's language.
+enum class RemovalRefusal {
+    none,             // `error` is the system's own text
+    shared_folder,    // others can replace the files of the folder (an owner rule)
+    folder_replaced,  // a folder on the way is no longer the one listed
+    leads_outside,    // the name leads out of its folder
+    other_names,      // hard links Wine could remove in its place
+    still_there,      // the name still opens after its removal
+};
+
 struct Removal {
     RemovalOutcome outcome = RemovalOutcome::failed;
-    std::uint64_t size = 0;  // of what was removed; 0 when it could not be read
-    std::string error;       // when failed, unreadable or in use: the platform's text, naming the path
+    // Of the entry removed, as it stands in its folder (a link's own size,
+    // never its target's); 0 when it could not be read.
+    std::uint64_t size = 0;
+    // When failed, unreadable or in use: the platform's text, naming the
+    // path; with a refusal, the path alone.
+    std::string error;
+    RemovalRefusal refusal = RemovalRefusal::none;
 };
 
 // What a removal asks again of the entry itself, by the call that reads it

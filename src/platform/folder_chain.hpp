@@ -226,15 +226,17 @@ public:
             // Moved or removed since it was listed: which, the name alone cannot tell.
             failed_outcome_ = RemovalOutcome::folder_gone;
             failed_error_.clear();
+            failed_refusal_ = RemovalRefusal::none;
             break;
         case ChainFailure::replaced:
             failed_outcome_ = RemovalOutcome::failed;
-            failed_error_ = path_to_utf8(folders_.path(at))
-                + ": folder replaced since it was listed (a link or another object); not followed";
+            failed_error_ = path_to_utf8(folders_.path(at));
+            failed_refusal_ = RemovalRefusal::folder_replaced;
             break;
         default:
             failed_outcome_ = RemovalOutcome::unreadable;
             failed_error_ = Os::failure_text(folders_.path(at), chain_.failed_error());
+            failed_refusal_ = RemovalRefusal::none;
             break;
         }
         return nullptr;
@@ -246,6 +248,7 @@ public:
         Removal removal;
         removal.outcome = failed_outcome_;
         removal.error = failed_error_;
+        removal.refusal = failed_refusal_;
         return removal;
     }
 
@@ -258,6 +261,7 @@ private:
     std::uint32_t failed_folder_ = FolderList::NO_PARENT;
     RemovalOutcome failed_outcome_ = RemovalOutcome::failed;
     std::string failed_error_;
+    RemovalRefusal failed_refusal_ = RemovalRefusal::none;
 };
 
 }  // namespace sovex::platform

@@ -5,6 +5,7 @@
 #include "ui/progress_display.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/run_summary.hpp"
+#include "engine/keyed_error.hpp"
 #include "ui/settings_reset.hpp"
 #include "ui/step_queue.hpp"
 
@@ -85,10 +86,12 @@ struct RunController::RunContext {
         std::string failure;
         try {
             body();
+        } catch (const KeyedError& error) {
+            failure = error.text(translator());
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {
-            failure = "unknown error";
+            failure = language->translate("run_unknown_error");
         }
         if (!failure.empty())
             post([failure](RunController& runs) { runs.show_failure(failure); });
@@ -216,7 +219,7 @@ void RunController::run_clean_for_sections(SectionSet sections)
     if (state_.run_active.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
-    ask_and_clean(clean_question(sections, t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
+    ask_and_clean(sovex::clean_question(engine_->clean_choice(sections), t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
         return engine.clean(sections, progress);
     });
 }
@@ -235,7 +238,7 @@ bool RunController::run_clean_plan(CleanPlan plan)
     }
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     // Asked before the plan moves into the worker's call.
-    const std::string question = plan_question(plan, t);
+    const std::string question = sovex::plan_question(plan, engine_->catalogue_kind(), t);
     return ask_and_clean(question, [plan = std::move(plan)](CleanerEngine& engine, const ProgressCallback& progress) {
         return engine.clean_plan(plan, progress);
     });

@@ -1,5 +1,6 @@
 #include "ui/run_summary.hpp"
 
+#include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
 
 #include <algorithm>
@@ -31,6 +32,18 @@ void add_left_alone(std::vector<std::string>& lines, std::uint64_t min_age_hours
         lines.push_back(t("summary_browser_open", {{"browser", browser}}));
 }
 
+// The sections' steps in the order a clean runs them: files first, in
+// section order, then the Recycle Bin, DNS and clipboard steps, also in it.
+std::string step_names(SectionSet sections, const Translate& t)
+{
+    std::vector<std::string> names;
+    for (const Section section : ALL_SECTIONS) {
+        if (sections.contains(section))
+            names.push_back(t("section_" + std::string(section_code(section)), {}));
+    }
+    return joined(names, ", ");
+}
+
 }  // namespace
 
 std::string scan_summary(const ScanReport& report, const Translate& t)
@@ -38,9 +51,11 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
     std::vector<std::string> lines {
         t("scan_summary_1", {{"size", format_bytes(report.total_size)}}),
         t("scan_summary_2", {{"count", report.total_files}}),
-        t("scan_summary_3", {}),
-        "Moduli: " + joined(report.sections, ", "),
     };
+    // What a clean of these sections would do, in its order.
+    if (!report.chosen.empty())
+        lines.push_back(t("scan_summary_3", {{"steps", step_names(report.chosen, t)}}));
+    lines.push_back("Moduli: " + joined(report.sections, ", "));
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
@@ -71,10 +86,14 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
         t("clean_summary_1", {{"size", format_bytes(report.freed_bytes)}}),
         t("clean_summary_2", {{"count", report.removed_files}}),
         t("clean_summary_3", {{"count", report.skipped_files}}),
-        t("clean_summary_4", {{"size", format_bytes(report.free_space)}}),
-        t("clean_summary_5", {}),
-        "Moduli eseguiti: " + joined(report.sections, ", "),
+        report.free_space ? t("clean_summary_4", {{"size", format_bytes(*report.free_space)}})
+                          : t("clean_summary_free_unknown", {}),
     };
+    // Only what ran, in its order: a stopped clean names what it reached.
+    if (!report.ran.empty()) {
+        lines.push_back(t("clean_summary_5", {{"steps", step_names(report.ran, t)}}));
+        lines.push_back("Moduli eseguiti: " + joined(report.sections_run, ", "));
+    }
     // Why the skipped files were left, each reason that occurred under the
     // skipped count; together they add up to it.
     static constexpr std::array<std::pair<std::uint64_t CleanReport::*, std::string_view>, 7> SKIP_REASONS {{
@@ -101,40 +120,13 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
 
 std::string clean_question(SectionSet sections, const Translate& t)
 {
-    std::vector<std::string> names;
-    for (const Section section : ALL_SECTIONS) {
-        if (sections.contains(section))
-            names.push_back(t("section_" + std::string(section_code(section)), {}));
-    }
-    std::string question = t("confirm_sections", {{"sections", joined(names, ", ")}});
-    if (sections.contains(Section::browser_data))
-        question += "\n\n" + t("confirm_browser", {});
-    if (sections.contains(Section::recycle_bin))
-        question += "\n\n" + t("confirm_recycle", {});
-    return question + "\n\n" + t("clean_confirm", {});
-}
-
-}  // namespace sovex::ui
-
-namespace sovex::ui {
-
-PlanSize plan_size(const CleanPlan& plan)
-{
-    PlanSize size;
-    for (std::size_t i = 0; i < plan.chosen.size(); ++i) {
-        if (plan.chosen[i]) {
-            ++size.files;
-            size.bytes += plan.files->file(i).stamp.size;
-        }
-    }
-    return size;
+    const CleanChoice choice {sections, ALL_BROWSER_DATA, platform::real_platform().catalogue_kind()};
+    return sovex::clean_question(choice, t);
 }
 
 std::string plan_question(const CleanPlan& plan, const Translate& t)
 {
-    const PlanSize size = plan_size(plan);
-    return t("review_question", {{"count", size.files}, {"size", format_bytes(size.bytes)}}) + "\n\n"
-           + clean_question(plan.sections, t);
+    return sovex::plan_question(plan, platform::real_platform().catalogue_kind(), t);
 }
 
 }  // namespace sovex::ui

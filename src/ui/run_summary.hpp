@@ -3,6 +3,7 @@
 // card's summary of a finished run and the question before a clean.
 
 #include "engine/report.hpp"
+#include "engine/run_question.hpp"
 #include "engine/scan_files.hpp"
 #include "engine/sections.hpp"
 #include "i18n/named_values.hpp"
@@ -28,19 +29,15 @@ std::vector<ScanBreakdownEntry> summary_targets(const CleanReport& report);
 // "label: N file, size", as a row of that list reads.
 std::string summary_target_line(const ScanBreakdownEntry& row);
 
-// The question before a clean of `sections`:
-// what will go, in the user's words, what cannot be undone, then whether
-// to go on.
+// The question before a clean of `sections` on this system, every browser
+// part warned of (engine/run_question.hpp composes it; a run controller asks
+// its engine for the choice, which knows the profiles and the keep list).
 std::string clean_question(SectionSet sections, const Translate& t);
 
-// The files a plan takes, and their bytes as the scan saw them.
-struct PlanSize {
-    std::uint64_t files = 0;
-    std::uint64_t bytes = 0;
-};
-PlanSize plan_size(const CleanPlan& plan);
-// The question before a plan's clean: how many files and bytes, that each
-// goes only if unchanged, then the question of a clean of its sections.
+using sovex::PlanSize;
+using sovex::plan_size;
+// The question before a plan's clean on this system: how many files and
+// bytes, that each goes only if unchanged, then what the plan takes.
 std::string plan_question(const CleanPlan& plan, const Translate& t);
 
 }  // namespace sovex::ui

@@ -19,7 +19,9 @@ StatusMonitor::StatusMonitor(AppState& state, const platform::Platform& platform
 void StatusMonitor::update_system_status()
 {
     const bool admin = platform_.is_admin();
-    const QString admin_line = state_.text(admin ? "admin_on" : "admin_off");
+    // Linux has no system Temp that administrator rights would add: it says so in its own words.
+    const bool linux_words = platform_.catalogue_kind() == platform::CatalogueKind::linux_desktop;
+    const QString admin_line = state_.text(admin ? "admin_on" : linux_words ? "admin_off_linux" : "admin_off");
     // A failed query keeps the line it showed before; the next refresh tries again.
     std::optional<platform::DiskUsage> disk;
     try {

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const char* const FILE_SECTIONS = "windows_core,browser_data,third_party,privacy";
@@ -45,6 +46,12 @@ auto matches(const char* pattern)
 std::string shown(fs::path path)
 {
     return platform::path_to_utf8(path.make_preferred());
+}
+
+// The lines that name the temporary files, in this system's words.
+bool linux_words()
+{
+    return platform::real_platform().catalogue_kind() == platform::CatalogueKind::linux_desktop;
 }
 
 std::string en(std::string_view key, const NamedValues& values = {})
@@ -107,14 +114,48 @@ TEST_P(CliUsageError, ExitsWithTwoAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageError,
-    ::testing::Values(UsageCase {"NoCommand", {}, "missing command"},
+    ::testing::Values(UsageCase {"NoCommand", {"--lang", "en"}, "missing command"},
                       UsageCase {"UnknownSectionListsTheValidCodes",
-                                 {"clean", "--yes", "--sections", "windows_core,cookies"},
+                                 {"clean", "--lang", "en", "--yes", "--sections", "windows_core,cookies"},
                                  "unknown section 'cookies'; sections: windows_core, browser_data, third_party, "
                                  "privacy, recycle_bin, dns_cache, clipboard"},
-                      UsageCase {"UnknownOption", {"scan", "--quiet"}, "unknown option '--quiet'"},
-                      UsageCase {"OptionOfAnotherCommand", {"scan", "--yes"}, "--yes does not apply"}),
+                      UsageCase {"UnknownOption", {"--lang", "en", "scan", "--quiet"}, "unknown option '--quiet'"},
+                      UsageCase {"OptionOfAnotherCommand", {"--lang", "en", "scan", "--yes"}, "--yes does not apply"},
+                      UsageCase {"ItalianByDefault", {"scan", "--quiet"}, "opzione sconosciuta '--quiet'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the command line says in German holds no English sentence: usage
+// errors, the refusal without a terminal, a plan refused, a failed step.
+TEST_F(CliContract, GermanMessagesHoldNoEnglishFragments)
+{
+    std::ofstream(sandbox.path("plan.jsonl"), std::ios::binary) << "[1]\n";
+    const std::string plan = platform::path_to_utf8(sandbox.path("plan.jsonl"));
+    const std::string missing = platform::path_to_utf8(sandbox.path("missing.jsonl"));
+    std::string said;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string> {"--lang", "de"}, std::vector<std::string> {"--lang", "de", "scan", "--quiet"},
+          std::vector<std::string> {"--lang", "de", "scan", "--min-age", "x"},
+          std::vector<std::string> {"--lang", "de", "clean", "--sections", "clipboard"},
+          std::vector<std::string> {"--lang", "de", "clean", "--yes", "--plan", plan},
+          std::vector<std::string> {"--lang", "de", "clean", "--yes", "--plan", missing}}) {
+        const test::ChildResult result = run(arguments);
+        EXPECT_NE(result.exit_code, 0);
+        said += result.err;
+    }
+    const auto de = [](std::string_view key, const NamedValues& values = {}) {
+        return i18n::translate("de", key, values);
+    };
+    EXPECT_THAT(said, HasSubstr(de("cli_missing_command")));
+    EXPECT_THAT(said, HasSubstr(de("cli_try_help")));
+    EXPECT_THAT(said, HasSubstr(de("cli_not_terminal")));
+    EXPECT_THAT(said, HasSubstr(de("plan_refused_line", {{"line", 1}, {"error", de("plan_not_object")}})));
+    EXPECT_THAT(said, HasSubstr(de("cli_plan_unopened", {{"file", missing}})));
+    for (const char* english : {"missing command", "Try 'sovex-cli", "unknown option", "whole hours", "not a terminal",
+                                "Nothing was deleted", "nothing was deleted", "plan refused", "not a JSON object",
+                                "cannot open", "ended with exit status", "no program for this step",
+                                "unknown error", "not removed", "[y/N]"})
+        EXPECT_THAT(said, Not(HasSubstr(english)));
+}
 
 TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
 {
@@ -128,7 +169,7 @@ TEST_F(CliContract, HelpDocumentsCommandsOptionsAndExitStatuses)
 TEST_F(CliContract, CleanWithoutYesRefusesWhenInputIsNotATerminal)
 {
     const fs::path file = sandbox.write_file(second("a.tmp"), "data");
-    const test::ChildResult result = run({"clean", "--sections", "windows_core"}, "y\n");
+    const test::ChildResult result = run({"clean", "--sections", "windows_core", "--lang", "en"}, "y\n");
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_THAT(result.err, HasSubstr("not a terminal"));
     EXPECT_THAT(result.err, HasSubstr("--yes"));
@@ -165,7 +206,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
 
     const std::vector<std::string> messages = log_messages(result.err);
     ASSERT_GE(messages.size(), 3u);
-    EXPECT_EQ(messages[0], en("log_scan_started"));
+    EXPECT_EQ(messages[0], en(linux_words() ? "log_scan_started_linux" : "log_scan_started"));
     EXPECT_EQ(messages[1], en("log_scan_target", {{"label", en("target_user_temp")}}));
 }
 
@@ -225,7 +266,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
                                       StartsWith("progress 2/2 "),
                                       "progress 2/2 Pulizia completata | Operazione conclusa"));
     EXPECT_THAT(log_messages(log),
-                ElementsAre(en("log_cleanup_started"), en("log_cleanup_phase1"),
+                ElementsAre(en("log_cleanup_started"), en(linux_words() ? "log_cleanup_phase1_linux" : "log_cleanup_phase1"),
                             en("log_removed", {{"path", shown(in_user_temp)}}),
                             en("log_removed", {{"path", shown(in_local_temp)}})));
 }
@@ -237,8 +278,9 @@ TEST_F(CliContract, LanguageComesFromTheSettingsFileUnlessLangIsGiven)
     const test::ChildResult overridden = run({"scan", "--sections", "clipboard", "--lang", "fr"});
     ASSERT_EQ(from_settings.exit_code, 0) << from_settings.err;
     ASSERT_EQ(overridden.exit_code, 0) << overridden.err;
-    EXPECT_THAT(log_messages(from_settings.err), ElementsAre(i18n::translate("de", "log_scan_started")));
-    EXPECT_THAT(log_messages(overridden.err), ElementsAre(i18n::translate("fr", "log_scan_started")));
+    // No temporary files chosen, so none are said to come first.
+    EXPECT_THAT(log_messages(from_settings.err), ElementsAre(i18n::translate("de", "log_scan_begun")));
+    EXPECT_THAT(log_messages(overridden.err), ElementsAre(i18n::translate("fr", "log_scan_begun")));
 }
 
 // The settings file's filters hold for the command line; --min-age overrides only the age.
@@ -290,9 +332,9 @@ TEST_P(CliUnusableSettings, RefusesScanAndCleanAndDeletesNothing)
     const fs::path fresh = sandbox.write_file("tmp/fresh.tmp", "fresh");
     const fs::path kept = sandbox.write_file("tmp/note.keep", "kept");
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string> {"clean", "--yes", "--sections", "windows_core"},
-          std::vector<std::string> {"clean", "--yes", "--min-age", "0"},
-          std::vector<std::string> {"scan", "--sections", "windows_core"}}) {
+         {std::vector<std::string> {"clean", "--yes", "--sections", "windows_core", "--lang", "en"},
+          std::vector<std::string> {"clean", "--yes", "--min-age", "0", "--lang", "en"},
+          std::vector<std::string> {"scan", "--sections", "windows_core", "--lang", "en"}}) {
         SCOPED_TRACE(arguments.front());
         const test::ChildResult result = run(arguments);
         EXPECT_EQ(result.exit_code, 2);
@@ -466,7 +508,7 @@ TEST_P(CliRefusedPlan, NothingIsDeletedAndTheExitStatusIsOne)
         << bad << "\n";
 
     const test::ChildResult result
-        = run({"clean", "--yes", "--plan", platform::path_to_utf8(sandbox.path("plan.jsonl"))});
+        = run({"clean", "--yes", "--lang", "en", "--plan", platform::path_to_utf8(sandbox.path("plan.jsonl"))});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("plan refused, nothing was deleted"));
     EXPECT_THAT(result.err, HasSubstr(GetParam().message_part));

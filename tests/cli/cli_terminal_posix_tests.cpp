@@ -5,6 +5,7 @@
 #include "child_process_posix.hpp"
 #include "cli_output.hpp"
 
+#include "engine/run_question.hpp"
 #include "i18n/texts.hpp"
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 const std::string ODD_NAME = "x\ny\x1b[31mz\rw\tv.tmp";
@@ -71,7 +73,7 @@ TEST_P(CliOddNames, CleanLogHasOneLinePerEventAndNoRawControlByte)
         (line.starts_with("progress ") ? progress.push_back(line) : void(log += line + "\n"));
     const std::string temp = platform::path_to_utf8(sandbox.path("tmp"));
     EXPECT_THAT(test::log_messages(log),
-                UnorderedElementsAre(en("log_cleanup_started"), en("log_cleanup_phase1"),
+                UnorderedElementsAre(en("log_cleanup_started"), en("log_cleanup_phase1_linux"),
                                      en("log_removed", {{"path", temp + "/" + ODD_NAME_SHOWN}}),
                                      en("log_removed", {{"path", platform::path_to_utf8(plain)}})));
     EXPECT_EQ(progress.size(), GetParam().progress_lines);
@@ -156,9 +158,20 @@ TEST_P(CliQuestion, DeletesOnlyAfterAYes)
     outputs.push_back(std::move(out.read));
     test::StreamReader reader(std::move(outputs));
 
-    ASSERT_TRUE(reader.read_until([&] { return reader.text(0).find("[y/N] ") != std::string::npos; }, 30s))
+    // The window's question in the chosen language, with that language's letter for yes.
+    const std::string language = GetParam().language;
+    const auto t = [&language](std::string_view key, const NamedValues& values) {
+        return i18n::translate(language, key, values);
+    };
+    const std::string hint = answer_hint(t) + " ";
+    ASSERT_TRUE(reader.read_until([&] { return reader.text(0).find(hint) != std::string::npos; }, 30s))
         << reader.text(0);
-    EXPECT_THAT(reader.text(0), HasSubstr(i18n::translate(GetParam().language, "clean_confirm")));
+    const std::string question = clean_question({{Section::windows_core}, {}, platform::CatalogueKind::linux_desktop}, t);
+    std::string asked = reader.text(0);
+    std::erase(asked, '\r');  // the terminal ends its lines with CR LF
+    EXPECT_THAT(asked, HasSubstr(question + " " + hint));
+    EXPECT_THAT(asked, HasSubstr(t("confirm_temp_linux", {})));
+    EXPECT_THAT(asked, Not(HasSubstr("%Temp%")));
     ASSERT_EQ(::write(keyboard.get(), GetParam().typed.data(), GetParam().typed.size()),
               ssize_t(GetParam().typed.size()));
     reader.read_to_end();
@@ -184,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase {"YesWithOtherWordsOnTheLine", "en", "yes please\n", false},
                       AnswerCase {"Y", "en", "y\n", true}, AnswerCase {"Yes", "en", "yes\n", true},
                       AnswerCase {"ItalianSi", "it", "si\n", true}, AnswerCase {"GermanJa", "de", "ja\n", true},
-                      AnswerCase {"FrenchOui", "fr", "oui\n", true}),
+                      AnswerCase {"FrenchOui", "fr", "oui\n", true}, AnswerCase {"ItalianS", "it", "s\n", true},
+                      AnswerCase {"GermanJ", "de", "j\n", true}, AnswerCase {"FrenchO", "fr", "o\n", true},
+                      AnswerCase {"SpanishS", "es", "S\n", true}, AnswerCase {"GermanN", "de", "n\n", false},
+                      AnswerCase {"ItalianEmptyLine", "it", "\n", false},
+                      AnswerCase {"GermanTakesNoItalianS", "de", "s\n", false},
+                      AnswerCase {"EnglishYInItalian", "it", "y\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

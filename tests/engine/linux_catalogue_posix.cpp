@@ -412,7 +412,7 @@ TEST_F(LinuxCatalogueTest, ARunningBrowserKeepsTheDataOfEachOfItsInstalls)
     const ScanReport scan = linux_engine.scan({Section::browser_data});
     EXPECT_THAT(scan.browsers_left_out, ElementsAre("Chromium", "Firefox"));
     EXPECT_EQ(scan.total_files, 2u);
-    EXPECT_THAT(logged_keys(), ElementsAre("log_browser_open", "log_browser_open", "log_scan_started",
+    EXPECT_THAT(logged_keys(), ElementsAre("log_browser_open", "log_browser_open", "log_scan_begun",
                                            "log_scan_target", "log_scan_target"));
 
     std::vector<std::pair<platform::Browser, fs::path>> asked;

@@ -87,7 +87,8 @@ TEST_F(RunTest, NoSectionsRunNoTargetAndNoExtraStep)
     EXPECT_THAT(fake.commands(), IsEmpty());
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
     EXPECT_THAT(calls, ElementsAre(ProgressCall {1, 1, "Pulizia completata", "Operazione conclusa"}));
-    EXPECT_THAT(logged, ElementsAre("log_scan_started", "log_cleanup_started", "log_cleanup_phase1"));
+    // Nothing chosen, so no temporary files are said to come first.
+    EXPECT_THAT(logged, ElementsAre("log_scan_begun", "log_cleanup_started"));
 }
 
 TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
@@ -171,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_
 TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
 {
     const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, {});
-    EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_cleanup_phase1", "log_recycle_ok",
-                                    "Cache DNS svuotata.", "Clipboard svuotata."));
+    // No temporary files chosen: no phase of them is named.
+    EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_recycle_ok", "Cache DNS svuotata.", "Clipboard svuotata."));
     EXPECT_THAT(fake.commands(), ElementsAre("fake-dns-flush", "fake-clipboard-clear"));
     EXPECT_EQ(report.skipped_files, 0u);
     EXPECT_TRUE(report.breakdown.empty());
@@ -193,15 +194,15 @@ const StepFailure STEP_FAILURES[] = {
     {"RecycleBinCannotBeCalled", [](FakePlatform& fake) { fake.recycle = FakePlatform::Outcome::fail; }, 1,
      "log_recycle_error error=shell32 missing"},
     {"DnsCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-dns-flush"] = 3; }, 1,
-     "Errore cache DNS: 'fake-dns-flush' ended with exit status 3"},
+     "Errore cache DNS: step_exit_status command=fake-dns-flush status=3"},
     {"DnsInterpreterCannotRun", [](FakePlatform& fake) { fake.throws["fake-dns-flush"] = "no interpreter"; }, 1,
      "Errore cache DNS: no interpreter"},
     {"NoDnsTool", [](FakePlatform& fake) { fake.dns_command.clear(); }, 1,
-     "Errore cache DNS: no program for this step is installed on this system"},
+     "Errore cache DNS: step_no_program"},
     {"ClipboardCommandFails", [](FakePlatform& fake) { fake.exit_status["fake-clipboard-clear"] = 1; }, 1,
-     "Errore clipboard: 'fake-clipboard-clear' ended with exit status 1"},
+     "Errore clipboard: step_exit_status command=fake-clipboard-clear status=1"},
     {"NoClipboardTool", [](FakePlatform& fake) { fake.clipboard_command.clear(); }, 1,
-     "Errore clipboard: no program for this step is installed on this system"},
+     "Errore clipboard: step_no_program"},
 };
 
 class StepFailureTest : public RunTest, public ::testing::WithParamInterface<StepFailure> {};
@@ -224,18 +225,21 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
 INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(STEP_FAILURES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunTest, FreeSpaceThatCannotBeReadEndsTheRunWithoutAReport)
+// The files are gone whatever the drive says afterwards: the report stays
+// whole, its free space unknown.
+TEST_F(RunTest, FreeSpaceThatCannotBeReadLeavesTheReportWholeAndTheFigureUnknown)
 {
     file("tmp/a.tmp");
-    engine.scan({Section::privacy});
     fake.disk_fails = true;
-    EXPECT_THROW(engine.clean({Section::windows_core, Section::recycle_bin}, record), platform::PlatformError);
-    EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));  // all other work was done
+    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin}, record);
+    EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));
+    EXPECT_EQ(report.removed_files, 1u);
+    EXPECT_EQ(report.freed_bytes, 5u);
+    EXPECT_FALSE(report.free_space.has_value());
     EXPECT_EQ(fake.recycle_calls.load(), 1);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().status, "progress_recycle");  // no final call
-    EXPECT_TRUE(std::holds_alternative<ScanReport>(engine.last_report));
-    EXPECT_THROW(engine.scan({Section::privacy}), platform::PlatformError);
+    EXPECT_EQ(calls.back(), (ProgressCall {2, 2, "Pulizia completata", "Operazione conclusa"}));
+    EXPECT_TRUE(std::holds_alternative<CleanReport>(engine.last_report));
+    EXPECT_FALSE(engine.scan({Section::privacy}).free_space.has_value());
 }
 
 TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAsGone)
@@ -362,11 +366,11 @@ TEST_F(RunTest, ALinkToAFileIsRemovedAsALinkAndItsFileStays)
         // Wine opens a Unix link to a file as the file itself: no handle can delete just the link.
         EXPECT_EQ(report.skipped_files, 1u);
         ASSERT_EQ(logged.size(), 3u);
-        EXPECT_NE(logged[2].find("leads outside its folder"), std::string::npos) << logged[2];
+        EXPECT_NE(logged[2].find("remove_leads_outside"), std::string::npos) << logged[2];
         return;
     }
     EXPECT_EQ(report.removed_files, 1u);
-    EXPECT_EQ(report.freed_bytes, 5u);  // the length of the file it leads to
+    EXPECT_NE(report.freed_bytes, 5u);  // the link's own size, not the file's (freed_posix.cpp measures it)
     EXPECT_FALSE(fs::exists(fs::symlink_status(sandbox.path("tmp/link.txt"))));
 }
 
@@ -457,7 +461,7 @@ TEST_P(SwapTest, AFolderReplacedAfterListingIsNotEntered)
     ASSERT_EQ(logged.size(), 5u);
     for (const std::string& line : {logged[3], logged[4]}) {
         EXPECT_TRUE(line.starts_with("log_skipped")) << line;
-        EXPECT_NE(line.find("replaced since it was listed"), std::string::npos) << line;
+        EXPECT_NE(line.find("error=remove_folder_replaced path="), std::string::npos) << line;
     }
 }
 

@@ -58,6 +58,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
+    // what a run says follows what was chosen and what ran; the command line in the user's language
+    "confirm_temp", "confirm_temp_linux", "confirm_browser_sign_in", "confirm_browser_history", "confirm_browser_tabs", "log_scan_begun", "log_scan_started_linux", "log_cleanup_phase1_linux", "admin_off_linux", "clean_summary_free_unknown", "step_no_program", "step_exit_status", "run_unknown_error", "remove_shared_folder", "remove_folder_replaced", "remove_leads_outside", "remove_other_names", "remove_still_there", "answer_yes_letter", "answer_yes_word", "cli_try_help", "cli_needs_value", "cli_takes_no_value", "cli_unknown_option", "cli_missing_command", "cli_unexpected_argument", "cli_unknown_command", "cli_given_twice", "cli_plan_needs_file", "cli_bad_min_age", "cli_unknown_language", "cli_unknown_format", "cli_no_section", "cli_unknown_section", "cli_not_for_command", "cli_not_terminal", "cli_declined", "cli_settings_fix", "cli_plan_unopened", "cli_stdout_failed", "cli_interrupted", "cli_terminated", "cli_plan_question", "plan_not_number", "plan_not_count", "plan_replacement_char", "plan_not_base64", "plan_mtime_ns", "plan_not_object", "plan_not_text", "plan_refused_line", "plan_unreadable", "plan_outside_targets", "plan_path_too_long", "plan_too_large",
     // the restart with administrator rights, offered on the status card
     "restart_admin",
     // a running browser left alone, and files another program holds
@@ -144,6 +146,32 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"settings_reset_question", {"backup", "problem"}},
     {"settings_reset_done", {"path"}},
     {"settings_reset_failed", {"error"}},
+    {"step_exit_status", {"command", "status"}},
+    {"remove_shared_folder", {"path"}},
+    {"remove_folder_replaced", {"path"}},
+    {"remove_leads_outside", {"path"}},
+    {"remove_other_names", {"path"}},
+    {"remove_still_there", {"path"}},
+    {"cli_needs_value", {"option"}},
+    {"cli_takes_no_value", {"option"}},
+    {"cli_unknown_option", {"option"}},
+    {"cli_unexpected_argument", {"argument"}},
+    {"cli_unknown_command", {"command"}},
+    {"cli_given_twice", {"option"}},
+    {"cli_bad_min_age", {"max", "value"}},
+    {"cli_unknown_language", {"languages", "value"}},
+    {"cli_unknown_format", {"value"}},
+    {"cli_no_section", {"sections"}},
+    {"cli_unknown_section", {"sections", "value"}},
+    {"cli_not_for_command", {"option"}},
+    {"cli_plan_unopened", {"file"}},
+    {"cli_plan_question", {"file"}},
+    {"plan_not_number", {"key"}},
+    {"plan_not_count", {"key"}},
+    {"plan_refused_line", {"error", "line"}},
+    {"plan_outside_targets", {"path"}},
+    {"scan_summary_3", {"steps"}},
+    {"clean_summary_5", {"steps"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

@@ -50,7 +50,8 @@ QString it(std::string_view key, const NamedValues& values = {})
     return QString::fromStdString(i18n::translate("it", key, values));
 }
 
-// The question before "Pulizia completa": every section, both warnings.
+// The question before "Pulizia completa": every section; the Temp and Recycle
+// Bin warnings (the sandbox holds no browser profile, so nothing of one goes).
 QString full_clean_question()
 {
     return it("confirm_sections", {{"sections", i18n::translate("it", "section_windows_core") + ", "
@@ -60,7 +61,7 @@ QString full_clean_question()
                                                     + i18n::translate("it", "section_recycle_bin") + ", "
                                                     + i18n::translate("it", "section_dns_cache") + ", "
                                                     + i18n::translate("it", "section_clipboard")}})
-           + QStringLiteral("\n\n") + it("confirm_browser") + QStringLiteral("\n\n") + it("confirm_recycle")
+           + QStringLiteral("\n\n") + it("confirm_temp") + QStringLiteral("\n\n") + it("confirm_recycle")
            + QStringLiteral("\n\n") + it("clean_confirm");
 }
 
@@ -137,6 +138,7 @@ private Q_SLOTS:
     void qt_texts_follow_the_language();
     void what_a_run_left_alone();
     void summary_gives_every_skip_reason();
+    void free_space_unknown_keeps_the_clean();
     void restart_as_admin_data();
     void restart_as_admin();
     void unusable_settings_data();
@@ -306,7 +308,7 @@ void AppTests::scan_flow()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "scan_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "scan_summary_2", {{"count", 6}})));
-    QCOMPARE(lines[2], it("scan_summary_3"));
+    QVERIFY(lines[2].startsWith(it("scan_summary_3", {{"steps", ""}})));
     QVERIFY(lines[3].startsWith(QStringLiteral("Moduli: ")));
     // Every target in the list under it, the largest first, those that hold nothing last.
     const std::vector<ScanBreakdownEntry>& listed = app.state().summary_targets.get();
@@ -380,7 +382,7 @@ void AppTests::clean_flow()
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "clean_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "clean_summary_2", {{"count", 6}})));
     QCOMPARE(lines[2], QString::fromStdString(i18n::translate("it", "clean_summary_3", {{"count", 0}})));
-    QCOMPARE(lines[4], it("clean_summary_5"));
+    QVERIFY(lines[4].startsWith(it("clean_summary_5", {{"steps", i18n::translate("it", "section_windows_core")}})));
     QCOMPARE(lines[5], QStringLiteral("Moduli eseguiti: Pulizia Windows, Pulizia browser, Pulizia applicazioni, "
                                       "Tracce privacy, Cestino, Cache DNS, Clipboard"));
 
@@ -481,8 +483,9 @@ void AppTests::failed_run()
     const auto kept = app.state().current_report->load();
     const QString summary = app.state().summary_text.get();
 
-    // The free space cannot be read at the end: the engine throws.
-    rig.platform.disk_fails = true;
+    // A browser folder that exists but cannot be listed: the engine throws
+    // before a file goes.
+    const std::filesystem::path blocker = rig.sandbox.write_file("local/Google/Chrome/User Data", "not a folder");
     rig.dialogs.answers = {true, true};
     const int queries_before = rig.platform.disk_queries;
     if (clean)
@@ -498,20 +501,20 @@ void AppTests::failed_run()
     QCOMPARE(app.state().current_report->load(), kept);
     QCOMPARE(app.state().summary_text.get(), summary);
     QVERIFY(rig.dialogs.errors.isEmpty());
-    const QString failure = it("run_failed", {{"error", "disk query refused"}});
-    QCOMPARE(app.state().status_text.get(), failure);
+    const QString failure = app.state().status_text.get();
+    QVERIFY2(failure.startsWith(it("run_failed", {{"error", ""}})), qPrintable(failure));
     QCOMPARE(app.state().progress_detail_text.get(), failure);
     SOVEX_TRY_VERIFY(!app.state().activity_log.empty() && app.state().activity_log.back().ends_with(failure.toStdString()));
     if (clean) {
         QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer
-        QVERIFY(rig.platform.disk_queries >= queries_before + 2);  // the engine's, then the status refresh
-        QCOMPARE(existing(files), 0);
+        QVERIFY(rig.platform.disk_queries >= queries_before + 1);  // the status refresh
+        QCOMPARE(existing(files), int(files.size()));
     } else {
         QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
     }
+    std::filesystem::remove(blocker);
 
     // The next run works normally.
-    rig.platform.disk_fails = false;
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
     QVERIFY(app.state().current_report->load() != kept);
@@ -669,9 +672,10 @@ void AppTests::question_names_what_goes_data()
     QTest::addColumn<bool>("browser_warning");
     QTest::addColumn<bool>("recycle_warning");
     QTest::newRow("it, privacy alone") << "it" << SectionSet {Section::privacy} << false << false;
-    QTest::newRow("de, browser data") << "de" << SectionSet {Section::windows_core, Section::browser_data} << true << false;
+    // No browser profile in the sandbox: browser data chosen, but nothing of a browser to warn of.
+    QTest::newRow("de, browser data") << "de" << SectionSet {Section::windows_core, Section::browser_data} << false << false;
     QTest::newRow("fr, Recycle Bin") << "fr" << SectionSet {Section::recycle_bin, Section::clipboard} << false << true;
-    QTest::newRow("es, both") << "es" << SectionSet {Section::browser_data, Section::recycle_bin} << true << true;
+    QTest::newRow("es, both") << "es" << SectionSet {Section::browser_data, Section::recycle_bin} << false << true;
 }
 
 // The question before a clean names the chosen sections in the user's
@@ -696,6 +700,7 @@ void AppTests::question_names_what_goes()
     }
     QCOMPARE(question.contains(in("confirm_browser")), browser_warning);
     QCOMPARE(question.contains(in("confirm_recycle")), recycle_warning);
+    QCOMPARE(question.contains(in("confirm_temp")), sections.contains(Section::windows_core));
     QVERIFY(question.endsWith(in("clean_confirm")));
     QVERIFY(app.idle());
 }
@@ -982,6 +987,27 @@ void AppTests::summary_gives_every_skip_reason()
                           QStringLiteral("  clean_summary_gone count=3"),
                           QStringLiteral("clean_summary_failed_steps count=1"),
                           QStringLiteral("clean_summary_4 size=0.0 B")}));
+}
+
+// A free space the system cannot give at the end of a clean leaves the clean
+// whole: its report stored, its summary saying the figure is unknown.
+void AppTests::free_space_unknown_keeps_the_clean()
+{
+    AppRig rig;
+    const auto files = make_fixture(rig.sandbox);
+    SovexApp& app = *rig.app;
+    rig.platform.disk_fails = true;
+    rig.dialogs.answers = {true, false};
+    app.runs().run_clean_for_sections({Section::windows_core});
+    QVERIFY(rig.wait_idle());
+    QCOMPARE(existing(files), 0);
+    const auto report = app.state().current_report->load();
+    QVERIFY(report && std::holds_alternative<CleanReport>(*report));
+    QVERIFY(!std::get<CleanReport>(*report).free_space);
+    QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(files.size()));
+    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(it("clean_summary_free_unknown")));
+    QCOMPARE(app.state().status_text.get(), it("cleanup_done"));
 }
 
 #include "app_tests.moc"

@@ -706,7 +706,8 @@ void WindowsTests::switch_during_clean()
     const QStringList labels = shown_texts(app.window().centralWidget());
     QVERIFY(labels.contains(QStringLiteral("100 / 100")));
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
-    QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5")));
+    // The order line in the language of the switch: its head, before the steps that ran.
+    QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5").section(QLatin1Char('{'), 0, 0)));
     SOVEX_TRY_VERIFY(!app.window().log_widget()->toPlainText().isEmpty());
     QVERIFY(!app.window().log_widget()->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
 }
