@@ -147,8 +147,9 @@ private:
     template <typename Remove>
     bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
     void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
-    // Counts a file handled and not removed in skipped_files and in `reason`, and logs `line`.
-    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line);
+    // Counts a file handled and not removed in skipped_files and in `reason`,
+    // lists it among the files left, and logs `line`.
+    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path);
     void run_extra_step(const ExtraStep& step);
     std::string text_of(StepText text) const
     {
@@ -197,9 +198,10 @@ CleanReport CleanerEngine::CleanRun::run()
         plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_, browsers_left_out_);
         file_count_ = plan_filter_->count();
     } else if (search_) {
-        search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line) {
+        search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path) {
             ++report_.skipped_files;
             ++(report_.*reason);
+            note_left_file(report_, reason, path);
             if (!line.empty())
                 engine_.log(line);
         });
@@ -339,41 +341,43 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
     }
     case platform::RemovalOutcome::already_gone:
         // Its folder is the one listed and the name is gone from it: another program (or clean) was first.
-        count_skipped(&CleanReport::gone_files, gone_line_.with(path));
+        count_skipped(&CleanReport::gone_files, gone_line_.with(path), path);
         break;
     case platform::RemovalOutcome::folder_gone:
         // The folder no longer opens by its name: moved or removed, the name cannot tell; nothing was done.
-        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path));
+        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path), path);
         break;
     case platform::RemovalOutcome::kept_recent:
         // Changed since it was listed: left alone, as the listing would have left it.
-        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path));
+        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path), path);
         break;
     case platform::RemovalOutcome::changed:
         // Not the file listed or reviewed: another one by its name, or written since.
-        count_skipped(&CleanReport::changed_files, changed_line_.with(path));
+        count_skipped(&CleanReport::changed_files, changed_line_.with(path), path);
         break;
     case platform::RemovalOutcome::unreadable:
         count_skipped(&CleanReport::unreadable_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+                      engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}), path);
         break;
     case platform::RemovalOutcome::failed:
-        count_skipped(&CleanReport::failed_files, engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}));
+        count_skipped(&CleanReport::failed_files, engine_.tr("log_skipped", {{"path", path}, {"error", removal.error}}), path);
         break;
     case platform::RemovalOutcome::in_use:
         // Counted apart so the user knows closing a program may free it.
-        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}));
+        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}), path);
         break;
     case platform::RemovalOutcome::other_run:
-        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path));
+        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path), path);
         break;
     }
 }
 
-void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line)
+void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line,
+                                            const std::string& path)
 {
     ++report_.skipped_files;
     ++(report_.*reason);
+    note_left_file(report_, reason, path);
     engine_.log(line);
 }
 

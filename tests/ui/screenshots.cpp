@@ -5,11 +5,13 @@
 
 #include "i18n/texts.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/report_export.hpp"
 #include "ui/review_window.hpp"
 #include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,8 +197,9 @@ void save_dialog(Shooter& shooter)
         }
     });
     grab.start(50);
-    QtDialogs().save_file_path(&app.window(), app.state().text("export_txt"), QStringLiteral("Text (*.txt)"),
-                               QStringLiteral("txt"));
+    QtDialogs().save_file_path(&app.window(), app.state().text("export_txt"),
+                               save_filter(app.state().text("report_filter_txt"), QStringLiteral(".txt")),
+                               QStringLiteral("txt"), proposed_report_path(QDateTime::currentDateTime(), QStringLiteral(".txt")));
 }
 
 // A settings file that cannot be used: the question at start, in Qt's own box.
