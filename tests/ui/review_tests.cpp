@@ -7,7 +7,9 @@
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
 #include "ui/review_model.hpp"
+#include "ui/report_exporter.hpp"
 #include "ui/review_window.hpp"
+#include "ui/sovex_app.hpp"
 #include "ui/space_chart.hpp"
 
 #include <QAction>
@@ -530,6 +532,18 @@ void ReviewTests::clean_selected_removes_exactly_the_ticked()
     const auto& report = std::get<CleanReport>(*app.state().current_report->load());
     QCOMPARE(report.removed_files, std::uint64_t(files.size() - 3));
     QCOMPARE(report.changed_files, 1u);
+    // The file left is listed with its reason, and the text export carries it
+    // between the report's keys and the activity log.
+    QCOMPARE(report.left_files.size(), 1u);
+    QCOMPARE(report.left_files.front().reason, LeftReason::changed);
+    QCOMPARE(std::filesystem::path(report.left_files.front().path), changed);
+    QCOMPARE(report.left_files_unlisted, 0u);
+    const std::vector<std::string> lines = app.exporter().report_lines();
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto heading = at(it_text("left_files_title", {}) + ":");
+    const auto entry = at("  " + it_text("left_reason_changed", {}) + ": " + report.left_files.front().path);
+    QVERIFY(heading < entry && entry < at(it_text("activity_log", {})));
+    QVERIFY(std::find(lines.begin(), lines.end(), "left_files_listed: 1") != lines.end());
     QVERIFY(app.state().summary_text.get().contains(it("clean_summary_changed", {{"count", 1}})));
     QVERIFY(!app.state().review_ready.get());
     QVERIFY(!app.windows().window(SecondaryKind::review));
