@@ -7,11 +7,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-
 #include <QFontMetricsF>
-
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace sovex::ui {
 
@@ -48,6 +46,9 @@ qsizetype fitting(const QString& line, qsizetype from, const QFontMetricsF& metr
 {
     qsizetype low = 0;
     qsizetype high = line.size() - from;
+    // Most lines fit whole: one measure, not a search.
+    if (metrics.horizontalAdvance(line.mid(from)) <= width)
+        return high;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
         if (metrics.horizontalAdvance(line.mid(from, mid)) <= width)

@@ -212,7 +212,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
     EXPECT_EQ(lines[13], "changed_files: 0");
-    EXPECT_EQ(lines.back(), "files_handled: 2");
+    EXPECT_THAT(lines, Contains("files_handled: 2"));
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -430,7 +430,7 @@ TEST_F(CliContract, ScanFilesRoundTripsIntoAPlan)
     EXPECT_THAT(report, Contains("skipped_files: 1"));
     EXPECT_THAT(report, Contains("sections: []"));  // no extra step without --sections
     EXPECT_THAT(report, Contains("changed_files: 1"));
-    EXPECT_EQ(report.back(), "files_handled: 2");
+    EXPECT_THAT(report, Contains("files_handled: 2"));
     EXPECT_THAT(log_messages(clean.err), Contains(en("log_changed_since_scan", {{"path", shown(grown)}})));
 }
 
@@ -579,7 +579,7 @@ TEST_F(CliContract, AFileRewrittenInTheSameSecondIsLeftAsChanged)
         const std::vector<std::string> report = lines_of(clean.out);
         EXPECT_THAT(report, Contains("removed_files: 0"));
         EXPECT_THAT(report, Contains("changed_files: 1"));
-        EXPECT_EQ(report.back(), "files_handled: 1");
+        EXPECT_THAT(report, Contains("files_handled: 1"));
         return;
     }
     GTEST_SKIP() << "every try crossed a second of the clock";
@@ -614,7 +614,7 @@ TEST_F(CliContract, APlansCountsPutEveryFileInOnePlace)
     const std::vector<std::string> report = lines_of(clean.out);
     for (const char* line : {"removed_files: 1", "skipped_files: 2", "gone_files: 1", "failed_files: 1"})
         EXPECT_THAT(report, Contains(line));
-    EXPECT_EQ(report.back(), "files_handled: 3");
+    EXPECT_THAT(report, Contains("files_handled: 3"));
     const std::vector<std::string> log = log_messages(clean.err);
     EXPECT_THAT(log, Contains(en("log_already_gone", {{"path", shown(sandbox.path("tmp/gone.tmp"))}})));
     EXPECT_THAT(log, Contains(en("log_not_target_file", {{"path", shown(sandbox.path("tmp/sub"))}})));

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void pdf_keeps_long_lines_whole();
     void pdf_pages_data();
     void pdf_pages();
+    void proposed_folder_and_name();
     void failed_write_keeps_file_data();
     void failed_write_keeps_file();
     void refusals_data();
@@ -349,6 +351,9 @@ void ReportExportTests::txt_bytes()
     QCOMPARE(rig.dialogs.save_requests[0].title, text_in("it", "save_report_txt"));
     QCOMPARE(rig.dialogs.save_requests[0].filter, save_filter(text_in("it", "report_filter_txt"), QStringLiteral(".txt")));
     QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".txt"));
+    QVERIFY(QRegularExpression(QStringLiteral(R"(/Sovex-report-\d{4}-\d\d-\d\d-\d{4}\.txt$)"))
+                .match(rig.dialogs.save_requests[0].proposed)
+                .hasMatch());
     QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
     QVERIFY(rig.dialogs.errors.isEmpty());
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {"report.txt"});
@@ -475,10 +480,12 @@ void ReportExportTests::pdf_pages()
     QCOMPARE(rig.dialogs.save_requests[0].filter, save_filter(text_in("it", "report_filter_pdf"), QStringLiteral(".pdf")));
     QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".pdf"));
 
+    // A report's lines start on the page after its overview.
+    const int first = history < 0 ? 0 : 1;
     QByteArray info;
     RUN_TOOL("pdfinfo", {path}, info);
     const auto count = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+)\n)")).match(QString::fromUtf8(info));
-    QVERIFY2(count.hasMatch() && count.captured(1).toInt() == pages, info.constData());
+    QVERIFY2(count.hasMatch() && count.captured(1).toInt() == pages + first, info.constData());
     // Qt 6.4 rounds A4 to whole points.
     QVERIFY2(QRegularExpression(QStringLiteral(R"(Page size:\s+595(\.28)? x 84(2|1\.89) pts \(A4\))"))
                  .match(QString::fromUtf8(info))
@@ -487,8 +494,6 @@ void ReportExportTests::pdf_pages()
 
     QByteArray bbox;
     RUN_TOOL("pdftotext", (QStringList {"-bbox-layout", path, "-"}), bbox);
-    // A report's lines start on the page after its overview.
-    const int first = history < 0 ? 0 : 1;
     const QList<QList<PlacedLine>> placed = placed_lines(bbox);
     QCOMPARE(placed.size(), pages + first);
 
@@ -522,6 +527,24 @@ void ReportExportTests::pdf_pages()
     if (history >= 0) {
         QCOMPARE(placed.constLast().constLast().text, long_line);
     }
+}
+
+// The dialog opens in Documents on a dated name, or in the home folder when
+// there is no Documents folder.
+void ReportExportTests::proposed_folder_and_name()
+{
+    const test::Sandbox sandbox;
+    const QDateTime when(QDate(2026, 12, 18), QTime(14, 30));
+    const QString home = QString::fromStdString(platform::path_to_utf8(sandbox.home()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(home));
+#ifndef Q_OS_WIN  // Wine's prefix always has its Documents folder
+    QDir(documents).removeRecursively();
+    QCOMPARE(proposed_report_path(when, QStringLiteral(".txt")), QDir(home).filePath("Sovex-report-2026-12-18-1430.txt"));
+#endif
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(proposed_report_path(when, QStringLiteral(".pdf")),
+             QDir(documents).filePath("Sovex-report-2026-12-18-1430.pdf"));
 }
 
 void ReportExportTests::failed_write_keeps_file_data()
