@@ -232,7 +232,6 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Removed: {count} files, {size} freed; left: {left} files"},
     {"pdf_targets", "Targets"},
     {"pdf_left_heading", "What was left and why"},
-    {"pdf_report_heading", "Full report"},
 }});
 
 }  // namespace sovex::i18n::detail

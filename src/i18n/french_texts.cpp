@@ -232,7 +232,6 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Supprimes : {count} fichiers, {size} liberes; laisses : {left} fichiers"},
     {"pdf_targets", "Cibles"},
     {"pdf_left_heading", "Ce qui a ete laisse et pourquoi"},
-    {"pdf_report_heading", "Rapport complet"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -232,7 +232,6 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Entfernt: {count} Dateien, {size} freigegeben; verblieben: {left} Dateien"},
     {"pdf_targets", "Ziele"},
     {"pdf_left_heading", "Was blieb und warum"},
-    {"pdf_report_heading", "Vollstandiger Bericht"},
 }});
 
 }  // namespace sovex::i18n::detail

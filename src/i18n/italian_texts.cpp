@@ -232,7 +232,6 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Rimossi: {count} file, {size} liberati; lasciati: {left} file"},
     {"pdf_targets", "Obiettivi"},
     {"pdf_left_heading", "Cosa e stato lasciato e perche"},
-    {"pdf_report_heading", "Rapporto completo"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -232,7 +232,6 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Eliminados: {count} archivos, {size} liberados; no eliminados: {left} archivos"},
     {"pdf_targets", "Objetivos"},
     {"pdf_left_heading", "Que se dejo y por que"},
-    {"pdf_report_heading", "Informe completo"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -86,13 +86,15 @@ std::vector<PdfLine> ReportExporter::pdf_overview(const QDateTime& now) const
             if (count > 0)
                 add(state_.t(left_reason_key(reason)) + ": " + std::to_string(count));
         }
+        add({});
         if (clean->left_files.empty())
             add(state_.t("left_files_none"));
         for (const std::string& line : left_file_lines(*clean))
             add(line);
     }
-    add({});
-    add(state_.t("pdf_report_heading"), true);
+    // The report's lines follow from the next page, under the heading they
+    // open with (the program's name), so none is drawn here: alone at the
+    // foot of this page it would read as an empty section.
     return page;
 }
 

@@ -201,7 +201,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 21u) << result.out;
+    ASSERT_EQ(lines.size(), 23u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
@@ -212,7 +212,8 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
     EXPECT_EQ(lines[13], "changed_files: 0");
-    EXPECT_THAT(lines, Contains("files_handled: 2"));
+    EXPECT_THAT(std::vector(lines.end() - 3, lines.end()),
+                ElementsAre("files_handled: 2", "left_files_listed: 0", "left_files_unlisted: 0"));
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;

@@ -87,7 +87,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "left_files_subtitle", "left_files_none", "left_files_more", "left_col_path", "left_col_reason",
     "left_reason_in_use", "left_reason_changed", "left_reason_kept_recent", "left_reason_unreadable",
     "left_reason_other_run", "left_reason_failed", "pdf_title", "pdf_created", "pdf_scan_totals",
-    "pdf_clean_totals", "pdf_targets", "pdf_left_heading", "pdf_report_heading",
+    "pdf_clean_totals", "pdf_targets", "pdf_left_heading",
 };
 
 // Names as the callers supply them; every other key has none.
