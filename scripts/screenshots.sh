@@ -23,7 +23,12 @@ else
   "${run[@]}"
   QT_SCALE_FACTOR=1.5 "${run[@]}" --scaled
 fi
-if command -v pdftoppm >/dev/null && [ -f "$out/report-scan.pdf" ]; then
-  pdftoppm -png -r 100 -f 1 -l 1 -singlefile "$out/report-scan.pdf" "$out/report-scan-page-1"
-  echo "$out/report-scan-page-1.png"
-fi
+# The first page of each report (its overview) and the second (its lines).
+for report in report-scan report-clean; do
+  if command -v pdftoppm >/dev/null && [ -f "$out/$report.pdf" ]; then
+    for page in 1 2; do
+      pdftoppm -png -r 100 -f $page -l $page -singlefile "$out/$report.pdf" "$out/$report-page-$page"
+      echo "$out/$report-page-$page.png"
+    done
+  fi
+done

@@ -116,8 +116,15 @@ int main(int argc, char* argv[])
             const QModelIndex target = model->index(t, 0, section);
             if (model->data(target).toString() == QStringLiteral("Target 0")) {
                 tree->expand(section);
-                tree->expand(target);
-                flat = model->index(0, 0, target);
+                // Its files sit right below it, or below a first row of
+                // their own when the tree lists folders flat.
+                const QModelIndex first = model->index(0, 0, target);
+                if (model->hasChildren(first)) {
+                    tree->expand(target);
+                    flat = first;
+                } else {
+                    flat = target;
+                }
                 break;
             }
         }

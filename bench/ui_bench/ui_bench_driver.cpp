@@ -80,7 +80,10 @@ public:
     void information(QWidget*, const QString&) override {}
     void warning(QWidget*, const QString&) override {}
     void error(QWidget*, const QString&) override {}
-    QString save_file_path(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString save_file_path(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     QString choose_folder(QWidget*, const QString&) override { return {}; }
     QString ask_text(QWidget*, const QString&) override { return {}; }
 };

@@ -75,42 +75,44 @@ void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform
     }
     case platform::RemovalOutcome::already_gone:
         // Its folder is the one listed and the name is gone from it: another program (or clean) was first.
-        count_skipped(&CleanReport::gone_files, gone_line_.with(path));
+        count_skipped(&CleanReport::gone_files, gone_line_.with(path), path);
         break;
     case platform::RemovalOutcome::folder_gone:
         // The folder no longer opens by its name: moved or removed, the name cannot tell; nothing was done.
-        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path));
+        count_skipped(&CleanReport::gone_files, folder_gone_line_.with(path), path);
         break;
     case platform::RemovalOutcome::kept_recent:
         // Changed since it was listed: left alone, as the listing would have left it.
-        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path));
+        count_skipped(&CleanReport::kept_recent_files, recent_line_.with(path), path);
         break;
     case platform::RemovalOutcome::changed:
         // Not the file listed or reviewed: another one by its name, or written since.
-        count_skipped(&CleanReport::changed_files, changed_line_.with(path));
+        count_skipped(&CleanReport::changed_files, changed_line_.with(path), path);
         break;
     case platform::RemovalOutcome::unreadable:
         count_skipped(&CleanReport::unreadable_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
+                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}), path);
         break;
     case platform::RemovalOutcome::failed:
         count_skipped(&CleanReport::failed_files,
-                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}));
+                      engine_.tr("log_skipped", {{"path", path}, {"error", engine_.removal_error(removal)}}), path);
         break;
     case platform::RemovalOutcome::in_use:
         // Counted apart so the user knows closing a program may free it.
-        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}));
+        count_skipped(&CleanReport::in_use_files, engine_.tr("log_in_use", {{"path", path}}), path);
         break;
     case platform::RemovalOutcome::other_run:
-        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path));
+        count_skipped(&CleanReport::other_run_files, other_run_line_.with(path), path);
         break;
     }
 }
 
-void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line)
+void CleanerEngine::CleanRun::count_skipped(std::uint64_t CleanReport::*reason, const std::string& line,
+                                            const std::string& path)
 {
     ++report_.skipped_files;
     ++(report_.*reason);
+    note_left_file(report_, reason, path);
     engine_.log(line);
 }
 

@@ -35,9 +35,10 @@ CleanReport CleanerEngine::CleanRun::run()
         plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_, browsers_left_out_);
         file_count_ = plan_filter_->count();
     } else if (search_) {
-        search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line) {
+        search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path) {
             ++report_.skipped_files;
             ++(report_.*reason);
+            note_left_file(report_, reason, path);
             if (!line.empty())
                 engine_.log(line);
         });

@@ -63,8 +63,9 @@ private:
     template <typename Remove>
     bool take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name, const Remove& remove);
     void count_removal(std::uint32_t target, const platform::Removal& removal, const std::string& path);
-    // Counts a file handled and not removed in skipped_files and in `reason`, and logs `line`.
-    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line);
+    // Counts a file handled and not removed in skipped_files and in `reason`,
+    // lists it among the files left, and logs `line`.
+    void count_skipped(std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path);
     void run_extra_step(const engine_detail::ExtraStep& step);
     // The sections whose files this clean deletes: a plan's are those of its files.
     SectionSet file_sections() const;

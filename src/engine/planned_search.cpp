@@ -168,20 +168,20 @@ void CleanerEngine::PlannedSearch::tell_not_found(const Skip& skip)
             const std::filesystem::path path = std::filesystem::path(NativeString(key)) / planned_.file(at).name;
             const std::string text = platform::path_to_utf8_lossy(path);
             if (below_unreadable) {
-                skip(&CleanReport::unreadable_files, {});  // the walk said which folder and why
+                skip(&CleanReport::unreadable_files, {}, text);  // the walk said which folder and why
                 continue;
             }
             // Only to tell why it was not produced; nothing is done to it.
             std::error_code error;
             const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
             if (status.type() == std::filesystem::file_type::not_found)
-                skip(&CleanReport::gone_files, gone_line.with(text));
+                skip(&CleanReport::gone_files, gone_line.with(text), text);
             else if (error)
-                skip(&CleanReport::unreadable_files, engine_.tr("log_skipped", {{"path", text}, {"error", error.message()}}));
+                skip(&CleanReport::unreadable_files, engine_.tr("log_skipped", {{"path", text}, {"error", error.message()}}), text);
             else if (below_other_file_system)
-                skip(&CleanReport::failed_files, {});  // the walk said the folder lies on another file system
+                skip(&CleanReport::failed_files, {}, text);  // the walk said the folder lies on another file system
             else
-                skip(&CleanReport::failed_files, not_cleaned_line.with(text));
+                skip(&CleanReport::failed_files, not_cleaned_line.with(text), text);
         }
     }
 }

@@ -17,7 +17,8 @@ namespace sovex {
 class CleanerEngine::PlannedSearch final {
 public:
     // A file not found: its counter in the report and its log line (empty: none).
-    using Skip = std::function<void(std::uint64_t CleanReport::*reason, const std::string& line)>;
+    using Skip =
+        std::function<void(std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path)>;
     // A file to remove: its target, the walk's folder, its name and the plan's stamp; false ends the run.
     using Take = std::function<bool(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                                     const platform::EntryStamp& stamp)>;

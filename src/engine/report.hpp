@@ -42,6 +42,23 @@ struct ScanReport {
     std::shared_ptr<const ScanFiles> files {};
 };
 
+// Why a clean left a file where it was (a file already gone is not left).
+enum class LeftReason { in_use, changed, kept_recent, unreadable, other_run, failed };
+inline constexpr LeftReason ALL_LEFT_REASONS[] = {LeftReason::in_use,     LeftReason::changed,
+                                                  LeftReason::kept_recent, LeftReason::unreadable,
+                                                  LeftReason::other_run,  LeftReason::failed};
+
+// One file a clean left, its path as the activity log writes it.
+struct LeftFile {
+    std::string path;
+    LeftReason reason;
+    bool operator==(const LeftFile&) const = default;
+};
+
+// A clean lists at most this many of the files it left (a list of a million
+// would weigh more than the rest of the report); the rest are only counted.
+inline constexpr std::size_t LEFT_FILES_LISTED = 10000;
+
 // Its keys and their order: visit_report_keys (engine/report_keys.hpp).
 struct CleanReport {
     std::uint64_t removed_files = 0;
@@ -71,7 +88,37 @@ struct CleanReport {
     // stopped clean: only those it reached), and their labels; not keys.
     SectionSet ran {};
     std::vector<std::string> sections_run {};
+    // The files left for one of the reasons above (gone ones aside), in the
+    // order met, at most LEFT_FILES_LISTED; not one of the keys (they give
+    // its size and the count of the files left beyond it).
+    std::vector<LeftFile> left_files {};
+    std::uint64_t left_files_unlisted = 0;
 };
+
+// Records a file a clean left, by the count it went into; past
+// LEFT_FILES_LISTED only counted. A file already gone is not left.
+inline void note_left_file(CleanReport& report, std::uint64_t CleanReport::*counted_in, const std::string& path)
+{
+    struct Row {
+        std::uint64_t CleanReport::*count;
+        LeftReason reason;
+    };
+    static constexpr Row ROWS[] = {{&CleanReport::in_use_files, LeftReason::in_use},
+                                   {&CleanReport::changed_files, LeftReason::changed},
+                                   {&CleanReport::kept_recent_files, LeftReason::kept_recent},
+                                   {&CleanReport::unreadable_files, LeftReason::unreadable},
+                                   {&CleanReport::other_run_files, LeftReason::other_run},
+                                   {&CleanReport::failed_files, LeftReason::failed}};
+    for (const Row& row : ROWS) {
+        if (row.count != counted_in)
+            continue;
+        if (report.left_files.size() < LEFT_FILES_LISTED)
+            report.left_files.push_back({path, row.reason});
+        else
+            ++report.left_files_unlisted;
+        return;
+    }
+}
 
 // The report of the last completed run; monostate until one completes.
 using Report = std::variant<std::monostate, ScanReport, CleanReport>;

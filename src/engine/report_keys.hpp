@@ -52,6 +52,8 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("failed_files"), record.failed_files);
     visit(std::string_view("failed_steps"), record.failed_steps);
     visit(std::string_view("files_handled"), record.files_handled);
+    visit(std::string_view("left_files_listed"), std::uint64_t(record.left_files.size()));
+    visit(std::string_view("left_files_unlisted"), record.left_files_unlisted);
 }
 
 // No keys at all for an empty report.

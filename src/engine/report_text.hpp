@@ -31,6 +31,9 @@ std::string text_list_text(const std::vector<std::string>& items);
 // [('Chrome Cache', 3, 600), ...]; "[]" when empty.
 std::string scan_breakdown_text(const std::vector<ScanBreakdownEntry>& breakdown);
 
+// The text key naming a reason a clean left a file ("left_reason_in_use").
+std::string_view left_reason_key(LeftReason reason);
+
 // One line per key in the record's order ("mode: scan", "admin: False"); a
 // clean's breakdown is "breakdown:" followed by "  - label: bytes" lines.
 // No lines for an empty report.

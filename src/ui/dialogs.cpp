@@ -58,10 +58,10 @@ void QtDialogs::error(QWidget* parent, const QString& message)
 }
 
 QString QtDialogs::save_file_path(QWidget* parent, const QString& dialog_title, const QString& filter,
-                                  const QString& default_suffix)
+                                  const QString& default_suffix, const QString& proposed)
 {
     // The static getSaveFileName cannot add a default extension.
-    QFileDialog dialog(parent, dialog_title, QString(), filter);
+    QFileDialog dialog(parent, dialog_title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(default_suffix);

@@ -17,9 +17,10 @@ public:
     virtual void information(QWidget* parent, const QString& message) = 0;
     virtual void warning(QWidget* parent, const QString& message) = 0;
     virtual void error(QWidget* parent, const QString& message) = 0;
-    // The chosen path, or empty when cancelled. `filter` is "Text file (*.txt)".
+    // The chosen path, or empty when cancelled. `filter` is "Text file (*.txt)";
+    // the dialog opens on `proposed` (a folder and a file name).
     virtual QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
-                                   const QString& default_suffix) = 0;
+                                   const QString& default_suffix, const QString& proposed) = 0;
     // An existing folder the user picks, or empty when cancelled.
     virtual QString choose_folder(QWidget* parent, const QString& title) = 0;
     // A line of text the user types after `label`, or empty when cancelled.
@@ -34,7 +35,7 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     void error(QWidget* parent, const QString& message) override;
     QString save_file_path(QWidget* parent, const QString& title, const QString& filter,
-                           const QString& default_suffix) override;
+                           const QString& default_suffix, const QString& proposed) override;
     QString choose_folder(QWidget* parent, const QString& title) override;
     QString ask_text(QWidget* parent, const QString& label) override;
 };

@@ -8,7 +8,7 @@ bool pdf_writer_built()
     return false;
 }
 
-std::optional<QByteArray> render_report_pdf(const QStringList&)
+std::optional<QByteArray> render_report_pdf(const std::vector<PdfLine>&, const QStringList&)
 {
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/report.hpp"
 #include "ui/app_state.hpp"
+#include "ui/pdf_report.hpp"
 
 #include <QByteArray>
 #include <QPointer>
@@ -9,8 +11,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class QDateTime;
 
 namespace sovex::ui {
 
@@ -26,12 +30,18 @@ public:
 
     void set_dialog_parent(QWidget* parent) { parent_ = parent; }
 
-    // The report and the history as text lines, without line breaks.
+    // The report and the history as text lines, without line breaks; a
+    // clean's files left come between the two.
     std::vector<std::string> report_lines() const;
+    // The PDF's first page: what was done, per target, and what was left and why.
+    std::vector<PdfLine> pdf_overview(const QDateTime& now) const;
+    // "reason: path" per file a clean left, then the count of those not listed.
+    std::vector<std::string> left_file_lines(const CleanReport& report) const;
     void export_txt();
     void export_pdf();
 
 private:
+    QString ask_path(std::string_view title, std::string_view type_name, const QString& suffix) const;
     // The confirmation, or the reason when nothing was saved; never both.
     void save_and_tell(const QString& path, const std::optional<QByteArray>& bytes);
 

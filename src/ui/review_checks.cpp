@@ -27,58 +27,66 @@ bool ReviewModel::setData(const QModelIndex& index, const QVariant& value, int r
     return true;
 }
 
-void ReviewModel::choose_file(std::size_t file, bool on, std::int64_t& files, std::int64_t& bytes)
+void ReviewModel::choose_file(std::size_t file, bool on, Change& change)
 {
     if (chosen_[file] == on)
         return;
     chosen_[file] = on;
     const auto size = std::int64_t(files_.file(file).stamp.size);
-    files += on ? 1 : -1;
-    bytes += on ? size : -size;
+    change.files += on ? 1 : -1;
+    change.bytes += on ? size : -size;
 }
 
-void ReviewModel::add_to_tallies(std::uint32_t f, std::int64_t files, std::int64_t bytes)
+ReviewModel::Change ReviewModel::choose_below(std::uint32_t f, bool on)
 {
-    FolderNode& folder = folders_[f];
-    TargetNode& target = targets_[folder.target];
-    folder.tally.change_chosen(files, bytes);
-    target.tally.change_chosen(files, bytes);
-    sections_[target.section].tally.change_chosen(files, bytes);
-    total_->change_chosen(files, bytes);
-}
-
-void ReviewModel::choose_in_folder(std::uint32_t f, bool on)
-{
-    std::int64_t files = 0;
-    std::int64_t bytes = 0;
-    for (std::size_t i = folders_[f].first_file; i < folders_[f].end_file; ++i) {
-        if (shows_file(i))
-            choose_file(i, on, files, bytes);
+    Change change;
+    for (const std::uint32_t child : folders_[f].children) {
+        // A folder the filter hides all of has nothing to tick.
+        if (folders_[child].tally.shown == 0)
+            continue;
+        const Change below = choose_below(child, on);
+        change.files += below.files;
+        change.bytes += below.bytes;
     }
-    add_to_tallies(f, files, bytes);
+    Change own;
+    for (const FolderNode::Range& range : folders_[f].files) {
+        for (std::size_t i = range.first; i < range.end; ++i) {
+            if (shows_file(i))
+                choose_file(i, on, own);
+        }
+    }
+    change.files += own.files;
+    change.bytes += own.bytes;
+    folders_[f].tally.change_chosen(change.files, change.bytes);
+    return change;
+}
+
+void ReviewModel::add_above(std::uint32_t f, const Change& change)
+{
+    for (std::uint32_t at = folders_[f].parent; at != NONE; at = folders_[at].parent)
+        folders_[at].tally.change_chosen(change.files, change.bytes);
+    sections_[targets_[folders_[f].target].section].tally.change_chosen(change.files, change.bytes);
+    total_->change_chosen(change.files, change.bytes);
 }
 
 void ReviewModel::set_checked(Kind kind, std::size_t id, bool on)
 {
-    const auto in_target = [&](const TargetNode& target) {
-        for (std::uint32_t f = target.first_folder; f < target.end_folder; ++f)
-            choose_in_folder(f, on);
-    };
+    const auto in_folder = [&](std::uint32_t f) { add_above(f, choose_below(f, on)); };
     switch (kind) {
     case Kind::file: {
         const std::uint32_t folder = folder_of_file(id);
-        std::int64_t files = 0;
-        std::int64_t bytes = 0;
-        choose_file(id, on, files, bytes);
-        add_to_tallies(folder, files, bytes);
+        Change change;
+        choose_file(id, on, change);
+        folders_[folder].tally.change_chosen(change.files, change.bytes);
+        add_above(folder, change);
         break;
     }
-    case Kind::folder: choose_in_folder(std::uint32_t(id), on); break;
-    case Kind::target: in_target(targets_[id]); break;
+    case Kind::folder: in_folder(std::uint32_t(id)); break;
+    case Kind::target: in_folder(targets_[id].top); break;
     case Kind::section:
         sections_[id].extra_chosen = on;
         for (const std::uint32_t t : sections_[id].targets)
-            in_target(targets_[t]);
+            in_folder(targets_[t].top);
         break;
     case Kind::none: return;
     }
@@ -96,21 +104,36 @@ void ReviewModel::announce_checks(Kind kind, std::size_t id)
 
 void ReviewModel::announce_below(Kind kind, std::size_t id)
 {
-    const QModelIndex parent = index_of(kind, id, NAME);
-    const int rows = rowCount(parent);
-    if (!parent.isValid() || rows == 0 || kind == Kind::file)
-        return;
-    // A folder whose files were never asked for has no row on screen.
-    if (kind == Kind::folder && !order_built_[id])
-        return;
-    Q_EMIT dataChanged(index(0, NAME, parent), index(rows - 1, NAME, parent), {Qt::CheckStateRole});
-    if (kind == Kind::section) {
+    switch (kind) {
+    case Kind::section: {
+        const QModelIndex parent = index_of(kind, id, NAME);
+        const int rows = rowCount(parent);
+        if (!parent.isValid() || rows == 0)
+            return;
+        Q_EMIT dataChanged(index(0, NAME, parent), index(rows - 1, NAME, parent), {Qt::CheckStateRole});
         for (const std::uint32_t t : sections_[id].shown)
-            announce_below(Kind::target, t);
-    } else if (kind == Kind::target) {
-        for (const std::uint32_t f : targets_[id].shown)
-            announce_below(Kind::folder, f);
+            announce_folder(targets_[t].top);
+        break;
     }
+    case Kind::target: announce_folder(targets_[id].top); break;
+    case Kind::folder: announce_folder(std::uint32_t(id)); break;
+    case Kind::none:
+    case Kind::file: break;
+    }
+}
+
+void ReviewModel::announce_folder(std::uint32_t f)
+{
+    const FolderNode& folder = folders_[f];
+    const QModelIndex parent = folder_index(f);
+    if (!parent.isValid())
+        return;
+    // Files whose order was never asked for have no row on screen.
+    const int rows = int(folder.shown.size() + (order_built_[f] ? folder.own_shown : 0));
+    if (rows > 0)
+        Q_EMIT dataChanged(index(0, NAME, parent), index(rows - 1, NAME, parent), {Qt::CheckStateRole});
+    for (const std::uint32_t child : folder.shown)
+        announce_folder(child);
 }
 
 ReviewModel::Chosen ReviewModel::chosen() const

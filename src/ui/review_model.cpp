@@ -4,6 +4,8 @@
 #include "support/format_bytes.hpp"
 #include "ui/qt_text.hpp"
 
+#include <QStringList>
+
 namespace sovex::ui {
 
 using namespace review_detail;
@@ -17,7 +19,6 @@ ReviewTexts review_texts(const Translate& t)
                                    "review_col_modified"};
     for (std::size_t i = 0; i < texts.headers.size(); ++i)
         texts.headers[i] = qs(t(headers[i], {}));
-    texts.top_folder = qs(t("review_top_folder", {}));
     return texts;
 }
 
@@ -31,69 +32,16 @@ ReviewModel::ReviewModel(ScanReview review, ReviewTexts texts, QObject* parent)
 
 ReviewModel::~ReviewModel() = default;
 
-void ReviewModel::build()
-{
-    std::array<std::uint32_t, SECTION_COUNT> section_node;
-    section_node.fill(NONE);
-    const auto node_of = [&](Section section) {
-        std::uint32_t& node = section_node[std::size_t(section)];
-        if (node == NONE) {
-            node = std::uint32_t(sections_.size());
-            sections_.emplace_back(section);
-        }
-        return node;
-    };
-    const auto& targets = files_.targets();
-    for (std::uint32_t t = 0; t < targets.size(); ++t) {
-        const ScanFiles::Target& target = targets[t];
-        if (target.first_file >= target.end_file)
-            continue;
-        const std::uint32_t section = node_of(target.section);
-        const auto node = std::uint32_t(targets_.size());
-        targets_.emplace_back(t, section, std::uint32_t(folders_.size()));
-        sections_[section].targets.push_back(node);
-        for (std::size_t i = target.first_file; i < target.end_file; ++i) {
-            const ScanFiles::File file = files_.file(i);
-            if (folders_.size() == targets_[node].first_folder || folders_.back().folder != file.folder)
-                folders_.emplace_back(file.folder, node, i);
-            FolderNode& folder = folders_.back();
-            folder.end_file = i + 1;
-            ++folder.tally.files;
-            folder.tally.bytes += file.stamp.size;
-            folder.tally.newest = std::max(folder.tally.newest, file.stamp.modified);
-        }
-        targets_[node].end_folder = std::uint32_t(folders_.size());
-    }
-    // Everything starts ticked: the review takes out what the user keeps.
-    for (FolderNode& folder : folders_) {
-        folder.tally.chosen_files = folder.tally.shown = folder.tally.files;
-        folder.tally.chosen_bytes = folder.tally.bytes;
-        targets_[folder.target].tally.add(folder.tally);
-    }
-    for (const TargetNode& target : targets_)
-        sections_[target.section].tally.add(target.tally);
-    for (const Section section : ALL_SECTIONS) {
-        if (review_.sections.contains(section) && has_extra_step(section))
-            sections_[node_of(section)].extra_step = true;
-    }
-    for (const SectionNode& section : sections_)
-        total_->add(section.tally);
-    chosen_.assign(files_.size(), true);
-    file_orders_.resize(folders_.size());
-}
-
 std::uint32_t ReviewModel::folder_of_file(std::size_t file) const
 {
-    const auto after = std::upper_bound(folders_.begin(), folders_.end(), file,
-                                        [](std::size_t at, const FolderNode& folder) { return at < folder.first_file; });
-    return std::uint32_t(after - folders_.begin() - 1);
+    return node_of_folder_[files_.file(file).folder];
 }
 
 const ReviewModel::Tally& ReviewModel::tally_of(Kind kind, std::size_t id) const
 {
     switch (kind) {
     case Kind::section: return sections_[id].tally;
-    case Kind::target: return targets_[id].tally;
+    case Kind::target: return folders_[targets_[id].top].tally;
     case Kind::folder: return folders_[id].tally;
     case Kind::none:
     case Kind::file: break;
@@ -105,7 +53,7 @@ const ReviewModel::Tally& ReviewModel::parent_tally(Kind kind, std::size_t id) c
 {
     switch (kind) {
     case Kind::target: return sections_[targets_[id].section].tally;
-    case Kind::folder: return targets_[folders_[id].target].tally;
+    case Kind::folder: return folders_[folders_[id].parent].tally;
     case Kind::file: return folders_[folder_of_file(id)].tally;
     case Kind::none:
     case Kind::section: break;
@@ -117,7 +65,7 @@ QString ReviewModel::name_of(Kind kind, std::size_t id) const
 {
     switch (kind) {
     case Kind::section: return texts_.sections[std::size_t(sections_[id].section)];
-    case Kind::target: return qs(files_.targets()[targets_[id].target].label);
+    case Kind::target: return qs(files_.targets()[targets_[id].targets.front()].label);
     case Kind::folder: return folder_name(std::uint32_t(id));
     case Kind::file: return qs_native(files_.file(id).name);
     case Kind::none: break;
@@ -125,30 +73,37 @@ QString ReviewModel::name_of(Kind kind, std::size_t id) const
     return {};
 }
 
+platform::NativeStringView ReviewModel::folder_view(std::uint32_t f) const
+{
+    return files_.folders().name_view(folders_[f].scan_folders.front());
+}
+
 QString ReviewModel::folder_name(std::uint32_t f) const
 {
     if (folder_names_.empty())
         folder_names_.resize(folders_.size());
     QString& name = folder_names_[f];
-    if (!name.isNull())
-        return name;
-    // Its path below the target's top folder, which holds the full path.
-    const platform::FolderList& list = files_.folders();
-    std::vector<std::uint32_t> chain;
-    for (std::uint32_t at = folders_[f].folder; list[at].parent != platform::FolderList::NO_PARENT;
-         at = list[at].parent)
-        chain.push_back(at);
-    if (chain.empty()) {
-        name = texts_.top_folder;
-        return name;
-    }
-    name = QStringLiteral("");
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it != chain.rbegin())
-            name += QLatin1Char('/');
-        name += qs_native(list.name_view(*it));
-    }
+    if (name.isNull())
+        name = qs_native(folder_view(f));
     return name;
+}
+
+QModelIndex ReviewModel::row_below(std::uint32_t f, int row, int column) const
+{
+    const FolderNode& folder = folders_[f];
+    if (std::size_t(row) < folder.shown.size())
+        return createIndex(row, column, pack(int(Kind::folder), folder.shown[std::size_t(row)]));
+    const std::size_t at = std::size_t(row) - folder.shown.size();
+    const std::vector<std::size_t>& order = file_order(f);
+    return at < order.size() ? createIndex(row, column, pack(int(Kind::file), order[at])) : QModelIndex();
+}
+
+QModelIndex ReviewModel::folder_index(std::uint32_t f) const
+{
+    const FolderNode& folder = folders_[f];
+    if (folder.parent == NONE)
+        return createIndex(targets_[folder.target].row, 0, pack(int(Kind::target), folder.target));
+    return createIndex(folder.row, 0, pack(int(Kind::folder), f));
 }
 
 QModelIndex ReviewModel::index(int row, int column, const QModelIndex& parent) const
@@ -164,13 +119,8 @@ QModelIndex ReviewModel::index(int row, int column, const QModelIndex& parent) c
         return in(shown_sections_, Kind::section);
     switch (kind) {
     case Kind::section: return in(sections_[id].shown, Kind::target);
-    case Kind::target: return in(targets_[id].shown, Kind::folder);
-    case Kind::folder: {
-        const std::vector<std::uint32_t>& order = file_order(std::uint32_t(id));
-        if (std::size_t(row) >= order.size())
-            return {};
-        return createIndex(row, column, pack(int(Kind::file), folders_[id].first_file + order[row]));
-    }
+    case Kind::target: return row_below(targets_[id].top, row, column);
+    case Kind::folder: return row_below(std::uint32_t(id), row, column);
     case Kind::none:
     case Kind::file: break;
     }
@@ -188,14 +138,8 @@ QModelIndex ReviewModel::parent(const QModelIndex& child) const
         const std::uint32_t section = targets_[id].section;
         return createIndex(sections_[section].row, 0, pack(int(Kind::section), section));
     }
-    case Kind::folder: {
-        const std::uint32_t target = folders_[id].target;
-        return createIndex(targets_[target].row, 0, pack(int(Kind::target), target));
-    }
-    case Kind::file: {
-        const std::uint32_t folder = folder_of_file(id);
-        return createIndex(folders_[folder].row, 0, pack(int(Kind::folder), folder));
-    }
+    case Kind::folder: return folder_index(folders_[id].parent);
+    case Kind::file: return folder_index(folder_of_file(id));
     case Kind::none:
     case Kind::section: break;
     }
@@ -211,9 +155,9 @@ int ReviewModel::rowCount(const QModelIndex& parent) const
     const std::size_t id = parent.internalId() & ID_MASK;
     switch (Kind(parent.internalId() >> KIND_SHIFT)) {
     case Kind::section: return int(sections_[id].shown.size());
-    case Kind::target: return int(targets_[id].shown.size());
     // Counted without building the folder's order.
-    case Kind::folder: return int(matches_.empty() ? folders_[id].tally.files : folders_[id].tally.shown);
+    case Kind::target: return int(folders_[targets_[id].top].shown.size() + folders_[targets_[id].top].own_shown);
+    case Kind::folder: return int(folders_[id].shown.size() + folders_[id].own_shown);
     case Kind::none:
     case Kind::file: break;
     }
@@ -233,9 +177,10 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
     const std::size_t id = index.internalId() & ID_MASK;
     const bool file = kind == Kind::file;
     const bool step_only = kind == Kind::section && sections_[id].tally.files == 0;
-    const auto bytes = [&] { return file ? files_.file(id).stamp.size : tally_of(kind, id).bytes; };
+    // A row counts what the filter lets it show.
+    const auto bytes = [&] { return file ? files_.file(id).stamp.size : tally_of(kind, id).shown_bytes; };
     const auto share = [&] {
-        const std::uint64_t whole = parent_tally(kind, id).bytes;
+        const std::uint64_t whole = parent_tally(kind, id).shown_bytes;
         return whole == 0 ? 0.0 : double(bytes()) / double(whole);
     };
     switch (role) {
@@ -243,7 +188,7 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case NAME: return name_of(kind, id);
         case SIZE: return step_only ? QString() : qs(format_bytes(bytes()));
-        case FILES: return file || step_only ? QString() : QString::number(tally_of(kind, id).files);
+        case FILES: return file || step_only ? QString() : QString::number(tally_of(kind, id).shown);
         case SHARE: return step_only ? QString() : QString::number(share() * 100.0, 'f', 1) + QStringLiteral("%");
         case MODIFIED: return date_text(file ? files_.file(id).stamp.modified : tally_of(kind, id).newest);
         }
@@ -265,10 +210,14 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
             break;
         if (file)
             return qs_native(files_.path(id).native());
-        if (kind == Kind::target)
-            return qs_native(files_.targets()[targets_[id].target].path.native());
-        if (kind == Kind::folder)
-            return qs_native(files_.folders().path(folders_[id].folder).native());
+        if (kind == Kind::target || kind == Kind::folder) {
+            // Every place the row stands for, one a line.
+            const std::uint32_t f = kind == Kind::target ? targets_[id].top : std::uint32_t(id);
+            QStringList paths;
+            for (const std::uint32_t scan_folder : folders_[f].scan_folders)
+                paths << qs_native(files_.folders().path(scan_folder).native());
+            return paths.join(QLatin1Char('\n'));
+        }
         break;
     }
     return {};
@@ -305,7 +254,7 @@ SpaceRows ReviewModel::space_per_target() const
     SpaceRows rows;
     rows.reserve(targets_.size());
     for (const TargetNode& target : targets_)
-        rows.push_back({qs(files_.targets()[target.target].label), target.tally.bytes});
+        rows.push_back({qs(files_.targets()[target.targets.front()].label), folders_[target.top].tally.bytes});
     sort_largest_first(rows);
     return rows;
 }

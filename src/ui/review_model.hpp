@@ -1,8 +1,8 @@
 #pragma once
-// The review of a scan as a tree: sections > targets > folders > files, over
-// the scan's compact list. Nothing is made per file: its tick is a bit in a
-// flat array, and a folder's files get a sorted order only once the view
-// asks for them.
+// The review of a scan as a tree: sections > targets (one row per label) >
+// folders, nested as on disk > files, over the scan's compact list. Nothing
+// is made per file: its tick is a bit in a flat array, and a folder's files
+// get a sorted order only once the view asks for them.
 
 #include "engine/scan_files.hpp"
 #include "ui/scan_review.hpp"
@@ -24,7 +24,6 @@ namespace sovex::ui {
 struct ReviewTexts {
     std::array<QString, SECTION_COUNT> sections;
     std::array<QString, 5> headers;  // one per column
-    QString top_folder;              // the row of the files right in a target's folder
 };
 ReviewTexts review_texts(const Translate& t);
 
@@ -49,10 +48,14 @@ public:
     // Every level at once: by name, size, file count or last change.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // Shows only the files whose name holds `text`, ignoring case (ASCII),
-    // and the rows above them; empty shows all. Ticking a row while a filter
-    // is set ticks only the files it shows.
+    // Shows only the files whose name, or the name of a folder above them
+    // (below the target's top), holds `text`, ignoring case (ASCII), and the
+    // rows above them; empty shows all. The sizes and counts of the rows are
+    // then those of what they show. Ticking a row while a filter is set ticks
+    // only the files it shows.
     void set_filter(const QString& text);
+    // A filter is set and nothing passes it.
+    bool filter_hides_all() const;
 
     struct Chosen {
         std::uint64_t files = 0;
@@ -62,7 +65,7 @@ public:
     // Exactly the ticked files, and the sections of the ticked extra steps
     // and of the ticked files.
     CleanPlan plan() const;
-    // Bytes per target that holds files, largest first.
+    // Bytes per target row (per label) that holds files, largest first.
     SpaceRows space_per_target() const;
     std::uint64_t total_files() const;
     std::uint64_t total_bytes() const;
@@ -76,6 +79,7 @@ private:
     struct SectionNode;
     struct TargetNode;
     struct FolderNode;
+    struct ChildIndex;
     enum class Kind : quintptr { none, section, target, folder, file };
     enum class SortKey { name, size, files, age };
 
@@ -84,24 +88,38 @@ private:
     // persistent indexes on the same rows.
     void rearrange(const std::function<void()>& change, LayoutChangeHint hint);
     void arrange();
-    const std::vector<std::uint32_t>& file_order(std::uint32_t folder) const;
+    // The node's shown files, in order: they come after its shown folders.
+    const std::vector<std::size_t>& file_order(std::uint32_t folder) const;
     std::uint32_t folder_of_file(std::size_t file) const;
+    std::uint32_t node_for(std::uint32_t scan_folder, std::uint32_t target, ChildIndex& children);
+    QModelIndex row_below(std::uint32_t folder, int row, int column) const;
+    QModelIndex folder_index(std::uint32_t folder) const;
+    void show_all();
+    void apply_filter();
     QModelIndex index_of(Kind kind, std::size_t id, int column) const;
     const Tally& tally_of(Kind kind, std::size_t id) const;
     const Tally& parent_tally(Kind kind, std::size_t id) const;
     QString name_of(Kind kind, std::size_t id) const;
     QString folder_name(std::uint32_t folder) const;
+    platform::NativeStringView folder_view(std::uint32_t folder) const;
     Qt::CheckState check_state(Kind kind, std::size_t id) const;
     bool visible(const Tally& tally) const;
     bool shows_file(std::size_t file) const { return matches_.empty() || matches_[file]; }
 
     void set_checked(Kind kind, std::size_t id, bool on);
-    // Ticks or unticks the shown files of a folder, tallying the change upwards.
-    void choose_in_folder(std::uint32_t folder, bool on);
-    void choose_file(std::size_t file, bool on, std::int64_t& files, std::int64_t& bytes);
-    void add_to_tallies(std::uint32_t folder, std::int64_t files, std::int64_t bytes);
+    struct Change {
+        std::int64_t files = 0;
+        std::int64_t bytes = 0;
+    };
+    // Ticks or unticks the shown files at and below a folder, tallying each
+    // folder on the way; the change is returned for the rows above it.
+    Change choose_below(std::uint32_t folder, bool on);
+    void choose_file(std::size_t file, bool on, Change& change);
+    // Adds a change to the folders above `folder`, its section and the total.
+    void add_above(std::uint32_t folder, const Change& change);
     void announce_checks(Kind kind, std::size_t id);
     void announce_below(Kind kind, std::size_t id);
+    void announce_folder(std::uint32_t folder);
 
     const ScanReview review_;
     const ScanFiles& files_;
@@ -109,6 +127,7 @@ private:
     std::vector<SectionNode> sections_;
     std::vector<TargetNode> targets_;
     std::vector<FolderNode> folders_;
+    std::vector<std::uint32_t> node_of_folder_;  // per scan folder: its folder node
     std::unique_ptr<Tally> total_;
     std::vector<std::uint32_t> shown_sections_;
 
@@ -118,9 +137,8 @@ private:
     platform::NativeString filter_;  // lower case (ASCII)
     SortKey sort_key_ = SortKey::size;
     Qt::SortOrder sort_order_ = Qt::DescendingOrder;
-    // Per folder, built when first asked: its shown files in order, as
-    // offsets from its first file.
-    mutable std::vector<std::vector<std::uint32_t>> file_orders_;
+    // Per folder node, built when first asked: its shown files in order.
+    mutable std::vector<std::vector<std::size_t>> file_orders_;
     mutable std::vector<bool> order_built_;
     mutable std::vector<QString> folder_names_;  // filled for a sort by name
 };

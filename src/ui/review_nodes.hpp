@@ -94,7 +94,9 @@ struct ReviewModel::Tally {
     std::uint64_t bytes = 0;
     std::uint64_t chosen_files = 0;
     std::uint64_t chosen_bytes = 0;
-    std::uint64_t shown = 0;  // files passing the filter
+    // What passes the filter: every file while there is none.
+    std::uint64_t shown = 0;
+    std::uint64_t shown_bytes = 0;
     std::int64_t newest = std::numeric_limits<std::int64_t>::min();
 
     void add(const Tally& other)
@@ -104,7 +106,13 @@ struct ReviewModel::Tally {
         chosen_files += other.chosen_files;
         chosen_bytes += other.chosen_bytes;
         shown += other.shown;
+        shown_bytes += other.shown_bytes;
         newest = std::max(newest, other.newest);
+    }
+    void add_shown(const Tally& other)
+    {
+        shown += other.shown;
+        shown_bytes += other.shown_bytes;
     }
     // Unsigned arithmetic wraps, so a negative change adds correctly.
     void change_chosen(std::int64_t files_change, std::int64_t bytes_change)
@@ -125,30 +133,34 @@ struct ReviewModel::SectionNode {
     int row = -1;
 };
 
+// One row per label within a section: targets that share a label show
+// together, their folders merged by name under one top folder node.
 struct ReviewModel::TargetNode {
-    TargetNode(std::uint32_t of, std::uint32_t in_section, std::uint32_t folder)
-        : target(of), section(in_section), first_folder(folder), end_folder(folder)
-    {
-    }
-    std::uint32_t target;   // in ScanFiles::targets()
-    std::uint32_t section;  // node
-    std::uint32_t first_folder = 0;
-    std::uint32_t end_folder = 0;
-    Tally tally;
-    std::vector<std::uint32_t> shown;  // folder nodes shown, in order
+    TargetNode(std::uint32_t in_section, std::uint32_t top_folder) : section(in_section), top(top_folder) {}
+    std::vector<std::uint32_t> targets;  // in ScanFiles::targets()
+    std::uint32_t section;               // node
+    std::uint32_t top;                   // folder node holding the targets' top folders; its tally is the row's
     int row = -1;
 };
 
+// A folder of the tree: the scan's folders of one path below the top of a
+// target row (more than one when targets share the label), its files and
+// the folders below it. A node's parent always has a smaller index.
 struct ReviewModel::FolderNode {
-    FolderNode(std::uint32_t of, std::uint32_t in_target, std::size_t file)
-        : folder(of), target(in_target), first_file(file), end_file(file)
-    {
-    }
-    std::uint32_t folder;  // in ScanFiles::folders()
-    std::uint32_t target;  // node
-    std::size_t first_file = 0;
-    std::size_t end_file = 0;
-    Tally tally;
+    struct Range {
+        std::size_t first;
+        std::size_t end;
+    };
+    FolderNode(std::uint32_t parent_node, std::uint32_t target_node) : parent(parent_node), target(target_node) {}
+    std::uint32_t parent;                        // node; NONE for a target's top
+    std::uint32_t target;                        // node
+    std::vector<std::uint32_t> scan_folders;     // in ScanFiles::folders()
+    std::vector<Range> files;                    // its own files, not those of the folders below
+    std::vector<std::uint32_t> children;         // folder nodes
+    std::vector<std::uint32_t> shown;            // children shown, in order; its files come after them
+    std::uint64_t own_files = 0;
+    std::uint64_t own_shown = 0;
+    Tally tally;  // everything below it, its own files included
     int row = -1;
 };
 

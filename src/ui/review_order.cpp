@@ -8,13 +8,13 @@ using namespace review_detail;
 
 bool ReviewModel::visible(const Tally& tally) const
 {
-    return matches_.empty() ? tally.files > 0 : tally.shown > 0;
+    return tally.shown > 0;
 }
 
 void ReviewModel::arrange()
 {
     for (auto& order : file_orders_)
-        std::vector<std::uint32_t>().swap(order);
+        std::vector<std::size_t>().swap(order);
     order_built_.assign(folders_.size(), false);
     const bool descending = sort_order_ == Qt::DescendingOrder;
     const auto sort_rows = [&](std::vector<std::uint32_t>& rows, Kind kind) {
@@ -24,8 +24,8 @@ void ReviewModel::arrange()
             int c = 0;
             switch (sort_key_) {
             case SortKey::name: c = name_of(kind, a).compare(name_of(kind, b), Qt::CaseInsensitive); break;
-            case SortKey::size: c = compare(x.bytes, y.bytes); break;
-            case SortKey::files: c = compare(x.files, y.files); break;
+            case SortKey::size: c = compare(x.shown_bytes, y.shown_bytes); break;
+            case SortKey::files: c = compare(x.shown, y.shown); break;
             case SortKey::age: c = compare(x.newest, y.newest); break;
             }
             if (descending)
@@ -33,27 +33,31 @@ void ReviewModel::arrange()
             return c != 0 ? c < 0 : a < b;
         });
     };
-    for (FolderNode& folder : folders_)
+    for (FolderNode& folder : folders_) {
         folder.row = -1;
-    for (std::uint32_t t = 0; t < targets_.size(); ++t) {
-        TargetNode& target = targets_[t];
-        target.row = -1;
-        target.shown.clear();
-        for (std::uint32_t f = target.first_folder; f < target.end_folder; ++f) {
-            if (visible(folders_[f].tally))
-                target.shown.push_back(f);
+        folder.shown.clear();
+        if (!visible(folder.tally))
+            continue;
+        for (const std::uint32_t child : folder.children) {
+            if (visible(folders_[child].tally))
+                folder.shown.push_back(child);
         }
-        sort_rows(target.shown, Kind::folder);
-        for (std::size_t row = 0; row < target.shown.size(); ++row)
-            folders_[target.shown[row]].row = int(row);
+        sort_rows(folder.shown, Kind::folder);
     }
+    // Rows are set once every list is sorted: a parent comes before its children.
+    for (FolderNode& folder : folders_) {
+        for (std::size_t row = 0; row < folder.shown.size(); ++row)
+            folders_[folder.shown[row]].row = int(row);
+    }
+    for (TargetNode& target : targets_)
+        target.row = -1;
     shown_sections_.clear();
     for (std::uint32_t s = 0; s < sections_.size(); ++s) {
         SectionNode& section = sections_[s];
         section.row = -1;
         section.shown.clear();
         for (const std::uint32_t t : section.targets) {
-            if (visible(targets_[t].tally))
+            if (visible(folders_[targets_[t].top].tally))
                 section.shown.push_back(t);
         }
         sort_rows(section.shown, Kind::target);
@@ -67,23 +71,28 @@ void ReviewModel::arrange()
         sections_[shown_sections_[row]].row = int(row);
 }
 
-const std::vector<std::uint32_t>& ReviewModel::file_order(std::uint32_t f) const
+const std::vector<std::size_t>& ReviewModel::file_order(std::uint32_t f) const
 {
-    std::vector<std::uint32_t>& order = file_orders_[f];
+    std::vector<std::size_t>& order = file_orders_[f];
     if (order_built_[f])
         return order;
     order_built_[f] = true;
     const FolderNode& folder = folders_[f];
-    const auto count = std::uint32_t(folder.end_file - folder.first_file);
-    order.reserve(matches_.empty() ? count : folder.tally.shown);
-    for (std::uint32_t offset = 0; offset < count; ++offset) {
-        if (shows_file(folder.first_file + offset))
-            order.push_back(offset);
+    order.reserve(folder.own_shown);
+    for (const FolderNode::Range& range : folder.files) {
+        for (std::size_t i = range.first; i < range.end; ++i) {
+            if (shows_file(i))
+                order.push_back(i);
+        }
     }
     const bool descending = sort_order_ == Qt::DescendingOrder;
-    // The keys are read once per file, not once per comparison.
+    // The keys are read once per file, not once per comparison; they sit in
+    // the order's own positions, and a second array of positions is sorted.
+    std::vector<std::uint32_t> positions(order.size());
+    for (std::uint32_t at = 0; at < positions.size(); ++at)
+        positions[at] = at;
     const auto sort_by = [&](const auto& keys, const auto& compare_keys) {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        std::sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
             int c = compare_keys(keys[a], keys[b]);
             if (descending)
                 c = -c;
@@ -91,22 +100,26 @@ const std::vector<std::uint32_t>& ReviewModel::file_order(std::uint32_t f) const
         });
     };
     if (sort_key_ == SortKey::name) {
-        std::vector<NativeStringView> names(count);
-        for (const std::uint32_t offset : order)
-            names[offset] = files_.file(folder.first_file + offset).name;
+        std::vector<NativeStringView> names(order.size());
+        for (std::size_t at = 0; at < order.size(); ++at)
+            names[at] = files_.file(order[at]).name;
         sort_by(names, compare_folded);
     } else if (sort_key_ == SortKey::age) {
-        std::vector<std::int64_t> times(count);
-        for (const std::uint32_t offset : order)
-            times[offset] = files_.file(folder.first_file + offset).stamp.modified;
+        std::vector<std::int64_t> times(order.size());
+        for (std::size_t at = 0; at < order.size(); ++at)
+            times[at] = files_.file(order[at]).stamp.modified;
         sort_by(times, compare<std::int64_t>);
     } else {
         // A file counts one file: by count, files go by size.
-        std::vector<std::uint64_t> sizes(count);
-        for (const std::uint32_t offset : order)
-            sizes[offset] = files_.file(folder.first_file + offset).stamp.size;
+        std::vector<std::uint64_t> sizes(order.size());
+        for (std::size_t at = 0; at < order.size(); ++at)
+            sizes[at] = files_.file(order[at]).stamp.size;
         sort_by(sizes, compare<std::uint64_t>);
     }
+    std::vector<std::size_t> sorted(order.size());
+    for (std::size_t at = 0; at < positions.size(); ++at)
+        sorted[at] = order[positions[at]];
+    order = std::move(sorted);
     return order;
 }
 
@@ -140,33 +153,10 @@ void ReviewModel::set_filter(const QString& text)
     rearrange(
         [&] {
             filter_ = std::move(needle);
-            for (FolderNode& folder : folders_)
-                folder.tally.shown = 0;
-            if (filter_.empty()) {
-                std::vector<bool>().swap(matches_);
-                return;
-            }
-            matches_.assign(files_.size(), false);
-            for (FolderNode& folder : folders_) {
-                for (std::size_t i = folder.first_file; i < folder.end_file; ++i) {
-                    if (contains_folded(files_.file(i).name, filter_)) {
-                        matches_[i] = true;
-                        ++folder.tally.shown;
-                    }
-                }
-            }
-            for (TargetNode& target : targets_) {
-                target.tally.shown = 0;
-                for (std::uint32_t f = target.first_folder; f < target.end_folder; ++f)
-                    target.tally.shown += folders_[f].tally.shown;
-            }
-            total_->shown = 0;
-            for (SectionNode& section : sections_) {
-                section.tally.shown = 0;
-                for (const std::uint32_t t : section.targets)
-                    section.tally.shown += targets_[t].tally.shown;
-                total_->shown += section.tally.shown;
-            }
+            if (filter_.empty())
+                show_all();
+            else
+                apply_filter();
         },
         NoLayoutChangeHint);
 }
@@ -180,11 +170,13 @@ QModelIndex ReviewModel::index_of(Kind kind, std::size_t id, int column) const
     case Kind::folder: return at(folders_[id].row);
     case Kind::file: {
         const std::uint32_t folder = folder_of_file(id);
-        if (folders_[folder].row < 0 || !shows_file(id))
+        const FolderNode& node = folders_[folder];
+        const bool folder_shown = node.parent == NONE ? targets_[node.target].row >= 0 : node.row >= 0;
+        if (!folder_shown || !shows_file(id))
             return {};
-        const std::vector<std::uint32_t>& order = file_order(folder);
-        const auto found = std::find(order.begin(), order.end(), std::uint32_t(id - folders_[folder].first_file));
-        return found == order.end() ? QModelIndex() : at(int(found - order.begin()));
+        const std::vector<std::size_t>& order = file_order(folder);
+        const auto found = std::find(order.begin(), order.end(), id);
+        return found == order.end() ? QModelIndex() : at(int(node.shown.size() + std::size_t(found - order.begin())));
     }
     case Kind::none: break;
     }

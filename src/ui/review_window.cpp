@@ -76,7 +76,7 @@ QWidget* ReviewWindow::build_tree_area(QWidget* parent)
     QFrame* area = make_region(parent, QStringLiteral("review_tree_area"), Background::window, {});
     QGridLayout* grid = grid_of(area);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(1, 1);
+    grid->setRowStretch(2, 1);
 
     filter_box_ = new QLineEdit(area);
     filter_box_->setObjectName(QStringLiteral("review_filter"));
@@ -87,8 +87,13 @@ QWidget* ReviewWindow::build_tree_area(QWidget* parent)
     filter_pause_->setSingleShot(true);
     filter_pause_->setInterval(FILTER_PAUSE_MS);
     connect(filter_box_, &QLineEdit::textChanged, filter_pause_, qOverload<>(&QTimer::start));
-    connect(filter_pause_, &QTimer::timeout, this, [this] { model_->set_filter(filter_box_->text()); });
+    connect(filter_pause_, &QTimer::timeout, this, &ReviewWindow::apply_filter);
     place(grid, filter_box_, {0, 0}, Sticky::fill_x, {0, 0, 0, 8});
+    no_match_ = make_label(QString(), Foreground::muted, ui_font(FontRole::regular, 11));
+    no_match_->setObjectName(QStringLiteral("review_no_match"));
+    no_match_->setWordWrap(true);
+    no_match_->hide();
+    place(grid, no_match_, {1, 0}, Sticky::fill_x, {0, 0, 0, 8});
 
     tree_ = new QTreeView(area);
     tree_->setObjectName(QStringLiteral("review_tree"));
@@ -110,7 +115,7 @@ QWidget* ReviewWindow::build_tree_area(QWidget* parent)
     // Largest first, as the model starts.
     header->setSortIndicator(ReviewModel::SIZE, Qt::DescendingOrder);
     tree_->setSortingEnabled(true);
-    place(grid, tree_, {1, 0}, Sticky::fill);
+    place(grid, tree_, {2, 0}, Sticky::fill);
     return area;
 }
 
@@ -132,6 +137,15 @@ void ReviewWindow::show_chosen()
 {
     const ReviewModel::Chosen chosen = model_->chosen();
     footer_->setText(state_.text("review_selected", {{"count", chosen.files}, {"size", format_bytes(chosen.bytes)}}));
+}
+
+void ReviewWindow::apply_filter()
+{
+    const QString text = filter_box_->text().trimmed();
+    model_->set_filter(text);
+    // An empty tree alone reads like a scan that found nothing.
+    no_match_->setText(state_.text("review_no_match", {{"text", utf8(text)}}));
+    no_match_->setVisible(model_->filter_hides_all());
 }
 
 void ReviewWindow::clean_chosen()

@@ -27,11 +27,14 @@ public:
     QTreeView* tree() const { return tree_; }
     QLineEdit* filter_box() const { return filter_box_; }
     QLabel* footer() const { return footer_; }
+    // Shown while the filter hides every file.
+    QLabel* no_match_hint() const { return no_match_; }
     // Starts the clean of the ticked files; the window closes once it runs.
     void clean_chosen();
 
 private:
     void show_chosen();
+    void apply_filter();
     QWidget* build_tree_area(QWidget* parent);
     QWidget* build_footer(QWidget* parent);
 
@@ -42,6 +45,7 @@ private:
     QLineEdit* filter_box_ = nullptr;
     QTimer* filter_pause_ = nullptr;
     QLabel* footer_ = nullptr;
+    QLabel* no_match_ = nullptr;
 };
 
 }  // namespace sovex::ui

@@ -2,6 +2,7 @@
 
 #include "ui/app_state.hpp"
 #include "ui/grid_helpers.hpp"
+#include "ui/left_files_window.hpp"
 #include "ui/main_window.hpp"
 #include "ui/space_chart.hpp"
 #include "ui/window_slots.hpp"
@@ -26,7 +27,18 @@ QFrame* build_scan_overview(const MainActions& app, QWidget* parent)
         make_button(app.state.text("review_title"), GHOST_BUTTON, [&app] { app.windows.open_review_window(); });
     details->setObjectName(QStringLiteral("review_button"));
     bind_enabled(details, app.state.review_ready);
-    place(grid, details, {1, 0}, Sticky::left);
+    QFrame* buttons = make_region(overview, QStringLiteral("scan_overview_buttons"), Background::card, {});
+    QGridLayout* row = grid_of(buttons);
+    row->setColumnStretch(2, 1);
+    place(row, details, {0, 0}, Sticky::left);
+    // After a clean that left files: the list of them and why, which the
+    // activity log alone loses to the next run.
+    QPushButton* left = make_button(app.state.text("left_files_title"), GHOST_BUTTON,
+                                    [&app, overview] { open_left_files_window(overview->window(), app.state); });
+    left->setObjectName(QStringLiteral("left_files_button"));
+    follow(app.state.summary_text, left, [left, &app] { left->setVisible(has_left_files(app.state)); });
+    place(row, left, {0, 1}, Sticky::left, {8, 0, 0, 0});
+    place(grid, buttons, {1, 0}, Sticky::fill_x);
     return overview;
 }
 

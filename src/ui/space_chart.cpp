@@ -14,8 +14,8 @@ namespace sovex::ui {
 namespace {
 
 constexpr int GAP = 4;            // between rows
-constexpr int LABEL_SHARE = 36;   // percent of the width for the labels
-constexpr int SIZE_WIDTH_EM = 6;  // the sizes' column, in character widths
+constexpr int LABEL_SHARE = 36;  // percent of the width for the labels
+constexpr int SIZE_PADDING = 8;  // between a bar and its size
 
 }  // namespace
 
@@ -60,6 +60,16 @@ QSize SpaceChart::minimumSizeHint() const
     return {160, sizeHint().height()};
 }
 
+int SpaceChart::size_column_width() const
+{
+    // As wide as the widest size shown: a fixed width cut "268.0 MB" to "68.0 MB".
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const SpaceRow& row : shown_)
+        widest = std::max(widest, metrics.horizontalAdvance(qs(format_bytes(row.bytes))));
+    return widest + SIZE_PADDING;
+}
+
 void SpaceChart::paintEvent(QPaintEvent*)
 {
     if (shown_.empty())
@@ -69,7 +79,7 @@ void SpaceChart::paintEvent(QPaintEvent*)
     const QFontMetrics metrics = fontMetrics();
     const int height = row_height();
     const int label_width = width() * LABEL_SHARE / 100;
-    const int size_width = metrics.horizontalAdvance(QLatin1Char('0')) * SIZE_WIDTH_EM + 8;
+    const int size_width = size_column_width();
     const int bar_left = label_width + 8;
     const int bar_span = std::max(width() - bar_left - size_width, 1);
     std::uint64_t largest = 1;

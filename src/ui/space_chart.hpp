@@ -18,6 +18,9 @@ public:
     void set_rest_label(QString label) { rest_label_ = std::move(label); }
     // The rows as painted, the summed one included (tests).
     const SpaceRows& shown_rows() const { return shown_; }
+    // The width of the sizes' column: the widest size shown, measured in the
+    // chart's font, and a gap before it.
+    int size_column_width() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -242,7 +242,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 21u) << result.out;
+    ASSERT_EQ(lines.size(), 23u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
@@ -253,7 +253,8 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
     EXPECT_EQ(lines[13], "changed_files: 0");
-    EXPECT_EQ(lines.back(), "files_handled: 2");
+    EXPECT_THAT(std::vector(lines.end() - 3, lines.end()),
+                ElementsAre("files_handled: 2", "left_files_listed: 0", "left_files_unlisted: 0"));
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;
@@ -472,7 +473,7 @@ TEST_F(CliContract, ScanFilesRoundTripsIntoAPlan)
     EXPECT_THAT(report, Contains("skipped_files: 1"));
     EXPECT_THAT(report, Contains("sections: []"));  // no extra step without --sections
     EXPECT_THAT(report, Contains("changed_files: 1"));
-    EXPECT_EQ(report.back(), "files_handled: 2");
+    EXPECT_THAT(report, Contains("files_handled: 2"));
     EXPECT_THAT(log_messages(clean.err), Contains(en("log_changed_since_scan", {{"path", shown(grown)}})));
 }
 
@@ -621,7 +622,7 @@ TEST_F(CliContract, AFileRewrittenInTheSameSecondIsLeftAsChanged)
         const std::vector<std::string> report = lines_of(clean.out);
         EXPECT_THAT(report, Contains("removed_files: 0"));
         EXPECT_THAT(report, Contains("changed_files: 1"));
-        EXPECT_EQ(report.back(), "files_handled: 1");
+        EXPECT_THAT(report, Contains("files_handled: 1"));
         return;
     }
     GTEST_SKIP() << "every try crossed a second of the clock";
@@ -656,7 +657,7 @@ TEST_F(CliContract, APlansCountsPutEveryFileInOnePlace)
     const std::vector<std::string> report = lines_of(clean.out);
     for (const char* line : {"removed_files: 1", "skipped_files: 2", "gone_files: 1", "failed_files: 1"})
         EXPECT_THAT(report, Contains(line));
-    EXPECT_EQ(report.back(), "files_handled: 3");
+    EXPECT_THAT(report, Contains("files_handled: 3"));
     const std::vector<std::string> log = log_messages(clean.err);
     EXPECT_THAT(log, Contains(en("log_already_gone", {{"path", shown(sandbox.path("tmp/gone.tmp"))}})));
     EXPECT_THAT(log, Contains(en("log_not_target_file", {{"path", shown(sandbox.path("tmp/sub"))}})));

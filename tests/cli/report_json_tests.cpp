@@ -38,7 +38,8 @@ TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
               R"("breakdown":{"Zoom cache":600,"Adobe media cache":300},"sections":["Pulizia applicazioni","Cestino"],)"
               R"("admin":true,"free_space":18446744073709551615,"min_age_hours":0,"browsers_left_out":[],)"
               R"("in_use_files":1,"changed_files":3,"kept_recent_files":0,"unreadable_files":0,"gone_files":0,)"
-              R"("other_run_files":0,"failed_files":0,"failed_steps":0,"files_handled":0})");
+              R"("other_run_files":0,"failed_files":0,"failed_steps":0,"files_handled":0,)"
+              R"("left_files_listed":0,"left_files_unlisted":0})");
     EXPECT_NE(report_json_text(CleanReport {}).find(R"("breakdown":{},)"), std::string::npos);
 }
 

@@ -144,7 +144,8 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
                             "free_space: 18446744073709551615", "min_age_hours: 87840",
                             "browsers_left_out: ['Edge']", "in_use_files: 1", "changed_files: 3",
                             "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 1", "other_run_files: 0",
-                            "failed_files: 0", "failed_steps: 2", "files_handled: 3"));
+                            "failed_files: 0", "failed_steps: 2", "files_handled: 3",
+                            "left_files_listed: 0", "left_files_unlisted: 0"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
@@ -152,9 +153,37 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 19u);
+    ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
+}
+
+// Each count a clean leaves a file in names its reason; a file gone is not
+// left; past the bound a file is only counted.
+TEST(LeftFiles, ListedByReasonUpToTheBoundThenCounted)
+{
+    const std::pair<std::uint64_t CleanReport::*, LeftReason> reasons[] = {
+        {&CleanReport::in_use_files, LeftReason::in_use},         {&CleanReport::changed_files, LeftReason::changed},
+        {&CleanReport::kept_recent_files, LeftReason::kept_recent}, {&CleanReport::unreadable_files, LeftReason::unreadable},
+        {&CleanReport::other_run_files, LeftReason::other_run},   {&CleanReport::failed_files, LeftReason::failed}};
+    CleanReport report;
+    std::vector<LeftFile> expected;
+    for (const auto& [count, reason] : reasons) {
+        note_left_file(report, count, "/t/" + std::to_string(expected.size()));
+        expected.push_back({"/t/" + std::to_string(expected.size()), reason});
+    }
+    note_left_file(report, &CleanReport::gone_files, "/t/gone");
+    EXPECT_EQ(report.left_files, expected);
+    while (report.left_files.size() < LEFT_FILES_LISTED)
+        note_left_file(report, &CleanReport::failed_files, "/t/more");
+    EXPECT_EQ(report.left_files_unlisted, 0u);
+    note_left_file(report, &CleanReport::in_use_files, "/t/beyond");
+    EXPECT_EQ(report.left_files.size(), LEFT_FILES_LISTED);
+    EXPECT_EQ(report.left_files.back().path, "/t/more");
+    EXPECT_EQ(report.left_files_unlisted, 1u);
+    const std::vector<std::string> lines = report_key_lines(report);
+    EXPECT_THAT(std::vector(lines.end() - 2, lines.end()),
+                ElementsAre("left_files_listed: " + std::to_string(LEFT_FILES_LISTED), "left_files_unlisted: 1"));
 }
 
 TEST(ReportKeyLines, NoReportGivesNoLines)

@@ -263,6 +263,8 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAsGone)
     EXPECT_EQ(report.freed_bytes, vanished.ends_with("1-first") ? 2u : 1u);
     ASSERT_EQ(logged.size(), 4u);
     EXPECT_EQ(logged[3], "log_already_gone path=" + vanished);
+    // Nothing was left where it was: a file gone is not listed as left.
+    EXPECT_TRUE(report.left_files.empty());
 }
 
 TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
@@ -407,6 +409,8 @@ TEST_F(RunTest, AFileAnotherProgramHoldsIsSkippedAsInUse)
     EXPECT_FALSE(fs::exists(loose));
     EXPECT_THAT(logged, Contains("log_in_use path=" + text(held)));
     EXPECT_THAT(logged_keys(), Not(Contains("log_skipped")));
+    // Listed with its reason, as the log names it: the log may lose it to a later run.
+    EXPECT_EQ(report.left_files, (std::vector<LeftFile> {{text(held), LeftReason::in_use}}));
 }
 
 // Between listing and deletion a folder of the target is moved away and a

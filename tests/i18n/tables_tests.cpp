@@ -78,12 +78,18 @@ const std::set<std::string_view> ADDED_KEYS {
     "log_changed_since_scan",
     // the review of a scan, its chart and the clean of its ticked files
     "review_title", "review_subtitle", "review_filter", "review_selected", "review_clean", "review_col_name",
-    "review_col_size", "review_col_files", "review_col_share", "review_col_modified", "review_top_folder",
+    "review_col_size", "review_col_files", "review_col_share", "review_col_modified",
     "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
     // a settings file that cannot be used: what is wrong, the rules of its members, and its reset
     "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
     "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep",
     "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
+    // the review's filter hint, the files a clean left, and the report export's dialog and PDF
+    "review_no_match", "report_filter_txt", "report_filter_pdf", "report_pdf_failed", "left_files_title",
+    "left_files_subtitle", "left_files_none", "left_files_more", "left_col_path", "left_col_reason",
+    "left_reason_in_use", "left_reason_changed", "left_reason_kept_recent", "left_reason_unreadable",
+    "left_reason_other_run", "left_reason_failed", "pdf_title", "pdf_created", "pdf_scan_totals",
+    "pdf_clean_totals", "pdf_targets", "pdf_left_heading",
 };
 
 // Names as the callers supply them; every other key has none.
@@ -172,6 +178,13 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"plan_outside_targets", {"path"}},
     {"scan_summary_3", {"steps"}},
     {"clean_summary_5", {"steps"}},
+    {"review_no_match", {"text"}},
+    {"report_pdf_failed", {"path"}},
+    {"left_files_more", {"count", "limit"}},
+    {"pdf_title", {"app"}},
+    {"pdf_created", {"date"}},
+    {"pdf_scan_totals", {"count", "size"}},
+    {"pdf_clean_totals", {"count", "left", "size"}},
 };
 
 // Labels the engine shows untranslated; a translated target label must not be

@@ -20,9 +20,9 @@ bool FakeDialogs::question(QWidget*, const QString& message)
 }
 
 QString FakeDialogs::save_file_path(QWidget*, const QString& title, const QString& filter,
-                                   const QString& default_suffix)
+                                   const QString& default_suffix, const QString& proposed)
 {
-    save_requests.push_back({title, filter, default_suffix});
+    save_requests.push_back({title, filter, default_suffix, proposed});
     if (while_saving)
         while_saving();
     return save_path;

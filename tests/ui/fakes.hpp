@@ -42,13 +42,14 @@ public:
         QString title;
         QString filter;
         QString default_suffix;
+        QString proposed;
     };
     std::vector<SaveRequest> save_requests;
     QString save_path;
     std::function<void()> while_saving;  // runs while the save dialog is open
 
-    QString save_file_path(QWidget*, const QString& title, const QString& filter,
-                           const QString& default_suffix) override;
+    QString save_file_path(QWidget*, const QString& title, const QString& filter, const QString& default_suffix,
+                           const QString& proposed) override;
     // The folder picker and the text box: their answers, in order (then empty).
     std::deque<QString> folders;
     std::deque<QString> texts;

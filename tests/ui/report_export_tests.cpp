@@ -6,6 +6,8 @@
 #include "wait.hpp"
 
 #include "engine/report.hpp"
+#include "engine/report_text.hpp"
+#include "support/format_bytes.hpp"
 #include "i18n/texts.hpp"
 #include "ui/pdf_report.hpp"
 #include "ui/report_export.hpp"
@@ -13,7 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QMenu>
@@ -110,11 +115,12 @@ bool run_tool(const QString& tool, const QStringList& arguments, QByteArray& out
         QSKIP(tool " is missing (poppler-utils, installed by scripts/setup-deps.sh)");
 
 // One text line of a PDF page as pdftotext places it, top-down, in points.
-struct PdfLine {
+struct PlacedLine {
     double x_min = 0;
     double y_min = 0;
     double y_max = 0;
     QString text;
+    double x_max = 0;
 };
 
 QString unescape_xml(QString text)
@@ -128,24 +134,24 @@ QString unescape_xml(QString text)
 }
 
 // The lines of each page, from `pdftotext -bbox-layout`, top line first.
-QList<QList<PdfLine>> placed_lines(const QByteArray& bbox)
+QList<QList<PlacedLine>> placed_lines(const QByteArray& bbox)
 {
     static const QRegularExpression line_pattern(
-        QStringLiteral(R"re(<line xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(.*?)</line>)re"),
+        QStringLiteral(R"re(<line xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</line>)re"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression word_pattern(QStringLiteral(R"re(<word [^>]*>(.*?)</word>)re"));
-    QList<QList<PdfLine>> pages;
+    QList<QList<PlacedLine>> pages;
     const QStringList chunks = QString::fromUtf8(bbox).split(QStringLiteral("<page "));
     for (qsizetype i = 1; i < chunks.size(); ++i) {
-        QList<PdfLine> lines;
+        QList<PlacedLine> lines;
         for (const auto& match : line_pattern.globalMatch(chunks[i])) {
             QStringList words;
-            for (const auto& word : word_pattern.globalMatch(match.captured(4)))
+            for (const auto& word : word_pattern.globalMatch(match.captured(5)))
                 words << unescape_xml(word.captured(1));
-            lines.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
-                             words.join(QLatin1Char(' '))});
+            lines.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(4).toDouble(),
+                             words.join(QLatin1Char(' ')), match.captured(3).toDouble()});
         }
-        std::sort(lines.begin(), lines.end(), [](const PdfLine& a, const PdfLine& b) { return a.y_min < b.y_min; });
+        std::sort(lines.begin(), lines.end(), [](const PlacedLine& a, const PlacedLine& b) { return a.y_min < b.y_min; });
         pages.push_back(lines);
     }
     return pages;
@@ -177,10 +183,12 @@ private Q_SLOTS:
     void report_lines();
     void txt_bytes_data();
     void txt_bytes();
-    void pdf_line_cut_data();
-    void pdf_line_cut();
+    void pdf_line_wrap_data();
+    void pdf_line_wrap();
+    void pdf_keeps_long_lines_whole();
     void pdf_pages_data();
     void pdf_pages();
+    void proposed_folder_and_name();
     void failed_write_keeps_file_data();
     void failed_write_keeps_file();
     void refusals_data();
@@ -227,6 +235,8 @@ void ReportExportTests::report_lines_data()
                         "failed_files: 0",
                         "failed_steps: 0",
                         "files_handled: 0",
+                        "left_files_listed: 0",
+                        "left_files_unlisted: 0",
                         "",
                         text_in("it", "activity_log"),
                         "[10:00:00] Avvio",
@@ -237,7 +247,8 @@ void ReportExportTests::report_lines_data()
         << framed("en", {"mode: clean", "removed_files: 0", "skipped_files: 3", "freed_bytes: 0", "breakdown:",
                          "sections: ['Cestino']", "admin: True", "free_space: 42", "min_age_hours: 0", "browsers_left_out: []",
                          "in_use_files: 0", "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0",
-                         "gone_files: 0", "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0"});
+                         "gone_files: 0", "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0",
+                         "left_files_listed: 0", "left_files_unlisted: 0"});
 
     QTest::newRow("scan of sections without file targets")
         << ReportRow {ScanReport {0, 0, {}, {"Cestino", "Cache DNS", "Appunti"}, false, 750}} << "de" << history
@@ -273,7 +284,8 @@ void ReportExportTests::report_lines_data()
                          "  - Chrome Cache: 650", R"(  - it's "x" C:\Temp: 0)", "sections: []", "admin: False",
                          "free_space: 1", "min_age_hours: 0", "browsers_left_out: []", "in_use_files: 0",
                          "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 0",
-                         "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0"});
+                         "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0",
+                         "left_files_listed: 0", "left_files_unlisted: 0"});
 }
 
 void ReportExportTests::report_lines()
@@ -310,7 +322,8 @@ void ReportExportTests::txt_bytes_data()
                       "breakdown:\r\n  - Chrome Cache: 600\r\nsections: ['Pulizia browser']\r\n"
                       "admin: False\r\nfree_space: 750\r\nmin_age_hours: 0\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\nchanged_files: 0\r\n"
                       "kept_recent_files: 0\r\nunreadable_files: 0\r\ngone_files: 0\r\nother_run_files: 0\r\n"
-                      "failed_files: 0\r\nfailed_steps: 0\r\nfiles_handled: 0\r\n\r\nLog attivita:\r\n"
+                      "failed_files: 0\r\nfailed_steps: 0\r\nfiles_handled: 0\r\n"
+                      "left_files_listed: 0\r\nleft_files_unlisted: 0\r\n\r\nLog attivita:\r\n"
                       "[10:00:00] uno\r\ndue\r\n[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80\r\n[10:00:02] "
                       + QByteArray(140, 'w') + "\r\n[10:00:03] during the dialog");
 }
@@ -336,34 +349,96 @@ void ReportExportTests::txt_bytes()
     QTEST(read_all(path), "expected");
     QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
     QCOMPARE(rig.dialogs.save_requests[0].title, text_in("it", "save_report_txt"));
-    QCOMPARE(rig.dialogs.save_requests[0].filter, QStringLiteral("Text file (*.txt)"));
+    QCOMPARE(rig.dialogs.save_requests[0].filter, save_filter(text_in("it", "report_filter_txt"), QStringLiteral(".txt")));
     QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".txt"));
+    QVERIFY(QRegularExpression(QStringLiteral(R"(/Sovex-report-\d{4}-\d\d-\d\d-\d{4}\.txt$)"))
+                .match(rig.dialogs.save_requests[0].proposed)
+                .hasMatch());
     QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
     QVERIFY(rig.dialogs.errors.isEmpty());
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {"report.txt"});
 }
 
-void ReportExportTests::pdf_line_cut_data()
+void ReportExportTests::pdf_line_wrap_data()
 {
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QString>("expected");
-    const auto times = [](const char* piece, int count) { return QByteArray(piece).repeated(count); };
-
-    QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("short, whole") << QByteArray("mode: scan") << QStringLiteral("mode: scan");
-    QTest::newRow("110, whole") << times("x", 110) << QString(110, QLatin1Char('x'));
-    QTest::newRow("111, cut") << times("x", 111) << QString(110, QLatin1Char('x'));
-    QTest::newRow("two-byte letters count once") << times("\xc3\xa8", 120) << QString::fromUtf8(times("\xc3\xa8", 110));
-    QTest::newRow("emoji counts once") << times("\xf0\x9f\x98\x80", 120)
-                                       << QString::fromUtf8(times("\xf0\x9f\x98\x80", 110));
-    QTest::newRow("mixed") << times("a\xc3\xa8\xf0\x9f\x98\x80", 40)
-                           << QString::fromUtf8(times("a\xc3\xa8\xf0\x9f\x98\x80", 36) + "a\xc3\xa8");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pieces");  // at least
+    QString words;
+    for (int i = 0; i < 50; ++i)
+        words += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("empty") << QString() << 1;
+    QTest::newRow("short, whole") << QStringLiteral("mode: scan") << 1;
+    QTest::newRow("400 characters of words") << words.left(400) << 2;
+    QTest::newRow("one word longer than a line") << QString(300, QLatin1Char('W')) << 2;
+    QTest::newRow("emoji, never split in two") << QString::fromUtf8(QByteArray("\xf0\x9f\x98\x80").repeated(150)) << 2;
+    QTest::newRow("indented key line") << "  - " + words << 2;
 }
 
-void ReportExportTests::pdf_line_cut()
+// Every piece fits its room (continuations are indented), and the pieces
+// hold the whole line: only the spaces at the breaks go.
+void ReportExportTests::pdf_line_wrap()
 {
-    QFETCH(QByteArray, line);
-    QTEST(pdf_line_text(line.toStdString()), "expected");
+    QFETCH(QString, line);
+    QFETCH(int, pieces);
+    const QFontMetricsF metrics(QFont(QStringLiteral("Helvetica"), 12));
+    constexpr double WIDTH = 515.28;
+    constexpr double INDENT = 18;
+    const std::vector<WrappedLine> wrapped = wrap_line(line, metrics, WIDTH, INDENT);
+    QVERIFY(int(wrapped.size()) >= pieces);
+    QString joined;
+    for (std::size_t i = 0; i < wrapped.size(); ++i) {
+        QCOMPARE(wrapped[i].continued, i > 0);
+        const double room = i > 0 ? WIDTH - INDENT : WIDTH;
+        QVERIFY2(metrics.horizontalAdvance(wrapped[i].text) <= room, qPrintable(wrapped[i].text));
+        QVERIFY(wrapped[i].text.isEmpty() || !wrapped[i].text.back().isHighSurrogate());
+        joined += wrapped[i].text;
+    }
+    QCOMPARE(joined.remove(QLatin1Char(' ')), QString(line).remove(QLatin1Char(' ')));
+    if (line.startsWith(QStringLiteral("  - ")))
+        QVERIFY(wrapped.front().text.startsWith(QStringLiteral("  - ")));
+}
+
+// A scan's long breakdown and a 400-character log line come out whole in
+// the PDF's text, and no line runs past the right margin.
+void ReportExportTests::pdf_keeps_long_lines_whole()
+{
+    if (!pdf_writer_built())
+        QSKIP("this build leaves the PDF writer out");
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    ScanReport scan {0, 0, {}, {"Pulizia browser"}, false, 750};
+    for (int i = 0; i < 18; ++i) {
+        scan.breakdown.push_back({"Target numero " + std::to_string(i), 3, 600});
+        scan.total_files += 3;
+        scan.total_size += 600;
+    }
+    app.state().current_report->store(scan);
+    QString long_line = QStringLiteral("[10:00:00]");
+    while (long_line.size() < 400)
+        long_line += QStringLiteral(" parola%1").arg(long_line.size());
+    set_history(app, {long_line});
+    const QString path = file_in(rig.sandbox, "long.pdf");
+    rig.dialogs.save_path = path;
+    app.exporter().export_pdf();
+    QCOMPARE(rig.dialogs.infos.size(), 1);
+
+    QByteArray text;
+    RUN_TOOL("pdftotext", (QStringList {path, "-"}), text);
+    const auto squeezed = [](QString in) { return in.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString all = squeezed(QString::fromUtf8(text));
+    QVERIFY(all.contains(squeezed(long_line)));
+    QVERIFY(all.contains(squeezed(QString::fromStdString("breakdown: " + scan_breakdown_text(scan.breakdown)))));
+    // The first page: title, totals and every target with its size.
+    QVERIFY(all.contains(squeezed(text_in("it", "pdf_title", {{"app", "Sovex"}}))));
+    QVERIFY(all.contains(squeezed(text_in("it", "pdf_scan_totals", {{"count", 54}, {"size", format_bytes(10800)}}))));
+    QVERIFY(all.contains(squeezed(QStringLiteral("Target numero 17: ") + QString::fromStdString(format_bytes(600)))));
+
+    QByteArray bbox;
+    RUN_TOOL("pdftotext", (QStringList {"-bbox-layout", path, "-"}), bbox);
+    for (const QList<PlacedLine>& page : placed_lines(bbox)) {
+        for (const PlacedLine& line : page)
+            QVERIFY2(line.x_max <= 595.28 - 40 + 0.5, qPrintable(line.text));
+    }
 }
 
 void ReportExportTests::pdf_pages_data()
@@ -387,9 +462,8 @@ void ReportExportTests::pdf_pages()
     QStringList log;
     for (int i = 1; i < history; ++i)
         log << QStringLiteral("[10:00:%1] riga %1").arg(i, 2, 10, QLatin1Char('0'));
-    // The last line is long: the PDF shows its first 110 characters. Narrow
-    // letters keep those inside the page, where pdftotext reads them.
-    const QString long_line = "[10:01:00] " + QString(20, QChar(0xE8)) + QString(119, QLatin1Char('i'));
+    // The last line has letters of two bytes: it reads back whole.
+    const QString long_line = "[10:01:00] " + QString(20, QChar(0xE8)) + QString(60, QLatin1Char('i'));
     if (history >= 0) {
         log << long_line;
         app.state().current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
@@ -403,13 +477,15 @@ void ReportExportTests::pdf_pages()
     QCOMPARE(rig.dialogs.infos, QStringList {text_in("it", "report_saved", {{"path", path.toStdString()}})});
     QCOMPARE(rig.dialogs.save_requests.size(), std::size_t(1));
     QCOMPARE(rig.dialogs.save_requests[0].title, text_in("it", "save_report_pdf"));
-    QCOMPARE(rig.dialogs.save_requests[0].filter, QStringLiteral("PDF file (*.pdf)"));
+    QCOMPARE(rig.dialogs.save_requests[0].filter, save_filter(text_in("it", "report_filter_pdf"), QStringLiteral(".pdf")));
     QCOMPARE(rig.dialogs.save_requests[0].default_suffix, QStringLiteral(".pdf"));
 
+    // A report's lines start on the page after its overview.
+    const int first = history < 0 ? 0 : 1;
     QByteArray info;
     RUN_TOOL("pdfinfo", {path}, info);
     const auto count = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+)\n)")).match(QString::fromUtf8(info));
-    QVERIFY2(count.hasMatch() && count.captured(1).toInt() == pages, info.constData());
+    QVERIFY2(count.hasMatch() && count.captured(1).toInt() == pages + first, info.constData());
     // Qt 6.4 rounds A4 to whole points.
     QVERIFY2(QRegularExpression(QStringLiteral(R"(Page size:\s+595(\.28)? x 84(2|1\.89) pts \(A4\))"))
                  .match(QString::fromUtf8(info))
@@ -418,23 +494,23 @@ void ReportExportTests::pdf_pages()
 
     QByteArray bbox;
     RUN_TOOL("pdftotext", (QStringList {"-bbox-layout", path, "-"}), bbox);
-    const QList<QList<PdfLine>> placed = placed_lines(bbox);
-    QCOMPARE(placed.size(), pages);
+    const QList<QList<PlacedLine>> placed = placed_lines(bbox);
+    QCOMPARE(placed.size(), pages + first);
 
     // Each drawn line sits on its own baseline: 40 pt below the top, then every
     // 16 pt, at x = 40; empty lines take their place without text.
     const QStringList lines = qlines(app.exporter().report_lines());
     QCOMPARE(lines.size(), history < 0 ? 1 : 14 + history);
     for (int page = 0; page < pages; ++page) {
-        QList<PdfLine> expected_here;
+        QList<PlacedLine> expected_here;
         QList<double> baselines;
         for (qsizetype i = page * 48; i < std::min<qsizetype>(lines.size(), (page + 1) * 48); ++i) {
             if (lines[i].isEmpty())
                 continue;
             baselines << 40.0 + 16.0 * double(i - page * 48);
-            expected_here.push_back({40, 0, 0, pdf_line_text(lines[i].toStdString()).simplified()});
+            expected_here.push_back({40, 0, 0, lines[i].simplified()});
         }
-        const QList<PdfLine>& got = placed[page];
+        const QList<PlacedLine>& got = placed[page + first];
         QCOMPARE(got.size(), expected_here.size());
         for (qsizetype k = 0; k < got.size(); ++k) {
             // Written without ligatures: "files" reads back as written, so a search finds it.
@@ -449,9 +525,26 @@ void ReportExportTests::pdf_pages()
         }
     }
     if (history >= 0) {
-        const QString cut = placed.constLast().constLast().text;
-        QCOMPARE(cut, "[10:01:00] " + QString(20, QChar(0xE8)) + QString(79, QLatin1Char('i')));
+        QCOMPARE(placed.constLast().constLast().text, long_line);
     }
+}
+
+// The dialog opens in Documents on a dated name, or in the home folder when
+// there is no Documents folder.
+void ReportExportTests::proposed_folder_and_name()
+{
+    const test::Sandbox sandbox;
+    const QDateTime when(QDate(2026, 12, 18), QTime(14, 30));
+    const QString home = QString::fromStdString(platform::path_to_utf8(sandbox.home()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(home));
+#ifndef Q_OS_WIN  // Wine's prefix always has its Documents folder
+    QDir(documents).removeRecursively();
+    QCOMPARE(proposed_report_path(when, QStringLiteral(".txt")), QDir(home).filePath("Sovex-report-2026-12-18-1430.txt"));
+#endif
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(proposed_report_path(when, QStringLiteral(".pdf")),
+             QDir(documents).filePath("Sovex-report-2026-12-18-1430.pdf"));
 }
 
 void ReportExportTests::failed_write_keeps_file_data()
@@ -636,9 +729,9 @@ void ReportExportTests::real_dialogs()
     QTest::mouseClick(button_labelled(app, text_in("it", "export_pdf")), Qt::LeftButton);
     answer.stop();
 
-    QCOMPARE(seen, (QStringList {text_in("it", "save_report_txt"), "Text file (*.txt)", "Sovex",
+    QCOMPARE(seen, (QStringList {text_in("it", "save_report_txt"), "File di testo (*.txt)", "Sovex",
                                  text_in("it", "report_saved", {{"path", (typed + ".txt").toStdString()}}),
-                                 text_in("it", "save_report_pdf"), "PDF file (*.pdf)", "Sovex",
+                                 text_in("it", "save_report_pdf"), "File PDF (*.pdf)", "Sovex",
                                  text_in("it", "report_saved", {{"path", (typed + ".pdf").toStdString()}})}));
     QCOMPARE(read_all(typed + ".txt"), QByteArray(i18n::translate("it", "no_report").c_str()));
     QVERIFY(read_all(typed + ".pdf").startsWith("%PDF-"));

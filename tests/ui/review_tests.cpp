@@ -7,7 +7,9 @@
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
 #include "ui/review_model.hpp"
+#include "ui/report_exporter.hpp"
 #include "ui/review_window.hpp"
+#include "ui/sovex_app.hpp"
 #include "ui/space_chart.hpp"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -112,6 +115,18 @@ void set_state(QAbstractItemModel& model, const QModelIndex& index, Qt::CheckSta
     QVERIFY(model.setData(index, state, Qt::CheckStateRole));
 }
 
+// The tick of every row below `parent`, however deep.
+QSet<Qt::CheckState> every_state_below(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QSet<Qt::CheckState> states;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex at = model.index(row, 0, parent);
+        states << state_of(at);
+        states.unite(every_state_below(model, at));
+    }
+    return states;
+}
+
 std::vector<bool> bits(std::initializer_list<int> values)
 {
     std::vector<bool> out;
@@ -160,12 +175,18 @@ private Q_SLOTS:
     void sorting_data();
     void sorting();
     void filter_shows_and_ticks_only_matches();
+    void filter_by_folder_and_totals_data();
+    void filter_by_folder_and_totals();
+    void top_folder_ticks_all_below();
+    void shared_label_is_one_row();
+    void no_match_hint();
     void plan_holds_exactly_the_ticked_data();
     void plan_holds_exactly_the_ticked();
     void footer_follows_the_ticks();
     void clean_selected_removes_exactly_the_ticked();
     void review_reached_after_a_scan_with_files();
     void chart_sums_what_does_not_fit();
+    void chart_sizes_are_not_clipped();
 };
 
 void ReviewTests::untick_reaches_every_row_below()
@@ -173,14 +194,11 @@ void ReviewTests::untick_reaches_every_row_below()
     ReviewModel model(make_review(), italian_texts());
     const QModelIndex temp = find_row(model, temp_path({}));
     QVERIFY(temp.isValid());
-    QCOMPARE(names_below(model, temp), QStringList({QStringLiteral("a/b"), QStringLiteral("a"), it("review_top_folder")}));
+    // Folders nest as on disk, before the files of the same level.
+    QCOMPARE(names_below(model, temp), QStringList({QStringLiteral("a"), QStringLiteral("top.tmp")}));
+    QCOMPARE(names_below(model, find_row(model, temp_path({"a"}))), QStringList({"b", "x.log"}));
     set_state(model, temp, Qt::Unchecked);
-    for (const QString& folder : names_below(model, temp)) {
-        const QModelIndex row = find_row(model, temp_path({}) << folder);
-        QCOMPARE(state_of(row), Qt::Unchecked);
-        for (int file = 0; file < model.rowCount(row); ++file)
-            QCOMPARE(state_of(model.index(file, 0, row)), Qt::Unchecked);
-    }
+    QCOMPARE(every_state_below(model, temp), QSet<Qt::CheckState> {Qt::Unchecked});
     // The other target of the section stays ticked: the section is partial.
     QCOMPARE(state_of(temp.parent()), Qt::PartiallyChecked);
     QCOMPARE(state_of(find_row(model, {temp_path({})[0], QStringLiteral("Logs")})), Qt::Checked);
@@ -188,7 +206,7 @@ void ReviewTests::untick_reaches_every_row_below()
     QCOMPARE(model.chosen().bytes, 1030u);
     // Ticking the section again ticks everything below it.
     set_state(model, temp.parent(), Qt::Checked);
-    QCOMPARE(state_of(find_row(model, temp_path({"a/b", "Z.LOG"}))), Qt::Checked);
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "b", "Z.LOG"}))), Qt::Checked);
     QCOMPARE(model.chosen().files, 7u);
 }
 
@@ -197,17 +215,17 @@ void ReviewTests::one_file_makes_its_parents_partial()
     ReviewModel model(make_review(), italian_texts());
     const QModelIndex section = find_row(model, {temp_path({})[0]});
     set_state(model, section, Qt::Unchecked);
-    const QModelIndex file = find_row(model, temp_path({"a/b", "y.tmp"}));
+    const QModelIndex file = find_row(model, temp_path({"a", "b", "y.tmp"}));
     set_state(model, file, Qt::Checked);
     QCOMPARE(state_of(file), Qt::Checked);
-    QCOMPARE(state_of(find_row(model, temp_path({"a/b", "Z.LOG"}))), Qt::Unchecked);
-    for (const QModelIndex& parent : {file.parent(), file.parent().parent(), section})
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "b", "Z.LOG"}))), Qt::Unchecked);
+    for (const QModelIndex& parent : {file.parent(), file.parent().parent(), file.parent().parent().parent(), section})
         QCOMPARE(state_of(parent), Qt::PartiallyChecked);
-    QCOMPARE(state_of(find_row(model, temp_path({"a"}))), Qt::Unchecked);
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "x.log"}))), Qt::Unchecked);
     QCOMPARE(model.chosen().files, 3u);  // y.tmp and the two of Cache
     QCOMPARE(model.chosen().bytes, 80u);
     // The rows whose check box changed were announced, parents included.
-    const QModelIndex other = find_row(model, temp_path({"a/b", "Z.LOG"}));
+    const QModelIndex other = find_row(model, temp_path({"a", "b", "Z.LOG"}));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     set_state(model, other, Qt::Checked);
     QCOMPARE(state_of(file.parent()), Qt::Checked);
@@ -244,12 +262,12 @@ void ReviewTests::sorting()
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
     ReviewModel model(make_review(), italian_texts());
-    const QModelIndex folder = find_row(model, temp_path({"a/b"}));
+    const QModelIndex folder = find_row(model, temp_path({"a", "b"}));
     const QPersistentModelIndex kept(model.index(1, 0, folder));
     const QString kept_name = kept.data().toString();
     model.sort(column, order);
     QTEST(names_below(model, find_row(model, {temp_path({})[0]})), "targets");
-    QTEST(names_below(model, find_row(model, temp_path({"a/b"}))), "in_folder");
+    QTEST(names_below(model, find_row(model, temp_path({"a", "b"}))), "in_folder");
     QVERIFY(kept.isValid());
     QCOMPARE(kept.data().toString(), kept_name);
 }
@@ -260,18 +278,134 @@ void ReviewTests::filter_shows_and_ticks_only_matches()
     model.set_filter(QStringLiteral(" log"));
     // Only rows holding a match, the Recycle Bin's step aside.
     QCOMPARE(names_below(model, {}), QStringList({temp_path({})[0], it("section_recycle_bin")}));
-    QCOMPARE(names_below(model, find_row(model, temp_path({}))), QStringList({"a/b", "a"}));
-    QCOMPARE(names_below(model, find_row(model, temp_path({"a/b"}))), QStringList {"Z.LOG"});
+    QCOMPARE(names_below(model, find_row(model, temp_path({}))), QStringList({"a"}));
+    QCOMPARE(names_below(model, find_row(model, temp_path({"a"}))), QStringList({"b", "x.log"}));
+    QCOMPARE(names_below(model, find_row(model, temp_path({"a", "b"}))), QStringList {"Z.LOG"});
     // Unticking a folder leaves its files the filter hides.
-    set_state(model, find_row(model, temp_path({"a/b"})), Qt::Unchecked);
-    QCOMPARE(state_of(find_row(model, temp_path({"a/b"}))), Qt::PartiallyChecked);
+    set_state(model, find_row(model, temp_path({"a", "b"})), Qt::Unchecked);
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "b"}))), Qt::PartiallyChecked);
     model.set_filter(QString());
-    QCOMPARE(names_below(model, find_row(model, temp_path({"a/b"}))), QStringList({"Z.LOG", "y.tmp"}));
-    QCOMPARE(state_of(find_row(model, temp_path({"a/b", "y.tmp"}))), Qt::Checked);
-    QCOMPARE(state_of(find_row(model, temp_path({"a/b", "Z.LOG"}))), Qt::Unchecked);
+    QCOMPARE(names_below(model, find_row(model, temp_path({"a", "b"}))), QStringList({"Z.LOG", "y.tmp"}));
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "b", "y.tmp"}))), Qt::Checked);
+    QCOMPARE(state_of(find_row(model, temp_path({"a", "b", "Z.LOG"}))), Qt::Unchecked);
     QCOMPARE(names_below(model, {}).size(), 3);
+    QVERIFY(!model.filter_hides_all());
     model.set_filter(QStringLiteral("nothing like it"));
     QCOMPARE(names_below(model, {}), QStringList {it("section_recycle_bin")});
+    QVERIFY(model.filter_hides_all());
+}
+
+void ReviewTests::filter_by_folder_and_totals_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("in_temp");   // rows under Temp, then under a, then under a/b
+    QTest::addColumn<QStringList>("in_a");
+    QTest::addColumn<QStringList>("in_b");
+    QTest::addColumn<int>("temp_files");        // Temp's file count and size as shown
+    QTest::addColumn<int>("temp_bytes");
+    // A folder that matches shows with everything under it.
+    QTest::newRow("folder b") << "B" << QStringList {"a"} << QStringList {"b"} << QStringList {"Z.LOG", "y.tmp"} << 2
+                              << 550;
+    QTest::newRow("folder a, all below") << "a" << QStringList {"a"} << QStringList {"b", "x.log"}
+                                         << QStringList {"Z.LOG", "y.tmp"} << 3 << 850;
+    // A file that matches shows with its folders; the totals are its own.
+    QTest::newRow("one file deep down") << "y.t" << QStringList {"a"} << QStringList {"b"} << QStringList {"y.tmp"}
+                                        << 1 << 50;
+    QTest::newRow("no filter") << "" << QStringList {"a", "top.tmp"} << QStringList {"b", "x.log"}
+                               << QStringList {"Z.LOG", "y.tmp"} << 4 << 950;
+}
+
+void ReviewTests::filter_by_folder_and_totals()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, temp_files);
+    QFETCH(int, temp_bytes);
+    ReviewModel model(make_review(), italian_texts());
+    model.set_filter(filter);
+    QTEST(names_below(model, find_row(model, temp_path({}))), "in_temp");
+    QTEST(names_below(model, find_row(model, temp_path({"a"}))), "in_a");
+    QTEST(names_below(model, find_row(model, temp_path({"a", "b"}))), "in_b");
+    const QModelIndex temp = find_row(model, temp_path({}));
+    QCOMPARE(temp.siblingAtColumn(ReviewModel::FILES).data().toString(), QString::number(temp_files));
+    QCOMPARE(temp.siblingAtColumn(ReviewModel::SIZE).data().toString(),
+             QString::fromStdString(format_bytes(std::uint64_t(temp_bytes))));
+    // The section sums what its rows show: Temp's part and Logs' old.log, if shown.
+    const bool logs_shown = filter.isEmpty();
+    QCOMPARE(temp.parent().siblingAtColumn(ReviewModel::FILES).data().toString(),
+             QString::number(temp_files + (logs_shown ? 1 : 0)));
+}
+
+// One click on a top folder ticks or unticks every folder and file below it.
+void ReviewTests::top_folder_ticks_all_below()
+{
+    ReviewModel model(make_review(), italian_texts());
+    const QModelIndex a = find_row(model, temp_path({"a"}));
+    set_state(model, a, Qt::Unchecked);
+    QCOMPARE(every_state_below(model, a), QSet<Qt::CheckState> {Qt::Unchecked});
+    QCOMPARE(state_of(a), Qt::Unchecked);
+    QCOMPARE(state_of(find_row(model, temp_path({"top.tmp"}))), Qt::Checked);
+    QCOMPARE(state_of(find_row(model, temp_path({}))), Qt::PartiallyChecked);
+    QCOMPARE(model.chosen().bytes, 1980u - 850u);
+    QCOMPARE(model.plan().chosen, bits({1, 0, 0, 0, 1, 1, 1}));
+    // A mixed folder is partial; ticking it ticks all below again.
+    set_state(model, find_row(model, temp_path({"a", "b", "y.tmp"})), Qt::Checked);
+    QCOMPARE(state_of(a), Qt::PartiallyChecked);
+    set_state(model, a, Qt::Checked);
+    QCOMPARE(every_state_below(model, a), QSet<Qt::CheckState> {Qt::Checked});
+    QCOMPARE(model.chosen().files, 7u);
+}
+
+// Two targets of one label in a section: one row, their folders merged by
+// name, and its tick reaches the files of both.
+void ReviewTests::shared_label_is_one_row()
+{
+    auto list = std::make_shared<ScanFiles>();
+    FolderList folders;
+    const auto file = [&](std::uint32_t folder, const char* name, std::uint64_t size) {
+        list->add(folder, platform::path_from_utf8(name).native(), ScannedStamp {size, 1000, {}});
+    };
+    const std::uint32_t first = folders.add(FolderList::NO_PARENT, platform::path_from_utf8("/var/log").native(), {});
+    const std::uint32_t first_x = folders.add(first, platform::path_from_utf8("x").native(), {});
+    list->begin_target("Session logs", Section::windows_core, "/var/log");
+    file(first, "one.log", 10);
+    file(first_x, "two.log", 20);
+    const std::uint32_t second = folders.add(FolderList::NO_PARENT, platform::path_from_utf8("/h/.logs").native(), {});
+    const std::uint32_t second_x = folders.add(second, platform::path_from_utf8("x").native(), {});
+    list->begin_target("Session logs", Section::windows_core, "/h/.logs");
+    file(second_x, "three.log", 40);
+    list->set_folders(std::move(folders));
+    ReviewModel model(ScanReview {std::move(list), {Section::windows_core}}, italian_texts());
+
+    const QModelIndex section = model.index(0, 0);
+    QCOMPARE(names_below(model, section), QStringList {"Session logs"});
+    const QModelIndex row = model.index(0, 0, section);
+    QCOMPARE(names_below(model, row), QStringList({"x", "one.log"}));
+    QCOMPARE(names_below(model, model.index(0, 0, row)), QStringList({"three.log", "two.log"}));
+    QCOMPARE(row.siblingAtColumn(ReviewModel::FILES).data().toString(), QStringLiteral("3"));
+    QCOMPARE(model.space_per_target(), (SpaceRows {{"Session logs", 70}}));
+    set_state(model, row, Qt::Unchecked);
+    QCOMPARE(model.plan().chosen, bits({0, 0, 0}));
+    set_state(model, model.index(0, 0, row), Qt::Checked);
+    QCOMPARE(model.plan().chosen, bits({0, 1, 1}));
+    QCOMPARE(state_of(row), Qt::PartiallyChecked);
+}
+
+// The window says so when the filter hides every file, and stops saying it
+// once something matches again.
+void ReviewTests::no_match_hint()
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    app.state().scan_review.set(std::make_shared<const ScanReview>(make_review()));
+    ReviewWindow* window = open_review(app);
+    QVERIFY(window && window->no_match_hint());
+    QVERIFY(window->no_match_hint()->isHidden());
+    QTest::keyClicks(window->filter_box(), QStringLiteral("zzz"));
+    SOVEX_TRY_VERIFY(!window->no_match_hint()->isHidden());
+    QCOMPARE(window->no_match_hint()->text(), it("review_no_match", {{"text", "zzz"}}));
+    window->filter_box()->setText(QStringLiteral("b"));
+    SOVEX_TRY_VERIFY(window->no_match_hint()->isHidden());
+    QCOMPARE(window->model()->rowCount(), 2);  // Windows' section (folder b) and the Recycle Bin's step
 }
 
 void ReviewTests::plan_holds_exactly_the_ticked_data()
@@ -398,6 +532,18 @@ void ReviewTests::clean_selected_removes_exactly_the_ticked()
     const auto& report = std::get<CleanReport>(*app.state().current_report->load());
     QCOMPARE(report.removed_files, std::uint64_t(files.size() - 3));
     QCOMPARE(report.changed_files, 1u);
+    // The file left is listed with its reason, and the text export carries it
+    // between the report's keys and the activity log.
+    QCOMPARE(report.left_files.size(), 1u);
+    QCOMPARE(report.left_files.front().reason, LeftReason::changed);
+    QCOMPARE(std::filesystem::path(report.left_files.front().path), changed);
+    QCOMPARE(report.left_files_unlisted, 0u);
+    const std::vector<std::string> lines = app.exporter().report_lines();
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto heading = at(it_text("left_files_title", {}) + ":");
+    const auto entry = at("  " + it_text("left_reason_changed", {}) + ": " + report.left_files.front().path);
+    QVERIFY(heading < entry && entry < at(it_text("activity_log", {})));
+    QVERIFY(std::find(lines.begin(), lines.end(), "left_files_listed: 1") != lines.end());
     QVERIFY(app.state().summary_text.get().contains(it("clean_summary_changed", {{"count", 1}})));
     QVERIFY(!app.state().review_ready.get());
     QVERIFY(!app.windows().window(SecondaryKind::review));
@@ -457,6 +603,22 @@ void ReviewTests::chart_sums_what_does_not_fit()
     chart.set_rows({{"x", 2}, {"y", 3}});
     QCOMPARE(chart.shown_rows(), (SpaceRows {{"y", 3}, {"x", 2}}));
     QVERIFY(chart.sizeHint().height() > 0);
+}
+
+// The sizes' column fits the widest size: "999.9 GB" is painted whole.
+void ReviewTests::chart_sizes_are_not_clipped()
+{
+    SpaceChart chart(nullptr, 3);
+    const auto gb = std::uint64_t(1) << 30;
+    const std::uint64_t widest = 999 * gb + 9 * gb / 10 + gb / 100;
+    QCOMPARE(format_bytes(widest), std::string("999.9 GB"));
+    for (const SpaceRows& rows : {SpaceRows {{"a", widest}}, SpaceRows {{"a", 268 * 1024 * 1024}, {"b", 5}}}) {
+        chart.set_rows(rows);
+        for (const SpaceRow& row : rows) {
+            const int text = chart.fontMetrics().horizontalAdvance(QString::fromStdString(format_bytes(row.bytes)));
+            QVERIFY2(chart.size_column_width() > text, qPrintable(row.label));
+        }
+    }
 }
 
 QTEST_MAIN(ReviewTests)

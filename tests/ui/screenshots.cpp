@@ -5,11 +5,14 @@
 
 #include "i18n/texts.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/left_files_window.hpp"
+#include "ui/report_export.hpp"
 #include "ui/review_window.hpp"
 #include "ui/run_summary.hpp"
 #include "ui/sovex_app.hpp"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,8 +198,9 @@ void save_dialog(Shooter& shooter)
         }
     });
     grab.start(50);
-    QtDialogs().save_file_path(&app.window(), app.state().text("export_txt"), QStringLiteral("Text (*.txt)"),
-                               QStringLiteral("txt"));
+    QtDialogs().save_file_path(&app.window(), app.state().text("export_txt"),
+                               save_filter(app.state().text("report_filter_txt"), QStringLiteral(".txt")),
+                               QStringLiteral("txt"), proposed_report_path(QDateTime::currentDateTime(), QStringLiteral(".txt")));
 }
 
 // A settings file that cannot be used: the question at start, in Qt's own box.
@@ -268,6 +272,48 @@ void review_and_chart(Shooter& shooter, const char* code)
     shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("review") + suffix);
 }
 
+// A clean that left files: the summary's button to their list, the list
+// itself and the report as a PDF (the script renders its first page).
+void files_left(Shooter& shooter)
+{
+    AppRig rig;
+    SovexApp& app = *rig.app;
+    CleanReport clean;
+    clean.removed_files = 120;
+    clean.freed_bytes = 48'500'000;
+    clean.breakdown = {{"Chrome Cache", 40'000'000}, {"File temporanei utente", 8'500'000}};
+    clean.sections = {"Pulizia browser", "Pulizia Windows"};
+    const std::pair<LeftReason, std::uint64_t CleanReport::*> reasons[] = {
+        {LeftReason::in_use, &CleanReport::in_use_files},
+        {LeftReason::changed, &CleanReport::changed_files},
+        {LeftReason::kept_recent, &CleanReport::kept_recent_files},
+        {LeftReason::unreadable, &CleanReport::unreadable_files},
+        {LeftReason::other_run, &CleanReport::other_run_files},
+        {LeftReason::failed, &CleanReport::failed_files}};
+    for (int i = 0; i < 12; ++i) {
+        const auto& [reason, count] = reasons[std::size_t(i) % std::size(reasons)];
+        ++(clean.*count);
+        ++clean.skipped_files;
+        clean.left_files.push_back(
+            {"/home/utente/.cache/google-chrome/Default/Cache/Cache_Data/f_00" + std::to_string(1000 + i), reason});
+    }
+    clean.left_files_unlisted = 3;
+    clean.files_handled = clean.removed_files + clean.skipped_files;
+    app.state().current_report->store(Report(clean));
+    app.state().summary_text.set(QStringLiteral("Pulizia completata: 120 file rimossi, 12 lasciati."));
+    app.window().show();
+    QTest::qWait(100);
+    if (auto* button = app.window().findChild<QWidget*>(QStringLiteral("left_files_button")))
+        app.window().body_scroll()->ensureWidgetVisible(button, 0, 20);
+    shooter.shoot(&app.window(), QStringLiteral("main_window_files_left"));
+    auto* list = new LeftFilesWindow(&app.window(), app.state());
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    shooter.shoot(list, QStringLiteral("files_left_it"));
+    rig.dialogs.save_path = shooter.folder() + QStringLiteral("/report-clean.pdf");
+    app.exporter().export_pdf();
+    list->close();
+}
+
 // The Windows program as a Windows user sees it, for the pictures taken under
 // Wine: before and after a scan, the question, the review and the settings.
 void windows_pictures(Shooter& shooter, const char* code)
@@ -328,6 +374,7 @@ int main(int argc, char* argv[])
     after_scan_everywhere(shooter, QString());
     save_dialog(shooter);
     review_and_chart(shooter, "it");
+    files_left(shooter);
     review_and_chart(shooter, "de");
     return shooter.report();
 }
