@@ -209,6 +209,9 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"settings_reset_done", "The settings file was renamed to {path}; Sovex now uses the default settings."},
     {"settings_reset_failed", "The settings file could not be renamed, nothing changed: {error}"},
     {"settings_session_only", "The language holds for this session only: the settings file is not written until it is fixed."},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "DISM Cleanup"},
+    {"tool_storage_sense", "Storage Sense"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -209,6 +209,9 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"settings_reset_done", "Le fichier de parametres a ete renomme en {path} ; Sovex utilise maintenant les parametres par defaut."},
     {"settings_reset_failed", "Le fichier de parametres n'a pas pu etre renomme, rien n'a change : {error}"},
     {"settings_session_only", "La langue ne vaut que pour cette session : le fichier de parametres n'est pas ecrit tant qu'il n'est pas corrige."},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Nettoyage DISM"},
+    {"tool_storage_sense", "Assistant Stockage"},
 }});
 
 }  // namespace sovex::i18n::detail

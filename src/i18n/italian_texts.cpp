@@ -209,6 +209,9 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"settings_reset_done", "Il file delle impostazioni e stato rinominato in {path}; Sovex ora usa le impostazioni predefinite."},
     {"settings_reset_failed", "Non e stato possibile rinominare il file delle impostazioni, nulla e cambiato: {error}"},
     {"settings_session_only", "La lingua vale solo per questa sessione: il file delle impostazioni non viene scritto finche non e corretto."},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Pulizia DISM"},
+    {"tool_storage_sense", "Sensore memoria"},
 }});
 
 }  // namespace sovex::i18n::detail

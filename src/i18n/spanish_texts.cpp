@@ -209,6 +209,9 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"settings_reset_done", "El archivo de ajustes se ha renombrado a {path}; Sovex usa ahora los ajustes predeterminados."},
     {"settings_reset_failed", "No se ha podido renombrar el archivo de ajustes, no ha cambiado nada: {error}"},
     {"settings_session_only", "El idioma vale solo para esta sesion: el archivo de ajustes no se escribe hasta que se corrija."},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Limpieza DISM"},
+    {"tool_storage_sense", "Sensor de almacenamiento"},
 }});
 
 }  // namespace sovex::i18n::detail

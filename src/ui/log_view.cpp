@@ -1,5 +1,6 @@
 #include "ui/log_view.hpp"
 
+#include <QObject>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,6 +10,52 @@
 #include <string>
 
 namespace sovex::ui {
+
+// Keeps a view on its last line while the reader is there. The scroll range
+// of a plain text view grows after the fact, as blocks that wrap are laid
+// out on their first paint, and the view then puts the old top line back
+// with the bar's signals blocked: so a growing range is answered by one
+// queued move to the new end, after the view has finished adjusting.
+class LogFollower final : public QObject {
+public:
+    explicit LogFollower(QPlainTextEdit* view) : QObject(view), view_(view)
+    {
+        QScrollBar* bar = view->verticalScrollBar();
+        // Only a move the reader (or this object) makes changes the choice:
+        // the view's own adjustments do not signal.
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value >= bar->maximum(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow_later(); });
+    }
+
+    bool following() const { return following_; }
+
+    void to_end()
+    {
+        QScrollBar* bar = view_->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        following_ = true;
+    }
+
+    void follow_later()
+    {
+        if (!following_ || queued_)
+            return;
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                queued_ = false;
+                if (following_)
+                    to_end();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPlainTextEdit* const view_;
+    bool following_ = true;
+    bool queued_ = false;
+};
 
 namespace {
 
@@ -21,7 +68,41 @@ void drop_oldest_blocks(QTextDocument& document, int count)
     cursor.removeSelectedText();
 }
 
+QString joined(const std::deque<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 }  // namespace
+
+void LogView::attach(QPlainTextEdit* view, const std::deque<std::string>& history)
+{
+    if (view == view_)
+        return;
+    // The old view still stands while its successor is built: its lines go
+    // on, which may be more than the history holds.
+    if (view_ && !view_->document()->isEmpty())
+        carried_ = view_->toPlainText();
+    view_ = view;
+    follower_ = nullptr;
+    if (!view)
+        return;
+    follower_ = new LogFollower(view);
+    if (view->document()->isEmpty()) {
+        const QString lines = carried_.isEmpty() ? joined(history) : carried_;
+        if (!lines.isEmpty())
+            view->setPlainText(lines);
+    }
+    carried_.clear();
+    follower_->to_end();
+    follower_->follow_later();
+}
 
 void LogView::append(const std::deque<std::string>& lines, int per_batch)
 {
@@ -29,7 +110,7 @@ void LogView::append(const std::deque<std::string>& lines, int per_batch)
         return;
     QTextDocument& document = *view_->document();
     QScrollBar& bar = *view_->verticalScrollBar();
-    const bool following = bar.value() >= bar.maximum();
+    const bool following = !follower_ || follower_->following();
     // Where the reader is: the block at the top and how far into it (a
     // wrapped block spans several lines of the scroll range).
     int top_number = 0;
@@ -61,7 +142,12 @@ void LogView::append(const std::deque<std::string>& lines, int per_batch)
         drop_oldest_blocks(document, excess);
 
     if (following) {
-        bar.setValue(bar.maximum());
+        if (follower_) {
+            follower_->to_end();
+            follower_->follow_later();
+        } else {
+            bar.setValue(bar.maximum());
+        }
     } else if (excess > 0) {
         // The block at the top stays there; a reader whose block was dropped
         // is left on the oldest line kept.
