@@ -1,6 +1,5 @@
 #include "ui/log_view.hpp"
 
-#include <QObject>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,28 +10,25 @@
 
 namespace sovex::ui {
 
-// Keeps a view on its last line while the reader is there. The scroll range
-// of a plain text view grows after the fact, as blocks that wrap are laid
-// out on their first paint, and the view then puts the old top line back
-// with the bar's signals blocked: so a growing range is answered by one
-// queued move to the new end, after the view has finished adjusting.
-class LogFollower final : public QObject {
+// The log's scroll bar, which keeps the view on its last line while the
+// reader is there. The range of a plain text view grows after the fact, as
+// blocks that wrap are laid out when first shown, and the view then puts
+// its old top line back with the bar's signals blocked. So the reader's
+// place is judged as each move is made, against the range of that moment,
+// and a growing range is answered by one queued move to the new end, once
+// the view has finished adjusting.
+class LogFollower final : public QScrollBar {
 public:
-    explicit LogFollower(QPlainTextEdit* view) : QObject(view), view_(view)
-    {
-        QScrollBar* bar = view->verticalScrollBar();
-        // Only a move the reader (or this object) makes changes the choice:
-        // the view's own adjustments do not signal.
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value >= bar->maximum(); });
-        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow_later(); });
-    }
+    explicit LogFollower(Qt::Orientation orientation) : QScrollBar(orientation) {}
 
     bool following() const { return following_; }
 
     void to_end()
     {
-        QScrollBar* bar = view_->verticalScrollBar();
-        bar->setValue(bar->maximum());
+        // Showing the end lays out its blocks, which may lengthen the range
+        // at once: a few rounds reach the end as it stands now.
+        for (int round = 0; round < 4 && value() != maximum(); ++round)
+            setValue(maximum());
         following_ = true;
     }
 
@@ -51,8 +47,18 @@ public:
             Qt::QueuedConnection);
     }
 
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        // The view's own adjustments come with the signals blocked.
+        if (change == SliderValueChange && !signalsBlocked())
+            following_ = value() >= maximum();
+        QScrollBar::sliderChange(change);
+        if (change == SliderRangeChange)
+            follow_later();
+    }
+
 private:
-    QPlainTextEdit* const view_;
     bool following_ = true;
     bool queued_ = false;
 };
@@ -93,7 +99,8 @@ void LogView::attach(QPlainTextEdit* view, const std::deque<std::string>& histor
     follower_ = nullptr;
     if (!view)
         return;
-    follower_ = new LogFollower(view);
+    follower_ = new LogFollower(Qt::Vertical);
+    view->setVerticalScrollBar(follower_);
     if (view->document()->isEmpty()) {
         const QString lines = carried_.isEmpty() ? joined(history) : carried_;
         if (!lines.isEmpty())
@@ -110,7 +117,7 @@ void LogView::append(const std::deque<std::string>& lines, int per_batch)
         return;
     QTextDocument& document = *view_->document();
     QScrollBar& bar = *view_->verticalScrollBar();
-    const bool following = !follower_ || follower_->following();
+    const bool following = follower_ ? follower_->following() : bar.value() >= bar.maximum();
     // Where the reader is: the block at the top and how far into it (a
     // wrapped block spans several lines of the scroll range).
     int top_number = 0;

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
@@ -105,7 +106,10 @@ void send_wheel(QWidget* window, QPoint angle, QPoint pixels = {}, std::optional
     const QPointF point = at.value_or(QPointF(window->width() / 2.0, window->height() / 2.0));
     QWheelEvent event(point, window->mapToGlobal(point), pixels, angle, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(handle, &event);
+    // As from the window system (sendEvent would mark it as the program's
+    // own): only such a turn goes on to the parents of a widget that does not take it.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(handle, &event);
 }
 
 }  // namespace

@@ -628,7 +628,9 @@ void WindowsTests::apply_language()
     QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(app.window().menuBar()->actions().size(), 4);
     QVERIFY(shown_texts(app.window().centralWidget()).contains(text_in(code, "ready")));
-    QVERIFY(app.window().log_widget() && app.window().log_widget()->toPlainText().isEmpty());
+    // The rebuilt log view goes on showing what the old one showed.
+    QVERIFY(app.window().log_widget());
+    QVERIFY(app.window().log_widget()->toPlainText().endsWith(QStringLiteral("] before the switch")));
     QVERIFY(app.state().activity_log.back().ends_with("] before the switch"));
 
     // The rebuilt buttons work and the windows open anew, in the new language.
@@ -695,7 +697,8 @@ void WindowsTests::switch_during_clean()
     QVERIFY(!app.idle());
     QCOMPARE(app.state().status_text.get(), QStringLiteral("Bereit"));
     QCOMPARE(app.state().progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
-    QVERIFY(app.window().log_widget()->toPlainText().isEmpty());
+    const QString logged_before = app.window().log_widget()->toPlainText();
+    QVERIFY(logged_before.contains(QStringLiteral("file0.tmp")));  // the lines shown before the switch stay
 
     // The run goes on and its updates reach the rebuilt widgets.
     rig.platform.hold_recycle = false;
@@ -709,8 +712,9 @@ void WindowsTests::switch_during_clean()
     QVERIFY(labels.contains(QStringLiteral("100 / 100")));
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
     QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5")));
-    SOVEX_TRY_VERIFY(!app.window().log_widget()->toPlainText().isEmpty());
-    QVERIFY(!app.window().log_widget()->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
+    // The run's later lines follow them in the rebuilt view.
+    SOVEX_TRY_VERIFY(app.window().log_widget()->toPlainText().size() > logged_before.size());
+    QVERIFY(app.window().log_widget()->toPlainText().startsWith(logged_before));
 }
 
 
