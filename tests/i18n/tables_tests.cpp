@@ -82,6 +82,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
     "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep",
     "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
+    // the names of the Windows tools on their buttons
+    "tool_dism", "tool_storage_sense",
 };
 
 // Names as the callers supply them; every other key has none.

@@ -257,8 +257,10 @@ void LookTests::log_ends_on_its_last_line()
     const auto write = [&app, &written](int count) {
         for (int i = 0; i < count; ++i) {
             app.log().enqueue_log(long_line(++written));
-            if (written % 50 == 0)
+            if (written % 50 == 0) {
                 app.log().process_log_queue();
+                QTest::qWait(2);  // painted between frames, as in a run
+            }
         }
         app.log().process_log_queue();
     };
@@ -268,6 +270,9 @@ void LookTests::log_ends_on_its_last_line()
     SOVEX_TRY_VERIFY(on_last_line(view));
     QTest::qWait(50);  // later layout passes must not leave it short of the end
     QVERIFY(on_last_line(view));
+    // Narrower, every line wraps over more lines: still on the end.
+    app.window().resize(app.window().minimumSize());
+    SOVEX_TRY_VERIFY(view->viewport()->width() < 500 && on_last_line(view));
 
     write(3);
     QVERIFY(view->document()->lastBlock().text().contains(QStringLiteral("line 603:")));
