@@ -96,10 +96,11 @@ QPushButton[sovexStyle="Ghost.TButton"] {
 }
 QPushButton[sovexStyle="Ghost.TButton"]:hover { background-color: @CARD_BG; }
 QPushButton[sovexStyle="Ghost.TButton"]:focus { border-color: @ACCENT; }
-/* A control that can do nothing now says so: muted text on the panel colour,
-   the same under the pointer, the border widths unchanged so nothing moves. */
+/* A control that can do nothing now says so, both styles alike: muted text on
+   the panel colour in a faint edge, the same under the pointer, and the same
+   size as when enabled, so nothing moves. */
 QPushButton[sovexStyle="Blue.TButton"]:disabled, QPushButton[sovexStyle="Blue.TButton"]:disabled:hover {
-    background-color: @PANEL_BG; color: @MUTED;
+    background-color: @PANEL_BG; color: @MUTED; border: 1px solid @CARD_BG; padding: 8px 13px;
 }
 QPushButton[sovexStyle="Ghost.TButton"]:disabled, QPushButton[sovexStyle="Ghost.TButton"]:disabled:hover {
     background-color: @PANEL_BG; color: @MUTED; border-color: @CARD_BG;
