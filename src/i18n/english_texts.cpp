@@ -287,6 +287,9 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Removed: {count} files, {size} freed; left: {left} files"},
     {"pdf_targets", "Targets"},
     {"pdf_left_heading", "What was left and why"},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "DISM Cleanup"},
+    {"tool_storage_sense", "Storage Sense"},
 }});
 
 }  // namespace sovex::i18n::detail

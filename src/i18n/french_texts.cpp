@@ -287,6 +287,9 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Supprimes : {count} fichiers, {size} liberes; laisses : {left} fichiers"},
     {"pdf_targets", "Cibles"},
     {"pdf_left_heading", "Ce qui a ete laisse et pourquoi"},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Nettoyage DISM"},
+    {"tool_storage_sense", "Assistant Stockage"},
 }});
 
 }  // namespace sovex::i18n::detail

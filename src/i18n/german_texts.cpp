@@ -132,7 +132,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"progress_cleaning_file", "Dateireinigung {current}/{total}"},
     {"progress_recycle", "Papierkorb wird geleert"},
     {"confirm_sections", "Bereinigt wird: {sections}."},
-    {"confirm_browser", "Browserdaten: Sie werden von Websites abgemeldet und verlieren den Verlauf und die geoffneten Tabs."},
+    {"confirm_browser", "Browserdaten: Du wirst von Websites abgemeldet und verlierst den Verlauf und die geoffneten Tabs."},
     {"confirm_recycle", "Papierkorb: die Dateien darin konnen nicht wiederhergestellt werden."},
     {"section_windows_core", "temporare Systemdateien und Caches"},
     {"section_browser_data", "Browserdaten"},
@@ -141,7 +141,7 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"section_recycle_bin", "Papierkorb"},
     {"section_dns_cache", "DNS-Cache"},
     {"section_clipboard", "Zwischenablage"},
-    {"no_section", "Kein Bereich ausgewahlt: Wahlen Sie mindestens einen Bereich zum Analysieren oder Bereinigen."},
+    {"no_section", "Kein Bereich ausgewahlt: Wahle mindestens einen Bereich zum Analysieren oder Bereinigen."},
     {"stop", "Anhalten"},
     {"run_stopped", "Angehalten: Nur was die Zusammenfassung zeigt, wurde erledigt."},
     {"age_label", "Kurzlich geanderte Dateien behalten"},
@@ -157,20 +157,20 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"keep_invalid", "Ungultiger Eintrag: {entry}. Ein Ordner wird vollstandig angegeben, ein Name enthalt kein Ordnertrennzeichen."},
     {"windows_only", "{tool} gehort zu Windows und ist auf diesem System nicht verfugbar."},
     // a running browser left alone, and files another program holds
-    {"log_browser_open", "{browser} ist geoffnet: Seine Daten wurden nicht angetastet. Schliessen Sie ihn und starten Sie erneut."},
-    {"summary_browser_open", "{browser} war geoffnet: Seine Daten wurden nicht angetastet. Schliessen Sie ihn und starten Sie erneut."},
+    {"log_browser_open", "{browser} ist geoffnet: Seine Daten wurden nicht angetastet. Schliesse ihn und starte erneut."},
+    {"summary_browser_open", "{browser} war geoffnet: Seine Daten wurden nicht angetastet. Schliesse ihn und starte erneut."},
     {"log_in_use", "Von einem anderen Programm verwendet, nicht angetastet: {path}"},
     {"clean_summary_in_use", "Dateien in Verwendung, nicht angetastet: {count}"},
     // what every run keeps out: recent files and kept folders
-    {"log_kept_recent", "Belassen, kuerzlich geaendert: {path}"},
+    {"log_kept_recent", "Belassen, kurzlich geandert: {path}"},
     {"log_kept_folder", "Ordner, der nie angetastet wird, ausgelassen: {path}"},
     {"summary_age", "In den letzten {hours} Stunden geanderte Dateien wurden nicht angeruhrt."},
-    {"windows_tools_note", "Diese Werkzeuge gehoren zu Windows: Sie stehen zur Verfugung, wenn Sovex unter Windows lauft."},
+    {"windows_tools_note", "Diese Werkzeuge gehoren zu Windows und stehen zur Verfugung, wenn Sovex unter Windows lauft."},
     // a reviewed file no longer the one the scan saw
-    {"log_changed_since_scan", "Seit der Analyse geaendert, nicht angetastet: {path}"},
+    {"log_changed_since_scan", "Seit der Analyse geandert, nicht angetastet: {path}"},
     // the review of a scan, its chart and the clean of its ticked files
     {"review_title", "Analysedetails"},
-    {"review_subtitle", "{count} Dateien, {size}: Entfernen Sie den Haken bei allem, was bleiben soll, und bereinigen Sie dann die Auswahl."},
+    {"review_subtitle", "{count} Dateien, {size}: Entferne den Haken bei allem, was bleiben soll, und bereinige dann die Auswahl."},
     {"review_filter", "Nach Name filtern"},
     {"review_selected", "Ausgewahlt: {count} Dateien, {size}"},
     {"review_clean", "Auswahl bereinigen"},
@@ -287,6 +287,9 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Entfernt: {count} Dateien, {size} freigegeben; verblieben: {left} Dateien"},
     {"pdf_targets", "Ziele"},
     {"pdf_left_heading", "Was blieb und warum"},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "DISM-Bereinigung"},
+    {"tool_storage_sense", "Speicheroptimierung"},
 }});
 
 }  // namespace sovex::i18n::detail

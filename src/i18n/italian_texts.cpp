@@ -287,6 +287,9 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Rimossi: {count} file, {size} liberati; lasciati: {left} file"},
     {"pdf_targets", "Obiettivi"},
     {"pdf_left_heading", "Cosa e stato lasciato e perche"},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Pulizia DISM"},
+    {"tool_storage_sense", "Sensore memoria"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -287,6 +287,9 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"pdf_clean_totals", "Eliminados: {count} archivos, {size} liberados; no eliminados: {left} archivos"},
     {"pdf_targets", "Objetivos"},
     {"pdf_left_heading", "Que se dejo y por que"},
+    // the names of the Windows tools on their buttons
+    {"tool_dism", "Limpieza DISM"},
+    {"tool_storage_sense", "Sensor de almacenamiento"},
 }});
 
 }  // namespace sovex::i18n::detail

@@ -51,6 +51,24 @@ CatalogueKind Platform::catalogue_kind() const
     return CatalogueKind::windows;
 }
 
+std::string drive_of(std::string_view path)
+{
+    if (path.size() < 2 || path[1] != ':')
+        return {};
+    const char letter = path[0];
+    if (letter >= 'a' && letter <= 'z')
+        return {char(letter - 'a' + 'A'), ':'};
+    if (letter >= 'A' && letter <= 'Z')
+        return {letter, ':'};
+    return {};
+}
+
+std::string Platform::system_drive() const
+{
+    const std::string drive = drive_of(path_to_utf8(env_root(EnvRoot::system_drive)));
+    return drive.empty() ? std::string("C:") : drive;
+}
+
 std::filesystem::path Platform::system_folder(SystemFolder) const
 {
     return {};

@@ -112,6 +112,9 @@ public:
 
     // The catalogue the engine builds; Windows unless a system says otherwise.
     virtual CatalogueKind catalogue_kind() const;
+    // The drive Windows runs from, as "D:": SystemDrive when it names a
+    // drive, else (on Windows) the Windows folder's drive, else "C:".
+    virtual std::string system_drive() const;
     // Where a shared system folder lies; empty where the system has none.
     virtual std::filesystem::path system_folder(SystemFolder folder) const;
     // The account this process acts for, as file owners are recorded.
@@ -137,6 +140,10 @@ std::string_view browser_name(Browser browser);
 
 // Name of an environment variable as the engine's messages show it.
 std::string_view env_root_name(EnvRoot root);
+
+// The drive at the start of `path` as "D:" (upper case), or empty when the
+// path does not start with a drive letter and a colon.
+std::string drive_of(std::string_view path);
 
 // Folder holding the running executable (empty when it cannot be told).
 std::filesystem::path executable_dir();

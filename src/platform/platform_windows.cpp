@@ -159,6 +159,22 @@ public:
         }
     }
 
+    std::string system_drive() const override
+    {
+        if (const std::optional<std::wstring> value = env_value(L"SystemDrive")) {
+            if (std::string drive = drive_of(narrow(*value)); !drive.empty())
+                return drive;
+        }
+        // A process started without the variable still knows where Windows is.
+        wchar_t folder[MAX_PATH] {};
+        const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) {
+            if (std::string drive = drive_of(narrow(std::wstring_view(folder, length))); !drive.empty())
+                return drive;
+        }
+        return "C:";
+    }
+
     fs::path temp_dir() const override
     {
         // The user's TMP and TEMP settings, as GetTempPathW reads them, but

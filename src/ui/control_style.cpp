@@ -61,6 +61,12 @@ public:
     }
 
 private:
+    // A box that cannot be changed now shows its tick muted, as its text is.
+    static QColor mark_colour(const QStyleOption* option)
+    {
+        return color_of(option->state & State_Enabled ? ACCENT_ALT : MUTED);
+    }
+
     static void draw_tick_field(const QStyleOption* option, QPainter* painter)
     {
         painter->save();
@@ -76,14 +82,14 @@ private:
             QPainterPath tick(at(0.22, 0.52));
             tick.lineTo(at(0.42, 0.72));
             tick.lineTo(at(0.78, 0.28));
-            painter->setPen(QPen(color_of(ACCENT_ALT), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setPen(QPen(mark_colour(option), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter->setBrush(Qt::NoBrush);
             painter->drawPath(tick);
         } else if (option->state & State_NoChange) {
             // Partly ticked (a tree row with some of its files): a bar.
             const QRectF bar(field.left() + field.width() * 0.25, field.center().y() - 1, field.width() * 0.5, 2);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(color_of(ACCENT_ALT));
+            painter->setBrush(mark_colour(option));
             painter->drawRect(bar);
         }
         painter->restore();

@@ -31,8 +31,9 @@ public:
     const std::shared_ptr<LogQueue>& queue() const { return queue_; }
 
     // Interface thread.
-    // The view the lines go to from now on; null while none is shown.
-    void attach_view(QPlainTextEdit* view) { view_.attach(view); }
+    // The view the lines go to from now on; null while none is shown. A view
+    // that replaces another shows its lines, else the history's.
+    void attach_view(QPlainTextEdit* view) { view_.attach(view, history_); }
     // Moves every waiting line now.
     void process_log_queue();
     void stop();

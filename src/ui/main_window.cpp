@@ -29,14 +29,27 @@ namespace sovex::ui {
 
 namespace {
 
-// The body scrolls only through the application-wide wheel handler, so one
-// notch moves it once, wherever the pointer is.
+// The body scrolls under the pointer as Qt routes the wheel (a view inside
+// it, such as the log, first scrolls itself), small deltas adding up.
 class BodyScrollArea final : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
 protected:
-    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // One notch moves what Qt moves a scroll area by for one notch.
+        QScrollBar* bar = verticalScrollBar();
+        const int notch = bar->singleStep() * QApplication::wheelScrollLines();
+        const int pixels = wheel_.take(event->angleDelta(), event->pixelDelta(), notch);
+        const int before = bar->value();
+        bar->setValue(before + pixels);
+        // At an end the turn goes on to the window, as Qt's own views let it.
+        event->setAccepted(pixels == 0 || bar->value() != before);
+    }
+
+private:
+    WheelAccumulator wheel_;
 };
 
 // Hidden at once, deleted when the event loop next runs: the apply button
@@ -58,7 +71,6 @@ MainWindow::MainWindow(MainActions actions) : actions_(actions)
     const QIcon icon(qs(platform::path_to_utf8(resource_path("favicon.ico"))));
     if (!icon.isNull() && !icon.availableSizes().isEmpty())
         setWindowIcon(icon);
-    wheel_ = new WheelRouter(this);
     // Escape stops a run, as the Stop button does; with no run it does nothing.
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(stop, &QShortcut::activated, this, [this] { actions_.runs.stop_run(); });
@@ -92,21 +104,11 @@ void MainWindow::build_main_window()
 
     setCentralWidget(root);
     load_logo();
-    wheel_->set_handler([this](int steps) { _mousewheel(steps); });
 }
 
 void MainWindow::load_logo()
 {
     logo_photo_ = ui::load_logo(logo_label(), resource_path("quendal_logo_official.png"));
-}
-
-void MainWindow::_mousewheel(int steps)
-{
-    if (steps == 0 || !body_scroll_)
-        return;
-    // One unit is what Qt scrolls for one notch of a scroll area.
-    QScrollBar* bar = body_scroll_->verticalScrollBar();
-    bar->setValue(bar->value() + steps * bar->singleStep() * QApplication::wheelScrollLines());
 }
 
 void MainWindow::rebuild_ui()

@@ -14,7 +14,6 @@ class LogPump;
 class ReportExporter;
 class RunController;
 class SystemActions;
-class WheelRouter;
 class WindowSlots;
 
 // What the main window's buttons and menu reach.
@@ -38,7 +37,6 @@ public:
     void build_menu();
     void build_main_window();
     void load_logo();
-    void _mousewheel(int steps);
     // Builds menu and regions afresh in the current language.
     void rebuild_ui();
 
@@ -57,7 +55,6 @@ protected:
 
 private:
     const MainActions actions_;
-    WheelRouter* wheel_ = nullptr;
     QScrollArea* body_scroll_ = nullptr;
     QPixmap logo_photo_;
 };

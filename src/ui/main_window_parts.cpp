@@ -80,8 +80,15 @@ QFrame* build_actions_card(const MainActions& app, QWidget* parent)
           make_button(QStringLiteral("Pulizia personalizzata"), GHOST_BUTTON,
                       [&app] { app.windows.open_custom_clean_window(); }),
           {2, 0}, Sticky::fill_x, {0, 10, 10, 0});
-    place(grid, make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); }),
-          {2, 1}, Sticky::fill_x, {0, 10, 0, 0});
+    QPushButton* tools =
+        make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); });
+    tools->setObjectName(QStringLiteral("windows_tools_button"));
+    // Shown everywhere, usable only where the tools can start; the note says why.
+    if (!app.actions.windows_tools_available()) {
+        tools->setEnabled(false);
+        tools->setToolTip(app.state.text("windows_tools_note"));
+    }
+    place(grid, tools, {2, 1}, Sticky::fill_x, {0, 10, 0, 0});
     place(grid, wrapped(make_label(app.state.text("support_hint"), Foreground::muted, regular(10))), {3, 0, 1, 2},
           Sticky::fill_x, {0, 14, 0, 0});
     place(grid, make_button(app.state.text("open_support"), GHOST_BUTTON, [&app] { app.actions.open_support_page(); }),

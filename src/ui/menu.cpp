@@ -7,6 +7,7 @@
 #include "ui/system_actions.hpp"
 #include "ui/window_slots.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,7 +38,12 @@ void MainWindow::build_menu()
     QMenu* tools = bar->addMenu(QStringLiteral("&Strumenti"));
     entry(tools, "Pulizia", [&app] { app.windows.open_cleanup_window(); });
     entry(tools, "Ottimizzazione", [&app] { app.windows.open_optimization_window(); });
-    entry(tools, "Strumenti Windows", [&app] { app.windows.open_tools_window(); });
+    QAction* windows_tools = entry(tools, "Strumenti Windows", [&app] { app.windows.open_tools_window(); });
+    if (!app.actions.windows_tools_available()) {
+        windows_tools->setEnabled(false);
+        windows_tools->setToolTip(app.state.text("windows_tools_note"));
+        tools->setToolTipsVisible(true);
+    }
 
     QMenu* settings = bar->addMenu(QStringLiteral("&Impostazioni"));
     entry(settings, "Impostazioni", [&app] { app.windows.open_settings_window(); });

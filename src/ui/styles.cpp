@@ -82,6 +82,7 @@ QLabel[sovexFg="accent_alt"], sovex--ui--ValueLabel[sovexFg="accent_alt"] { colo
 QLabel[sovexFg="warn"], sovex--ui--ValueLabel[sovexFg="warn"] { color: @WARN; }
 QCheckBox { color: @TEXT; background: transparent; border: 1px solid transparent; border-radius: 4px; padding: 1px 4px; }
 QCheckBox:focus { border-color: @ACCENT_ALT; }
+QCheckBox:disabled { color: @MUTED; }
 
 QPushButton[sovexStyle="Blue.TButton"] {
     background-color: @ACCENT; color: @TEXT; border: 0px solid @ACCENT;
@@ -95,6 +96,15 @@ QPushButton[sovexStyle="Ghost.TButton"] {
 }
 QPushButton[sovexStyle="Ghost.TButton"]:hover { background-color: @CARD_BG; }
 QPushButton[sovexStyle="Ghost.TButton"]:focus { border-color: @ACCENT; }
+/* A control that can do nothing now says so, both styles alike: muted text on
+   the panel colour in a faint edge, the same under the pointer, and the same
+   size as when enabled, so nothing moves. */
+QPushButton[sovexStyle="Blue.TButton"]:disabled, QPushButton[sovexStyle="Blue.TButton"]:disabled:hover {
+    background-color: @PANEL_BG; color: @MUTED; border: 1px solid @CARD_BG; padding: 8px 13px;
+}
+QPushButton[sovexStyle="Ghost.TButton"]:disabled, QPushButton[sovexStyle="Ghost.TButton"]:disabled:hover {
+    background-color: @PANEL_BG; color: @MUTED; border-color: @CARD_BG;
+}
 
 QProgressBar[sovexStyle="Horizontal.TProgressbar"] {
     background-color: @PANEL_BG; border: 1px solid @PANEL_BG; border-radius: 0px;
@@ -122,6 +132,7 @@ QMenuBar::item:selected { background-color: @CARD_BG; }
 QMenu { background-color: @PANEL_BG; color: @TEXT; border: 1px solid @CARD_BG; }
 QMenu::item { padding: 5px 26px 5px 20px; }
 QMenu::item:selected { background-color: @ACCENT; }
+QMenu::item:disabled, QMenu::item:disabled:selected { color: @MUTED; background-color: transparent; }
 QMenu::separator { height: 1px; background: @CARD_BG; margin: 4px 8px; }
 )";
 

@@ -92,7 +92,12 @@ void SystemActions::run_dism_cleanup()
         dialogs_.warning(active_window(), state_.text("dism_admin"));
         return;
     }
-    run_native_command(std::string(DISM_COMMAND), "DISM Cleanup");
+    run_native_command(std::string(DISM_COMMAND), state_.t("tool_dism"));
+}
+
+void SystemActions::run_disk_cleanup()
+{
+    run_native_command("cleanmgr.exe /d " + platform_.system_drive(), "Cleanmgr");
 }
 
 // Fixed Italian in every language.
@@ -108,10 +113,7 @@ void SystemActions::show_mac_info()
                                         "- Mail Downloads\n"
                                         "- Xcode DerivedData se presente\n"
                                         "- cache OneDrive, Dropbox e Google Drive\n"
-                                        "- Cestino\n"
-                                        "\n"
-                                        "Se vuoi, nel prossimo passaggio posso preparare anche una roadmap Mac "
-                                        "separata."));
+                                        "- Cestino"));
 }
 
 }  // namespace sovex::ui

@@ -31,6 +31,8 @@ public:
     // the log and error lines. Elsewhere it says why nothing starts.
     void run_native_command(const std::string& command, const std::string& title);
     void run_dism_cleanup();
+    // Windows' Disk Cleanup on the drive Windows runs from, asked at the click.
+    void run_disk_cleanup();
     // Starts Sovex again with administrator rights and, once it has started,
     // closes this one (true). Declined or failed (with an error box): false,
     // and nothing changes.

@@ -16,8 +16,6 @@ namespace sovex::ui {
 
 namespace {
 
-// Disk Cleanup always on C:, whatever the system drive.
-constexpr std::string_view CLEANMGR_COMMAND = "cleanmgr.exe /d C:";
 // First the dialog that fills preset 65535, then the run with that preset.
 constexpr std::string_view SAGESET_COMMAND
     = R"(%SystemRoot%\System32\Cmd.exe /c Cleanmgr /sageset:65535 & Cleanmgr /sagerun:65535)";
@@ -32,16 +30,17 @@ QFrame* build_tools_card(const AppState& state, SystemActions& actions, QWidget*
     const auto command = [&actions](std::string_view line, std::string title) {
         return [&actions, line, title = std::move(title)] { actions.run_native_command(std::string(line), title); };
     };
-    place(grid, make_button(QStringLiteral("Cleanmgr"), BLUE_BUTTON, command(CLEANMGR_COMMAND, "Cleanmgr")), {0, 0},
+    place(grid, make_button(QStringLiteral("Cleanmgr"), BLUE_BUTTON, [&actions] { actions.run_disk_cleanup(); }), {0, 0},
           Sticky::fill_x, {0, 0, 10, 0});
     place(grid,
           make_button(QStringLiteral("Sageset + Sagerun"), BLUE_BUTTON,
                       command(SAGESET_COMMAND, state.t("advanced_cleanup"))),
           {0, 1}, Sticky::fill_x, {0, 0, 10, 0});
-    place(grid, make_button(QStringLiteral("DISM Cleanup"), GHOST_BUTTON, [&actions] { actions.run_dism_cleanup(); }),
+    place(grid, make_button(state.text("tool_dism"), GHOST_BUTTON, [&actions] { actions.run_dism_cleanup(); }),
           {0, 2}, Sticky::fill_x, {0, 0, 10, 0});
     place(grid,
-          make_button(QStringLiteral("Storage Sense"), GHOST_BUTTON, command(STORAGE_SENSE_COMMAND, "Storage Sense")),
+          make_button(state.text("tool_storage_sense"), GHOST_BUTTON,
+                      command(STORAGE_SENSE_COMMAND, state.t("tool_storage_sense"))),
           {0, 3}, Sticky::fill_x);
     disable_unless_windows(state, actions, card, grid, 1, 4);
     return card;

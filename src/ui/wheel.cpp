@@ -1,50 +1,25 @@
 #include "ui/wheel.hpp"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
-
-#include <utility>
+#include <cmath>
 
 namespace sovex::ui {
 
-int wheel_steps(int delta, int button)
+int WheelAccumulator::take(QPoint angle_delta, QPoint pixel_delta, int notch_pixels)
 {
-    if (delta != 0)
-        return -static_cast<int>(static_cast<double>(delta) / 120.0);
-    if (button == 4)
-        return -1;
-    if (button == 5)
-        return 1;
-    return 0;
-}
-
-WheelRouter::WheelRouter(QObject* parent) : QObject(parent)
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-WheelRouter::~WheelRouter()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(this);
-}
-
-void WheelRouter::set_handler(std::function<void(int)> handler)
-{
-    handler_ = std::move(handler);
-}
-
-bool WheelRouter::eventFilter(QObject* watched, QEvent* event)
-{
-    // Qt reports the X11 wheel buttons 4 and 5 as wheel events, so only the
-    // delta is ever seen here; wheel_steps keeps the button rule regardless.
-    if (event->type() == QEvent::Wheel && watched->isWindowType() && handler_) {
-        const int steps = wheel_steps(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        if (steps != 0)
-            handler_(steps);
-    }
-    return false;
+    // Upwards on the wheel is positive in Qt, upwards in a view is negative.
+    double pixels = 0.0;
+    if (pixel_delta.y() != 0)
+        pixels = -double(pixel_delta.y());
+    else
+        pixels = -double(angle_delta.y()) / 120.0 * double(notch_pixels);
+    if (pixels == 0.0)
+        return 0;
+    if ((pixels < 0) != (rest_ < 0))
+        rest_ = 0.0;
+    rest_ += pixels;
+    const double whole = std::trunc(rest_);
+    rest_ -= whole;
+    return int(whole);
 }
 
 }  // namespace sovex::ui

@@ -1,32 +1,23 @@
 #pragma once
 
-#include <QObject>
-
-#include <functional>
+#include <QPoint>
 
 namespace sovex::ui {
 
-// Scroll steps of one wheel event: whole notches of 120, negative upwards;
-// without a delta, pointer button 4 is one step up and 5 one step down.
-int wheel_steps(int delta, int button = 0);
-
-// Installed on the application so a wheel turn over any window of the
-// program, secondary windows included, also scrolls the main body. It looks
-// at each event once, as it reaches the window, before the widgets see it.
-class WheelRouter final : public QObject {
-    Q_OBJECT
+// Turns the wheel events of one scrolling view into whole pixels, keeping
+// the fraction left over for the next event: a touchpad or a fine wheel
+// sends many deltas smaller than a notch, which together scroll as far as
+// the notches they add up to.
+class WheelAccumulator final {
 public:
-    explicit WheelRouter(QObject* parent = nullptr);
-    ~WheelRouter() override;
-
-    // Replaced whenever the main window is rebuilt.
-    void set_handler(std::function<void(int steps)> handler);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Pixels to move, positive downwards, for one event's vertical delta:
+    // the device's own pixels when it reports them, else the angle, 120 of
+    // which are one notch of `notch_pixels`. A turn the other way drops what
+    // was kept.
+    int take(QPoint angle_delta, QPoint pixel_delta, int notch_pixels);
 
 private:
-    std::function<void(int)> handler_;
+    double rest_ = 0.0;
 };
 
 }  // namespace sovex::ui

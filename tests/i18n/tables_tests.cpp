@@ -90,6 +90,8 @@ const std::set<std::string_view> ADDED_KEYS {
     "left_reason_in_use", "left_reason_changed", "left_reason_kept_recent", "left_reason_unreadable",
     "left_reason_other_run", "left_reason_failed", "pdf_title", "pdf_created", "pdf_scan_totals",
     "pdf_clean_totals", "pdf_targets", "pdf_left_heading",
+    // the names of the Windows tools on their buttons
+    "tool_dism", "tool_storage_sense",
 };
 
 // Names as the callers supply them; every other key has none.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -86,6 +87,36 @@ TEST(RealPlatform, EnvironmentRootsAreReadAfreshAndEmptyStaysEmpty)
     sandbox.set_env("APPDATA", std::nullopt);
     EXPECT_TRUE(real_platform().env_root(EnvRoot::local_app_data).empty());
     EXPECT_TRUE(real_platform().env_root(EnvRoot::app_data).empty());
+}
+
+TEST(DriveOf, TakesOnlyALeadingDriveLetter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"D:", "D:"},     {"e:\\", "E:"},   {"C:\\Windows", "C:"}, {"z:", "Z:"}, {"", ""},
+        {"D", ""},        {"1:", ""},       {"/tmp/x", ""},         {"\\\\server\\share", ""},
+        {":D", ""},
+    };
+    for (const auto& [path, drive] : cases)
+        EXPECT_EQ(sovex::platform::drive_of(path), drive) << path;
+}
+
+// The drive Windows' own tools are pointed at: the variable when it names a
+// drive, else the system's own answer, never a folder.
+TEST(RealPlatform, SystemDriveFollowsSystemDrive)
+{
+    Sandbox sandbox;
+    sandbox.set_env("SystemDrive", "d:");
+    EXPECT_EQ(real_platform().system_drive(), "D:");
+    sandbox.set_env("SystemDrive", "Q:");
+    EXPECT_EQ(real_platform().system_drive(), "Q:");
+    sandbox.set_env("SystemDrive", std::nullopt);
+    const std::string fallback = real_platform().system_drive();
+    ASSERT_EQ(fallback.size(), 2u);
+    EXPECT_EQ(fallback[1], ':');
+    for (const char* unusable : {"", "not a drive", "/srv"}) {
+        sandbox.set_env("SystemDrive", unusable);
+        EXPECT_EQ(real_platform().system_drive(), fallback) << unusable;
+    }
 }
 
 TEST(RealPlatform, HomeAndTempFollowTheEnvironment)

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
@@ -38,6 +40,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <optional>
 
 using namespace sovex;
 using namespace sovex::ui;
@@ -95,14 +98,19 @@ QStringList menu_labels(QMenuBar* bar)
     return labels;
 }
 
-void send_wheel(QWidget* window, int delta)
+// A wheel event as the window system delivers it: to the window, at a point
+// (its centre unless given), routed by Qt to the widget under it.
+void send_wheel(QWidget* window, QPoint angle, QPoint pixels = {}, std::optional<QPointF> at = std::nullopt)
 {
     QWindow* handle = window->windowHandle();
     QVERIFY(handle);
-    const QPointF centre(window->width() / 2.0, window->height() / 2.0);
-    QWheelEvent event(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(handle, &event);
+    const QPointF point = at.value_or(QPointF(window->width() / 2.0, window->height() / 2.0));
+    QWheelEvent event(point, window->mapToGlobal(point), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As from the window system (sendEvent would mark it as the program's
+    // own): only such a turn goes on to the parents of a widget that does not take it.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(handle, &event);
 }
 
 }  // namespace
@@ -594,20 +602,31 @@ void AppTests::section_selection()
 
 void AppTests::wheel_scrolls_body_data()
 {
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<int>("units");
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("pixel_delta");
+    QTest::addColumn<double>("notches");
+    QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("over_secondary");
-    QTest::newRow("120 up one") << 120 << -1 << false;
-    QTest::newRow("-240 down two") << -240 << 2 << false;
-    QTest::newRow("-360 down three") << -360 << 3 << false;
-    QTest::newRow("60 not at all") << 60 << 0 << false;
-    QTest::newRow("over a secondary window") << -120 << 1 << true;
+    QTest::newRow("120 up one") << QList<int> {120} << 0 << -1.0 << 0 << false;
+    QTest::newRow("-240 down two") << QList<int> {-240} << 0 << 2.0 << 0 << false;
+    QTest::newRow("-360 down three") << QList<int> {-360} << 0 << 3.0 << 0 << false;
+    QTest::newRow("-60 half a notch") << QList<int> {-60} << 0 << 0.5 << 0 << false;
+    QTest::newRow("4 x -30 as one notch") << QList<int> {-30, -30, -30, -30} << 0 << 1.0 << 0 << false;
+    QTest::newRow("8 x 15 as one notch up") << QList<int>(8, 15) << 0 << -1.0 << 0 << false;
+    QTest::newRow("a turn back drops the rest") << QList<int> {-30, 30} << 0 << 0.0 << 0 << false;
+    // A touchpad says how many pixels it moved: those, not the angle.
+    QTest::newRow("touchpad pixels") << QList<int> {-24, -24, -24} << -7 << 0.0 << 21 << false;
+    QTest::newRow("over a secondary window") << QList<int> {-120} << 0 << 0.0 << 0 << true;
 }
 
+// The wheel scrolls what is under the pointer: over the main window's body
+// the body, small deltas adding up; over another window, not the body.
 void AppTests::wheel_scrolls_body()
 {
-    QFETCH(int, delta);
-    QFETCH(int, units);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, pixel_delta);
+    QFETCH(double, notches);
+    QFETCH(int, pixels);
     QFETCH(bool, over_secondary);
     AppRig rig;
     SovexApp& app = *rig.app;
@@ -617,7 +636,8 @@ void AppTests::wheel_scrolls_body()
     app.state().summary_text.set(tall.join(QLatin1Char('\n')));
     app.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
-    QScrollBar* bar = app.window().body_scroll()->verticalScrollBar();
+    QScrollArea* body = app.window().body_scroll();
+    QScrollBar* bar = body->verticalScrollBar();
     SOVEX_TRY_VERIFY(bar->maximum() > 1000);
     bar->setValue(bar->maximum() / 2);
     const int before = bar->value();
@@ -629,8 +649,17 @@ void AppTests::wheel_scrolls_body()
         secondary.show();
         QVERIFY(QTest::qWaitForWindowExposed(&secondary));
     }
-    send_wheel(over_secondary ? &secondary : static_cast<QWidget*>(&app.window()), delta);
-    QCOMPARE(bar->value(), before + units * unit);
+    // The middle of the body, over the tall summary, unless over the other window.
+    QWidget* viewport = body->viewport();
+    const QPointF on_body = viewport->mapTo(&app.window(), QPointF(viewport->rect().center()));
+    QVERIFY(qobject_cast<QLabel*>(app.window().childAt(on_body.toPoint())));
+    for (const int delta : deltas) {
+        if (over_secondary)
+            send_wheel(&secondary, QPoint(0, delta));
+        else
+            send_wheel(&app.window(), QPoint(0, delta), QPoint(0, pixel_delta), on_body);
+    }
+    QCOMPARE(bar->value(), before + int(notches * unit) + pixels);
 }
 
 void AppTests::close_during_run()

@@ -157,26 +157,32 @@ void DisplayTests::logo_fallbacks()
 
 void DisplayTests::wheel_steps_table_data()
 {
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<int>("steps");
-    QTest::newRow("one notch up") << 120 << 0 << -1;
-    QTest::newRow("two notches down") << -240 << 0 << 2;
-    QTest::newRow("three notches down") << -360 << 0 << 3;
-    QTest::newRow("half a notch") << 60 << 0 << 0;
-    QTest::newRow("truncated toward zero") << 239 << 0 << -1;
-    QTest::newRow("truncated toward zero, down") << -239 << 0 << 1;
-    QTest::newRow("button 4") << 0 << 4 << -1;
-    QTest::newRow("button 5") << 0 << 5 << 1;
-    QTest::newRow("delta wins over button") << -120 << 4 << 1;
-    QTest::newRow("other button") << 0 << 1 << 0;
+    // Each event's angle and pixel delta in turn; a notch is 60 pixels here.
+    QTest::addColumn<QList<QPoint>>("events");
+    QTest::addColumn<QList<int>>("moves");
+    const auto angle = [](int y) { return QPoint(0, y); };
+    QTest::newRow("one notch up") << QList<QPoint> {angle(120), {}} << QList<int> {-60};
+    QTest::newRow("two notches down") << QList<QPoint> {angle(-240), {}} << QList<int> {120};
+    QTest::newRow("quarter notches add up") << QList<QPoint> {angle(-30), {}, angle(-30), {}, angle(-30), {}, angle(-30), {}}
+                                            << QList<int> {15, 15, 15, 15};
+    // 7.5 pixels each: the half pixels are kept until they make a whole one.
+    QTest::newRow("fractions kept") << QList<QPoint> {angle(15), {}, angle(15), {}, angle(15), {}}
+                                    << QList<int> {-7, -8, -7};
+    // Half a pixel down kept, then a pixel up: up one, not half.
+    QTest::newRow("a turn back drops the rest") << QList<QPoint> {angle(-1), {}, angle(2), {}} << QList<int> {0, -1};
+    QTest::newRow("pixels win over the angle") << QList<QPoint> {angle(-120), QPoint(0, -5)} << QList<int> {5};
+    QTest::newRow("sideways only") << QList<QPoint> {QPoint(120, 0), QPoint(9, 0)} << QList<int> {0};
 }
 
 void DisplayTests::wheel_steps_table()
 {
-    QFETCH(int, delta);
-    QFETCH(int, button);
-    QTEST(wheel_steps(delta, button), "steps");
+    QFETCH(QList<QPoint>, events);
+    QFETCH(QList<int>, moves);
+    WheelAccumulator wheel;
+    QList<int> moved;
+    for (qsizetype i = 0; i + 1 < events.size(); i += 2)
+        moved << wheel.take(events[i], events[i + 1], 60);
+    QCOMPARE(moved, moves);
 }
 
 void DisplayTests::bound_values_outlive_widgets()

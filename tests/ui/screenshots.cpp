@@ -342,6 +342,21 @@ void windows_pictures(Shooter& shooter, const char* code)
     shoot_clean_question(shooter, app, QStringLiteral("win_clean_question") + suffix);
 }
 
+
+// Where Windows' own tools cannot start: their buttons shown disabled, beside
+// the Stop and scan-details buttons that are disabled before any run.
+void windows_tools_elsewhere(Shooter& shooter)
+{
+    AppRig rig(R"({"language": "de"})");
+    rig.platform.catalogue = platform::CatalogueKind::linux_desktop;
+    rig.destroy_app();
+    rig.make_app(&rig.dialogs);
+    SovexApp& app = *rig.app;
+    shooter.shoot(&app.window(), QStringLiteral("main_elsewhere_de"));
+    app.windows().open(SecondaryKind::tools);
+    shooter.shoot(app.windows().window(SecondaryKind::tools), QStringLiteral("tools_elsewhere_de"));
+}
+
 }  // namespace
 
 // With --windows the pictures of the Windows program (run under Wine with the
@@ -376,5 +391,6 @@ int main(int argc, char* argv[])
     review_and_chart(shooter, "it");
     files_left(shooter);
     review_and_chart(shooter, "de");
+    windows_tools_elsewhere(shooter);
     return shooter.report();
 }

@@ -152,8 +152,7 @@ std::vector<std::string> logged(SovexApp& app)
 const QString MAC_NOTE = QStringLiteral(
     "Per macOS la logica cambia: niente registry cleaner o prefetch.\n\nDa pulire seriamente:\n"
     "- ~/Library/Caches\n- browser cache e storage\n- log applicazioni\n- Mail Downloads\n"
-    "- Xcode DerivedData se presente\n- cache OneDrive, Dropbox e Google Drive\n- Cestino\n\n"
-    "Se vuoi, nel prossimo passaggio posso preparare anche una roadmap Mac separata.");
+    "- Xcode DerivedData se presente\n- cache OneDrive, Dropbox e Google Drive\n- Cestino");
 
 }  // namespace
 
@@ -295,7 +294,8 @@ void WindowsTests::window_texts_data()
 
         const QStringList tools {text_in(language, "tools_title"), text_in(language, "tools_subtitle"),
                                  QStringLiteral("[Cleanmgr]"), QStringLiteral("[Sageset + Sagerun]"),
-                                 QStringLiteral("[DISM Cleanup]"), QStringLiteral("[Storage Sense]")};
+                                 QStringLiteral("[") + text_in(language, "tool_dism") + QStringLiteral("]"),
+                                 QStringLiteral("[") + text_in(language, "tool_storage_sense") + QStringLiteral("]")};
         QTest::addRow("tools %s", language.c_str()) << code << "tools" << text_in(language, "tools_title") << tools;
 
         QStringList settings = keyed(language, {"settings", "language", "age_label", "keep_title", "keep_hint"});
@@ -440,11 +440,11 @@ void WindowsTests::tool_commands_data()
         << "de" << "tools" << "Sageset + Sagerun"
         << R"(%SystemRoot%\System32\Cmd.exe /c Cleanmgr /sageset:65535 & Cleanmgr /sagerun:65535)"
         << text_in("de", "advanced_cleanup");
-    QTest::newRow("DISM as administrator") << "it" << "tools" << "DISM Cleanup"
+    QTest::newRow("DISM as administrator") << "it" << "tools" << text_in("it", "tool_dism")
                                            << "Dism.exe /Online /Cleanup-Image /StartComponentCleanup"
-                                           << "DISM Cleanup";
-    QTest::newRow("Storage Sense") << "fr" << "tools" << "Storage Sense" << "start ms-settings:storagesense"
-                                   << "Storage Sense";
+                                           << text_in("it", "tool_dism");
+    QTest::newRow("Storage Sense") << "fr" << "tools" << text_in("fr", "tool_storage_sense")
+                                   << "start ms-settings:storagesense" << text_in("fr", "tool_storage_sense");
     QTest::newRow("startup programs") << "es" << "optimization" << text_in("es", "startup_programs")
                                       << "start ms-settings:startupapps" << text_in("es", "startup_programs");
 }
@@ -459,6 +459,7 @@ void WindowsTests::tool_commands()
     QFETCH(QString, title);
     AppRig rig(R"({"language": ")" + language.toStdString() + R"("})");
     rig.platform.admin = true;
+    rig.sandbox.set_env("SystemDrive", "C:");  // Disk Cleanup's drive
     SovexApp& app = *rig.app;
     QWidget* shown = open(app, window);
 
@@ -526,11 +527,11 @@ void WindowsTests::start_failure()
     rig.platform.start_shell_error = "interpreter missing";
     SovexApp& app = *rig.app;
     QWidget* window = open(app, QStringLiteral("tools"));
-    click(window, QStringLiteral("Storage Sense"));
+    click(window, QStringLiteral("Sensore memoria"));
     QCOMPARE(rig.dialogs.errors, QStringList {QString::fromStdString(i18n::translate(
                                      "it", "command_error", {{"error", "interpreter missing"}}))});
-    QCOMPARE(logged(app), std::vector<std::string>({"Storage Sense: start ms-settings:storagesense",
-                                                    "Errore comando Storage Sense: interpreter missing"}));
+    QCOMPARE(logged(app), std::vector<std::string>({"Sensore memoria: start ms-settings:storagesense",
+                                                    "Errore comando Sensore memoria: interpreter missing"}));
     QVERIFY(rig.platform.commands().empty());
     QVERIFY(window->isVisible());
 }
@@ -547,7 +548,8 @@ void WindowsTests::mac_note()
     QVERIFY(entry);
     entry->trigger();
     QCOMPARE(rig.dialogs.infos, QStringList {MAC_NOTE});
-    QCOMPARE(MAC_NOTE.split(QLatin1Char('\n')).size(), 12);
+    // Ten lines, the last one the list's, with nothing addressed to no one after it.
+    QCOMPARE(MAC_NOTE.split(QLatin1Char('\n')).size(), 10);
     QVERIFY(logged(app).empty());
     QVERIFY(rig.platform.commands().empty());
 }
@@ -626,7 +628,9 @@ void WindowsTests::apply_language()
     QCOMPARE(app.window().menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(app.window().menuBar()->actions().size(), 4);
     QVERIFY(shown_texts(app.window().centralWidget()).contains(text_in(code, "ready")));
-    QVERIFY(app.window().log_widget() && app.window().log_widget()->toPlainText().isEmpty());
+    // The rebuilt log view goes on showing what the old one showed.
+    QVERIFY(app.window().log_widget());
+    QVERIFY(app.window().log_widget()->toPlainText().endsWith(QStringLiteral("] before the switch")));
     QVERIFY(app.state().activity_log.back().ends_with("] before the switch"));
 
     // The rebuilt buttons work and the windows open anew, in the new language.
@@ -693,7 +697,8 @@ void WindowsTests::switch_during_clean()
     QVERIFY(!app.idle());
     QCOMPARE(app.state().status_text.get(), QStringLiteral("Bereit"));
     QCOMPARE(app.state().progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
-    QVERIFY(app.window().log_widget()->toPlainText().isEmpty());
+    const QString logged_before = app.window().log_widget()->toPlainText();
+    QVERIFY(logged_before.contains(QStringLiteral("file0.tmp")));  // the lines shown before the switch stay
 
     // The run goes on and its updates reach the rebuilt widgets.
     rig.platform.hold_recycle = false;
@@ -708,8 +713,9 @@ void WindowsTests::switch_during_clean()
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
     // The order line in the language of the switch: its head, before the steps that ran.
     QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5").section(QLatin1Char('{'), 0, 0)));
-    SOVEX_TRY_VERIFY(!app.window().log_widget()->toPlainText().isEmpty());
-    QVERIFY(!app.window().log_widget()->toPlainText().contains(QStringLiteral("file0.tmp")));  // logged before the switch
+    // The run's later lines follow them in the rebuilt view.
+    SOVEX_TRY_VERIFY(app.window().log_widget()->toPlainText().size() > logged_before.size());
+    QVERIFY(app.window().log_widget()->toPlainText().startsWith(logged_before));
 }
 
 
