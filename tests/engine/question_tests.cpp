@@ -111,7 +111,10 @@ TEST_F(EngineTest, ScanAndCleanSpeakOfTemporaryFilesOnlyWhenTheyAreChosen)
     fake.catalogue = CatalogueKind::linux_desktop;
     engine.scan({Section::windows_core});
     engine.clean({Section::windows_core});
-    const std::vector<std::string> keys = logged_keys();
+    std::vector<std::string> keys = logged_keys();
+    // Under Wine the Linux roots are refused first, as any root outside the drive would be.
+    std::erase(keys, "log_target_refused");
+    ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.front(), "log_scan_started_linux");
     EXPECT_THAT(keys, ::testing::Contains("log_cleanup_phase1_linux"));
     EXPECT_THAT(keys, Not(::testing::Contains("log_cleanup_phase1")));

@@ -535,14 +535,14 @@ void ReportExportTests::proposed_folder_and_name()
 {
     const test::Sandbox sandbox;
     const QDateTime when(QDate(2026, 12, 18), QTime(14, 30));
-    const QString home = QString::fromStdString(platform::path_to_utf8(sandbox.home()));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#ifndef Q_OS_WIN  // under Wine, Documents lies in the test's own prefix, which always has it
+    const QString home = QString::fromStdString(platform::path_to_utf8(sandbox.home()));
     QVERIFY(documents.startsWith(home));
-#ifndef Q_OS_WIN  // Wine's prefix always has its Documents folder
     QDir(documents).removeRecursively();
     QCOMPARE(proposed_report_path(when, QStringLiteral(".txt")), QDir(home).filePath("Sovex-report-2026-12-18-1430.txt"));
-#endif
     QVERIFY(QDir().mkpath(documents));
+#endif
     QCOMPARE(proposed_report_path(when, QStringLiteral(".pdf")),
              QDir(documents).filePath("Sovex-report-2026-12-18-1430.pdf"));
 }

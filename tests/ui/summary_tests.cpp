@@ -107,5 +107,5 @@ void SummaryTests::scan_order_follows_the_selection()
     }
 }
 
-QTEST_GUILESS_MAIN(SummaryTests)
+QTEST_MAIN(SummaryTests)
 #include "summary_tests.moc"
