@@ -56,15 +56,16 @@ std::optional<std::uint64_t> CleanerEngine::free_space() const
 std::string CleanerEngine::removal_error(const platform::Removal& removal) const
 {
     using platform::RemovalRefusal;
+    std::string_view key;
     switch (removal.refusal) {
-    case RemovalRefusal::none: break;
-    case RemovalRefusal::shared_folder: return tr("remove_shared_folder", {{"path", removal.error}});
-    case RemovalRefusal::folder_replaced: return tr("remove_folder_replaced", {{"path", removal.error}});
-    case RemovalRefusal::leads_outside: return tr("remove_leads_outside", {{"path", removal.error}});
-    case RemovalRefusal::other_names: return tr("remove_other_names", {{"path", removal.error}});
-    case RemovalRefusal::still_there: return tr("remove_still_there", {{"path", removal.error}});
+    case RemovalRefusal::none: return removal.error;
+    case RemovalRefusal::shared_folder: key = "remove_shared_folder"; break;
+    case RemovalRefusal::folder_replaced: key = "remove_folder_replaced"; break;
+    case RemovalRefusal::leads_outside: key = "remove_leads_outside"; break;
+    case RemovalRefusal::other_names: key = "remove_other_names"; break;
+    case RemovalRefusal::still_there: key = "remove_still_there"; break;
     }
-    return removal.error;
+    return tr(key, {{"path", removal.error}});
 }
 
 void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const

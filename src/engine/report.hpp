@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,9 +45,6 @@ struct ScanReport {
 
 // Why a clean left a file where it was (a file already gone is not left).
 enum class LeftReason { in_use, changed, kept_recent, unreadable, other_run, failed };
-inline constexpr LeftReason ALL_LEFT_REASONS[] = {LeftReason::in_use,     LeftReason::changed,
-                                                  LeftReason::kept_recent, LeftReason::unreadable,
-                                                  LeftReason::other_run,  LeftReason::failed};
 
 // One file a clean left, its path as the activity log writes it.
 struct LeftFile {
@@ -95,21 +93,27 @@ struct CleanReport {
     std::uint64_t left_files_unlisted = 0;
 };
 
+// Each reason a file is left: the count it goes into and the key of its
+// name; the one place that pairs them.
+struct LeftReasonRow {
+    LeftReason reason;
+    std::uint64_t CleanReport::*count;
+    std::string_view key;
+};
+inline constexpr LeftReasonRow LEFT_REASONS[] = {
+    {LeftReason::in_use, &CleanReport::in_use_files, "left_reason_in_use"},
+    {LeftReason::changed, &CleanReport::changed_files, "left_reason_changed"},
+    {LeftReason::kept_recent, &CleanReport::kept_recent_files, "left_reason_kept_recent"},
+    {LeftReason::unreadable, &CleanReport::unreadable_files, "left_reason_unreadable"},
+    {LeftReason::other_run, &CleanReport::other_run_files, "left_reason_other_run"},
+    {LeftReason::failed, &CleanReport::failed_files, "left_reason_failed"},
+};
+
 // Records a file a clean left, by the count it went into; past
 // LEFT_FILES_LISTED only counted. A file already gone is not left.
 inline void note_left_file(CleanReport& report, std::uint64_t CleanReport::*counted_in, const std::string& path)
 {
-    struct Row {
-        std::uint64_t CleanReport::*count;
-        LeftReason reason;
-    };
-    static constexpr Row ROWS[] = {{&CleanReport::in_use_files, LeftReason::in_use},
-                                   {&CleanReport::changed_files, LeftReason::changed},
-                                   {&CleanReport::kept_recent_files, LeftReason::kept_recent},
-                                   {&CleanReport::unreadable_files, LeftReason::unreadable},
-                                   {&CleanReport::other_run_files, LeftReason::other_run},
-                                   {&CleanReport::failed_files, LeftReason::failed}};
-    for (const Row& row : ROWS) {
+    for (const LeftReasonRow& row : LEFT_REASONS) {
         if (row.count != counted_in)
             continue;
         if (report.left_files.size() < LEFT_FILES_LISTED)

@@ -184,13 +184,9 @@ std::string value_text(const std::vector<ScanBreakdownEntry>& breakdown)
 
 std::string_view left_reason_key(LeftReason reason)
 {
-    switch (reason) {
-    case LeftReason::in_use: return "left_reason_in_use";
-    case LeftReason::changed: return "left_reason_changed";
-    case LeftReason::kept_recent: return "left_reason_kept_recent";
-    case LeftReason::unreadable: return "left_reason_unreadable";
-    case LeftReason::other_run: return "left_reason_other_run";
-    case LeftReason::failed: return "left_reason_failed";
+    for (const LeftReasonRow& row : LEFT_REASONS) {
+        if (row.reason == reason)
+            return row.key;
     }
     return "left_reason_failed";
 }

@@ -78,13 +78,9 @@ std::vector<PdfLine> ReportExporter::pdf_overview(const QDateTime& now) const
             add(label + ": " + format_bytes(bytes));
         add({});
         add(state_.t("pdf_left_heading"), true);
-        const std::pair<LeftReason, std::uint64_t> counts[] = {
-            {LeftReason::in_use, clean->in_use_files},         {LeftReason::changed, clean->changed_files},
-            {LeftReason::kept_recent, clean->kept_recent_files}, {LeftReason::unreadable, clean->unreadable_files},
-            {LeftReason::other_run, clean->other_run_files},   {LeftReason::failed, clean->failed_files}};
-        for (const auto& [reason, count] : counts) {
-            if (count > 0)
-                add(state_.t(left_reason_key(reason)) + ": " + std::to_string(count));
+        for (const LeftReasonRow& row : LEFT_REASONS) {
+            if (clean->*row.count > 0)
+                add(state_.t(row.key) + ": " + std::to_string(clean->*row.count));
         }
         add({});
         if (clean->left_files.empty())
