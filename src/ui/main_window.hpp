@@ -34,9 +34,6 @@ class MainWindow final : public QMainWindow {
 public:
     explicit MainWindow(MainActions actions);
 
-    void build_menu();
-    void build_main_window();
-    void load_logo();
     // Builds menu and regions afresh in the current language.
     void rebuild_ui();
 
@@ -54,6 +51,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Each build replaces what the previous one made; only the constructor
+    // and rebuild_ui call them, so no caller sees half a window.
+    void build_menu();
+    void build_main_window();
+    void load_logo();
+
     const MainActions actions_;
     QScrollArea* body_scroll_ = nullptr;
     QPixmap logo_photo_;
