@@ -15,10 +15,8 @@ ReviewTexts review_texts(const Translate& t)
     ReviewTexts texts;
     for (const Section section : ALL_SECTIONS)
         texts.sections[std::size_t(section)] = qs(section_title(section, t));
-    const char* const headers[] = {"review_col_name", "review_col_size", "review_col_files", "review_col_share",
-                                   "review_col_modified"};
-    for (std::size_t i = 0; i < texts.headers.size(); ++i)
-        texts.headers[i] = qs(t(headers[i], {}));
+    for (const ReviewColumnRow& column : REVIEW_COLUMNS)
+        texts.headers[std::size_t(column.column)] = qs(t(column.header_key, {}));
     return texts;
 }
 
@@ -202,8 +200,8 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
             return share();
         break;
     case Qt::TextAlignmentRole:
-        if (index.column() != NAME)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (const Qt::Alignment alignment = REVIEW_COLUMNS[std::size_t(index.column())].alignment)
+            return alignment.toInt();
         break;
     case Qt::ToolTipRole:
         if (index.column() != NAME)
@@ -244,8 +242,10 @@ QVariant ReviewModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (role == Qt::DisplayRole)
         return texts_.headers[std::size_t(section)];
-    if (role == Qt::TextAlignmentRole && section != NAME)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        if (const Qt::Alignment alignment = REVIEW_COLUMNS[std::size_t(section)].alignment)
+            return alignment.toInt();
+    }
     return {};
 }
 

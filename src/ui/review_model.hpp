@@ -5,6 +5,7 @@
 // get a sorted order only once the view asks for them.
 
 #include "engine/scan_files.hpp"
+#include "ui/review_columns.hpp"
 #include "ui/scan_review.hpp"
 #include "ui/space_rows.hpp"
 
@@ -23,14 +24,14 @@ namespace sovex::ui {
 // The texts the tree shows, in the interface language.
 struct ReviewTexts {
     std::array<QString, SECTION_COUNT> sections;
-    std::array<QString, 5> headers;  // one per column
+    std::array<QString, REVIEW_COLUMN_COUNT> headers;  // one per column, in REVIEW_COLUMNS
 };
 ReviewTexts review_texts(const Translate& t);
 
-class ReviewModel final : public QAbstractItemModel {
+// The columns by name come with the model: ReviewModel::SIZE.
+class ReviewModel final : public QAbstractItemModel, public ReviewColumns {
     Q_OBJECT
 public:
-    enum Column { NAME, SIZE, FILES, SHARE, MODIFIED, COLUMN_COUNT };
     // The row's share of its parent's bytes (of all bytes for a section), 0 to 1.
     static constexpr int SHARE_ROLE = Qt::UserRole + 1;
 
@@ -45,7 +46,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Every level at once: by name, size, file count or last change.
+    // Every level at once, by what the column's row in REVIEW_COLUMNS names.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Shows only the files whose name, or the name of a folder above them
@@ -81,7 +82,6 @@ private:
     struct FolderNode;
     struct ChildIndex;
     enum class Kind : quintptr { none, section, target, folder, file };
-    enum class SortKey { name, size, files, age };
 
     void build();
     // Recomputes which rows show and in which order, keeping the view's
@@ -135,7 +135,7 @@ private:
     std::vector<bool> chosen_;
     std::vector<bool> matches_;
     platform::NativeString filter_;  // lower case (ASCII)
-    SortKey sort_key_ = SortKey::size;
+    ReviewSort sort_key_ = ReviewSort::size;
     Qt::SortOrder sort_order_ = Qt::DescendingOrder;
     // Per folder node, built when first asked: its shown files in order.
     mutable std::vector<std::vector<std::size_t>> file_orders_;

@@ -23,10 +23,10 @@ void ReviewModel::arrange()
             const Tally& y = tally_of(kind, b);
             int c = 0;
             switch (sort_key_) {
-            case SortKey::name: c = name_of(kind, a).compare(name_of(kind, b), Qt::CaseInsensitive); break;
-            case SortKey::size: c = compare(x.shown_bytes, y.shown_bytes); break;
-            case SortKey::files: c = compare(x.shown, y.shown); break;
-            case SortKey::age: c = compare(x.newest, y.newest); break;
+            case ReviewSort::name: c = name_of(kind, a).compare(name_of(kind, b), Qt::CaseInsensitive); break;
+            case ReviewSort::size: c = compare(x.shown_bytes, y.shown_bytes); break;
+            case ReviewSort::files: c = compare(x.shown, y.shown); break;
+            case ReviewSort::age: c = compare(x.newest, y.newest); break;
             }
             if (descending)
                 c = -c;
@@ -99,12 +99,12 @@ const std::vector<std::size_t>& ReviewModel::file_order(std::uint32_t f) const
             return c != 0 ? c < 0 : a < b;
         });
     };
-    if (sort_key_ == SortKey::name) {
+    if (sort_key_ == ReviewSort::name) {
         std::vector<NativeStringView> names(order.size());
         for (std::size_t at = 0; at < order.size(); ++at)
             names[at] = files_.file(order[at]).name;
         sort_by(names, compare_folded);
-    } else if (sort_key_ == SortKey::age) {
+    } else if (sort_key_ == ReviewSort::age) {
         std::vector<std::int64_t> times(order.size());
         for (std::size_t at = 0; at < order.size(); ++at)
             times[at] = files_.file(order[at]).stamp.modified;
@@ -125,13 +125,8 @@ const std::vector<std::size_t>& ReviewModel::file_order(std::uint32_t f) const
 
 void ReviewModel::sort(int column, Qt::SortOrder order)
 {
-    SortKey key = SortKey::size;
-    switch (column) {
-    case NAME: key = SortKey::name; break;
-    case FILES: key = SortKey::files; break;
-    case MODIFIED: key = SortKey::age; break;
-    default: break;
-    }
+    const ReviewSort key
+        = column >= 0 && column < COLUMN_COUNT ? REVIEW_COLUMNS[std::size_t(column)].sort : ReviewSort::size;
     if (key == sort_key_ && order == sort_order_)
         return;
     rearrange(

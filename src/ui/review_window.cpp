@@ -29,13 +29,6 @@ constexpr int REQUESTED_HEIGHT = 760;
 constexpr int FILTER_PAUSE_MS = 200;
 constexpr int CHART_ROWS = 6;
 
-struct ColumnWidth {
-    int column;
-    int width;
-};
-constexpr ColumnWidth FIXED_COLUMNS[] = {
-    {ReviewModel::SIZE, 96}, {ReviewModel::FILES, 80}, {ReviewModel::SHARE, 150}, {ReviewModel::MODIFIED, 130}};
-
 }  // namespace
 
 ReviewWindow::ReviewWindow(QWidget* owner, const AppState& state, RunController& runs)
@@ -107,10 +100,13 @@ QWidget* ReviewWindow::build_tree_area(QWidget* parent)
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* header = tree_->header();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(ReviewModel::NAME, QHeaderView::Stretch);
-    for (const ColumnWidth& fixed : FIXED_COLUMNS) {
-        header->setSectionResizeMode(fixed.column, QHeaderView::Interactive);
-        header->resizeSection(fixed.column, fixed.width);
+    for (const ReviewColumnRow& column : REVIEW_COLUMNS) {
+        if (column.width == 0) {
+            header->setSectionResizeMode(column.column, QHeaderView::Stretch);
+            continue;
+        }
+        header->setSectionResizeMode(column.column, QHeaderView::Interactive);
+        header->resizeSection(column.column, column.width);
     }
     // Largest first, as the model starts.
     header->setSortIndicator(ReviewModel::SIZE, Qt::DescendingOrder);
