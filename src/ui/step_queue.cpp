@@ -9,12 +9,12 @@ namespace sovex::ui {
 
 namespace {
 
-// Folds `later` into the progress step waiting at the back, if there is one;
+// Folds `later` into the progress step waiting at the back, if that is one;
 // the merged step leaves the strip as applying both in turn would.
-bool merge_progress(std::deque<UiStep>& steps, UiStep& later)
+bool merge_progress(UiStep& waiting_step, UiStep& later)
 {
     auto* next = std::get_if<ProgressStep>(&later);
-    auto* waiting = steps.empty() ? nullptr : std::get_if<ProgressStep>(&steps.back());
+    auto* waiting = std::get_if<ProgressStep>(&waiting_step);
     if (!next || !waiting)
         return false;
     if (next->detail.empty())
@@ -27,62 +27,7 @@ bool merge_progress(std::deque<UiStep>& steps, UiStep& later)
 
 void StepQueue::post(UiStep step)
 {
-    std::lock_guard lock(mutex_);
-    if (closed_)
-        return;
-    if (!merge_progress(steps_, step))
-        steps_.push_back(std::move(step));
-    wake_.notify();
-}
-
-void StepQueue::post_last(UiStep step)
-{
-    std::lock_guard lock(mutex_);
-    if (closed_)
-        return;
-    steps_.push_back(std::move(step));
-    wake_.notify(true);
-}
-
-void StepQueue::set_waker(std::function<void(bool)> wake)
-{
-    std::lock_guard lock(mutex_);
-    wake_.set_waker(std::move(wake));
-}
-
-void StepQueue::close()
-{
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    wake_.clear();
-    steps_.clear();
-}
-
-std::size_t StepQueue::take(std::deque<UiStep>& out, std::size_t max)
-{
-    std::lock_guard lock(mutex_);
-    std::size_t moved = 0;
-    while (moved < max && !steps_.empty()) {
-        out.push_back(std::move(steps_.front()));
-        steps_.pop_front();
-        ++moved;
-    }
-    return moved;
-}
-
-bool StepQueue::settle()
-{
-    std::lock_guard lock(mutex_);
-    if (!steps_.empty())
-        return false;
-    wake_.settle();
-    return true;
-}
-
-bool StepQueue::empty() const
-{
-    std::lock_guard lock(mutex_);
-    return steps_.empty();
+    push(std::move(step), false, merge_progress);
 }
 
 StepPump::StepPump(std::shared_ptr<StepQueue> queue, std::function<void(const ProgressStep&)> apply_progress,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/wake_latch.hpp"
+#include "ui/hand_over.hpp"
 
 #include <QObject>
 #include <QTimer>
@@ -10,8 +10,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace sovex::ui {
@@ -32,7 +32,7 @@ using UiStep = std::variant<ProgressStep, std::function<void()>>;
 // The ordered queue between a worker and the interface thread. Shared by
 // both, so a worker still running when the window is gone posts into a live
 // object that simply drops its steps.
-class StepQueue final {
+class StepQueue final : private HandOver<UiStep> {
 public:
     // Any thread. Wakes the interface thread only when no drain is pending,
     // so a long cleanup costs one wake-up per idle spell, not one per file.
@@ -41,24 +41,15 @@ public:
     void post(UiStep step);
     // The run's last step: wakes the interface thread at once, so the end of
     // a run does not wait for the next frame.
-    void post_last(UiStep step);
+    void post_last(UiStep step) { push(std::move(step), true); }
 
-    // Interface thread.
-    // `wake(urgent)`: an urgent wake drains now even within a frame.
-    void set_waker(std::function<void(bool urgent)> wake);
-    // From now on posts are dropped and nobody is woken.
-    void close();
-    // Moves up to `max` steps to the end of `out`; returns how many.
-    std::size_t take(std::deque<UiStep>& out, std::size_t max);
-    // Ends the pending spell when nothing is queued; false when steps wait.
-    bool settle();
-    bool empty() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::deque<UiStep> steps_;
-    WakeLatch wake_;
-    bool closed_ = false;
+    // Interface thread: the drainer's side of the hand-over. After close()
+    // posts are dropped and nobody is woken.
+    using HandOver::close;
+    using HandOver::empty;
+    using HandOver::set_waker;
+    using HandOver::settle;
+    using HandOver::take;
 };
 
 // Drains a StepQueue on the interface thread on a frame clock: every step in
