@@ -8,6 +8,8 @@
 #include "support/run_filters.hpp"
 #include "support/settings_file.hpp"
 #include "ui/bound_value.hpp"
+#include "ui/fixed_texts.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/report_slot.hpp"
 #include "ui/scan_review.hpp"
 #include "ui/space_rows.hpp"
@@ -58,9 +60,9 @@ public:
     BoundNumber progress_value {0};
     BoundText progress_text {QStringLiteral("0%")};
     BoundText status_text;
-    BoundText progress_detail_text {QStringLiteral("In attesa")};
+    BoundText progress_detail_text {qs(fixed::WAITING)};
     BoundText progress_counter_text {QStringLiteral("0 / 0")};
-    BoundText progress_eta_text {QStringLiteral("ETA --")};
+    BoundText progress_eta_text {qs(fixed::NO_ETA)};
     // Wall-clock seconds at the start of the current run.
     std::optional<double> progress_started_at;
     // True from the start of a scan or a clean until its last step has run.

@@ -3,6 +3,7 @@
 #include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
 #include "ui/filter_controls.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/run_controller.hpp"
 
@@ -12,6 +13,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <string_view>
 
 namespace sovex::ui {
 
@@ -54,28 +57,23 @@ QFrame* build_notes_card(QWidget* parent)
     QFrame* card = make_region(parent, QStringLiteral("notes_card"), Background::card, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    const auto note = [](const char* text, Foreground colour) {
-        QLabel* label = make_label(QString::fromLatin1(text), colour, ui_font(FontRole::regular, 10));
+    const auto note = [](std::string_view text, Foreground colour) {
+        QLabel* label = make_label(qs(text), colour, ui_font(FontRole::regular, 10));
         label->setWordWrap(true);
         return label;
     };
-    place(grid, make_heading(QStringLiteral("Moduli coperti ora"), 13), {0, 0}, Sticky::left);
+    place(grid, make_heading(qs(fixed::COVERED_HEADING), 13), {0, 0}, Sticky::left);
     place(grid,
-          note("Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache.",
-               Foreground::muted),
+          note(fixed::COVERED_WINDOWS, Foreground::muted),
           {1, 0}, Sticky::fill_x, {0, 6, 0, 0});
     place(grid,
-          note("Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera.",
-               Foreground::muted),
+          note(fixed::COVERED_BROWSERS, Foreground::muted),
           {2, 0}, Sticky::fill_x, {0, 4, 0, 0});
     place(grid,
-          note("Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java.",
-               Foreground::muted),
+          note(fixed::COVERED_APPS, Foreground::muted),
           {3, 0}, Sticky::fill_x, {0, 4, 0, 0});
     place(grid,
-          note("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver updater "
-               "richiedono un modulo dedicato separato.",
-               Foreground::warn),
+          note(fixed::NOT_COVERED, Foreground::warn),
           {4, 0}, Sticky::fill_x, {0, 8, 0, 0});
     return card;
 }
@@ -84,17 +82,17 @@ QFrame* build_button_row(AppState& state, RunController& runs, QWidget* parent)
 {
     QFrame* row = make_region(parent, QStringLiteral("custom_buttons"), Background::window, {});
     QGridLayout* grid = grid_of(row);
-    place(grid, make_button(QStringLiteral("Seleziona tutto"), GHOST_BUTTON, [&state] { state.sections.set_all(true); }),
+    place(grid, make_button(qs(fixed::SELECT_ALL), GHOST_BUTTON, [&state] { state.sections.set_all(true); }),
           {0, 0}, Sticky::left);
     place(grid,
-          make_button(QStringLiteral("Deseleziona tutto"), GHOST_BUTTON, [&state] { state.sections.set_all(false); }),
+          make_button(qs(fixed::SELECT_NONE), GHOST_BUTTON, [&state] { state.sections.set_all(false); }),
           {0, 1}, Sticky::left, {10, 0, 0, 0});
     place(grid,
-          make_button(QStringLiteral("Analizza selezione"), BLUE_BUTTON,
+          make_button(qs(fixed::SCAN_SELECTION), BLUE_BUTTON,
                       [&state, &runs] { runs.run_scan_for_sections(state.sections.selected()); }),
           {0, 2}, Sticky::left, {18, 0, 0, 0});
     place(grid,
-          make_button(QStringLiteral("Avvia selezione"), BLUE_BUTTON,
+          make_button(qs(fixed::CLEAN_SELECTION), BLUE_BUTTON,
                       [&state, &runs] { runs.run_clean_for_sections(state.sections.selected()); }),
           {0, 3}, Sticky::left, {10, 0, 0, 0});
     grid->setColumnStretch(4, 1);
@@ -104,13 +102,12 @@ QFrame* build_button_row(AppState& state, RunController& runs, QWidget* parent)
 }  // namespace
 
 CustomCleanWindow::CustomCleanWindow(QWidget* owner, AppState& state, RunController& runs)
-    : SecondaryWindow(owner, QStringLiteral("Pulizia personalizzata"), QStringLiteral("custom_clean"))
+    : SecondaryWindow(owner, qs(fixed::CUSTOM_CLEAN), QStringLiteral("custom_clean"))
 {
     QGridLayout* grid = content_grid();
-    place(grid, make_heading(QStringLiteral("Pulizia personalizzata")), {0, 0}, Sticky::left);
+    place(grid, make_heading(qs(fixed::CUSTOM_CLEAN)), {0, 0}, Sticky::left);
     place(grid,
-          make_subtitle(QStringLiteral(
-              "Seleziona i moduli da eseguire oppure usa la pulizia completa dal menu File.")),
+          make_subtitle(qs(fixed::CUSTOM_SUBTITLE)),
           {1, 0}, Sticky::fill_x, {0, 8, 0, 18});
     place(grid, build_section_card(state, runs.engine(), content()), {2, 0}, Sticky::fill_x);
     place(grid, build_notes_card(content()), {3, 0}, Sticky::fill_x, {0, 16, 0, 0});

@@ -1,6 +1,7 @@
 #include "ui/logo.hpp"
 
 #include "platform/platform.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -41,7 +42,7 @@ QPixmap load_logo(QLabel* label, const std::filesystem::path& file, bool loader_
             return photo;
         }
     }
-    label->setText(QStringLiteral("QUENDAL"));
+    label->setText(qs(fixed::BRAND));
     set_foreground(label, Foreground::accent_alt);
     set_background(label, Background::window);
     label->setFont(ui_font(FontRole::semibold, 18));

@@ -1,6 +1,8 @@
 #include "ui/main_window_parts.hpp"
 
+#include "ui/app_constants.hpp"
 #include "ui/app_state.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/grid_helpers.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_text.hpp"
@@ -12,6 +14,7 @@
 #include "ui/target_list.hpp"
 #include "ui/value_label.hpp"
 #include "ui/window_slots.hpp"
+#include "ui/windows_only.hpp"
 #include "ui/styles.hpp"
 
 #include <QFrame>
@@ -74,20 +77,17 @@ QFrame* build_actions_card(const MainActions& app, QWidget* parent)
     place(grid, make_label(app.state.text("main_actions"), Foreground::text, semibold(15)), {0, 0, 1, 2}, Sticky::left);
     place(grid, make_button(app.state.text("scan_disk"), BLUE_BUTTON, [&app] { app.runs.run_scan(); }), {1, 0},
           Sticky::fill_x, {0, 18, 10, 0});
-    place(grid, make_button(QStringLiteral("Pulizia completa"), BLUE_BUTTON, [&app] { app.runs.run_clean(); }), {1, 1},
+    place(grid, make_button(qs(fixed::FULL_CLEAN), BLUE_BUTTON, [&app] { app.runs.run_clean(); }), {1, 1},
           Sticky::fill_x, {0, 18, 0, 0});
     place(grid,
-          make_button(QStringLiteral("Pulizia personalizzata"), GHOST_BUTTON,
+          make_button(qs(fixed::CUSTOM_CLEAN), GHOST_BUTTON,
                       [&app] { app.windows.open_custom_clean_window(); }),
           {2, 0}, Sticky::fill_x, {0, 10, 10, 0});
     QPushButton* tools =
         make_button(app.state.text("windows_tools"), GHOST_BUTTON, [&app] { app.windows.open_tools_window(); });
     tools->setObjectName(QStringLiteral("windows_tools_button"));
     // Shown everywhere, usable only where the tools can start; the note says why.
-    if (!app.actions.windows_tools_available()) {
-        tools->setEnabled(false);
-        tools->setToolTip(app.state.text("windows_tools_note"));
-    }
+    disable_unless_windows(app.state, app.actions, tools);
     place(grid, tools, {2, 1}, Sticky::fill_x, {0, 10, 0, 0});
     place(grid, wrapped(make_label(app.state.text("support_hint"), Foreground::muted, regular(10))), {3, 0, 1, 2},
           Sticky::fill_x, {0, 14, 0, 0});
@@ -138,9 +138,7 @@ QFrame* build_report_card(const MainActions& app, QWidget* parent)
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     place(grid, summary, {1, 0}, Sticky::fill_x, {0, 12, 0, 10});
     place(grid, make_target_list(app.state.summary_targets), {2, 0}, Sticky::fill_x, {0, 0, 0, 12});
-    QLabel* note = wrapped(make_label(
-        QStringLiteral("La percentuale resta visibile nella barra superiore durante l'esecuzione."),
-        Foreground::muted, regular(10)));
+    QLabel* note = wrapped(make_label(qs(fixed::PERCENT_NOTE), Foreground::muted, regular(10)));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(grid, build_scan_overview(app, card), {3, 0}, Sticky::fill_x, {0, 0, 0, 12});
     place(grid, note, {4, 0}, Sticky::top);
@@ -193,9 +191,9 @@ QFrame* build_header(const MainActions& app, QWidget* parent)
     set_background(logo, Background::window);
     place(grid, logo, {0, 0, 3, 1}, Sticky::left);
 
-    place(grid, make_label(QStringLiteral("QUENDAL"), Foreground::accent_alt, semibold(13)), {0, 1},
+    place(grid, make_label(qs(fixed::BRAND), Foreground::accent_alt, semibold(13)), {0, 1},
           Sticky::bottom_left, {18, 0, 0, 0});
-    place(grid, make_label(QStringLiteral("Sovex"), Foreground::text, semibold(28)), {1, 1}, Sticky::top_left,
+    place(grid, make_label(qs(APP_NAME), Foreground::text, semibold(28)), {1, 1}, Sticky::top_left,
           {18, 0, 0, 0});
     place(grid, make_label(app.state.text("tagline"), Foreground::muted, regular(11)), {2, 1}, Sticky::top_left,
           {18, 6, 0, 0});
@@ -209,7 +207,7 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     QFrame* strip = make_region(parent, QStringLiteral("progress_strip"), Background::panel, {28, 14, 28, 14});
     QGridLayout* grid = grid_of(strip);
     grid->setColumnStretch(1, 1);
-    place(grid, make_label(QStringLiteral("Stato operazione"), Foreground::text, semibold(12)), {0, 0},
+    place(grid, make_label(qs(fixed::PROGRESS_HEADING), Foreground::text, semibold(12)), {0, 0},
           Sticky::left, {0, 0, 16, 0});
     place(grid, value_label(app.state.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
     auto* bar = new QProgressBar;
@@ -252,7 +250,7 @@ QFrame* build_footer(const MainActions& app, QWidget* parent)
     QGridLayout* grid = grid_of(footer);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    place(grid, make_label(QStringLiteral("Stato"), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
+    place(grid, make_label(qs(fixed::STATUS_HEADING), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
           {0, 0, 8, 0});
     place(grid, value_label(app.state.status_text, Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
     ValueLabel* detail = value_label(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);

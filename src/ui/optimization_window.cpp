@@ -30,13 +30,10 @@ QFrame* build_status_card(const AppState& state, SystemActions& actions, QWidget
     place(grid, status_line(state.admin_text), {0, 0}, Sticky::fill_x);
     place(grid, status_line(state.disk_text), {1, 0}, Sticky::fill_x, {0, 10, 0, 0});
     place(grid, status_line(state.memory_text), {2, 0}, Sticky::fill_x, {0, 10, 0, 0});
-    place(grid,
-          make_button(state.text("startup_programs"), GHOST_BUTTON,
-                      [&state, &actions] {
-                          actions.run_native_command("start ms-settings:startupapps", state.t("startup_programs"));
-                      }),
-          {3, 0}, Sticky::left, {0, 18, 0, 0});
-    disable_unless_windows(state, actions, card, grid, 4, 1);
+    int row = 3;
+    for (const WindowsTool tool : tools_in(ToolWindow::optimization))
+        place(grid, make_tool_button(actions, tool), {row++, 0}, Sticky::left, {0, 18, 0, 0});
+    disable_unless_windows(state, actions, card, grid, row, 1);
     return card;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/run_controller.hpp"
 
 #include "ui/dialogs.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/log_pump.hpp"
 #include "ui/progress_display.hpp"
 #include "ui/qt_text.hpp"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <string_view>
 
 namespace sovex::ui {
 
@@ -49,7 +51,7 @@ struct RunController::RunContext {
     // summary, then the run's end (done at 100 %, or stopped where it was).
     // True when the run completed.
     template <typename Record>
-    bool finish(Record report, std::string summary, const char* done_key, const char* done_detail,
+    bool finish(Record report, std::string summary, const char* done_key, std::string_view done_detail,
                 std::shared_ptr<const ScanReview> review = nullptr) const
     {
         const bool stopped = report.stopped;
@@ -60,7 +62,7 @@ struct RunController::RunContext {
             return false;
         }
         post([done_key, done_detail](RunController& runs) {
-            runs.update_progress(100, 100, runs.state_.text(done_key), QString::fromLatin1(done_detail));
+            runs.update_progress(100, 100, runs.state_.text(done_key), qs(done_detail));
         });
         return true;
     }
@@ -160,7 +162,7 @@ void RunController::show_stopped()
 {
     // The strip keeps the share that was done.
     state_.status_text.set(state_.text("run_stopped"));
-    state_.progress_eta_text.set(QStringLiteral("ETA --"));
+    state_.progress_eta_text.set(qs(fixed::NO_ETA));
 }
 
 void RunController::run_scan()
@@ -193,7 +195,7 @@ void RunController::run_scan_for_sections(SectionSet sections)
         return;
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
-    update_progress(0, 100, state_.text("scan_running"), QStringLiteral("Preparazione analisi"));
+    update_progress(0, 100, state_.text("scan_running"), qs(fixed::SCAN_PREPARING));
     start_worker([sections](const RunContext& context) { _scan_worker(context, sections); });
 }
 
@@ -205,7 +207,7 @@ void RunController::_scan_worker(const RunContext& context, SectionSet sections)
         if (report.files && report.files->size() > 0)
             review = std::make_shared<const ScanReview>(ScanReview {report.files, sections});
         std::string summary = scan_summary(report, context.translator());
-        context.finish(std::move(report), std::move(summary), "scan_done", "Analisi completata", std::move(review));
+        context.finish(std::move(report), std::move(summary), "scan_done", fixed::SCAN_FINISHED, std::move(review));
     });
 }
 
@@ -253,7 +255,7 @@ bool RunController::ask_and_clean(const std::string& question, CleanCall clean)
         return false;
     state_.run_active.set(true);
     state_.progress_started_at = clock_();
-    update_progress(0, 100, state_.text("cleanup_prep"), QStringLiteral("Preparazione pulizia"));
+    update_progress(0, 100, state_.text("cleanup_prep"), qs(fixed::CLEAN_PREPARING));
     start_worker([clean = std::move(clean)](const RunContext& context) { _clean_worker(context, clean); });
     return true;
 }
@@ -268,7 +270,7 @@ void RunController::_clean_worker(const RunContext& context, const CleanCall& cl
         };
         CleanReport report = clean(*context.engine, progress);
         std::string summary = clean_summary(report, context.translator());
-        if (context.finish(std::move(report), std::move(summary), "cleanup_done", "Pulizia completata")) {
+        if (context.finish(std::move(report), std::move(summary), "cleanup_done", fixed::CLEAN_FINISHED)) {
             context.post([](RunController& runs) {
                 if (runs.clean_succeeded)
                     runs.clean_succeeded();

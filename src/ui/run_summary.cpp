@@ -2,6 +2,7 @@
 
 #include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
+#include "ui/fixed_texts.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,7 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
     // What a clean of these sections would do, in its order.
     if (!report.chosen.empty())
         lines.push_back(t("scan_summary_3", {{"steps", step_names(report.chosen, t)}}));
-    lines.push_back("Moduli: " + joined(report.sections, ", "));
+    lines.push_back(std::string(fixed::SECTIONS_LINE) + joined(report.sections, ", "));
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
@@ -77,7 +78,7 @@ std::vector<ScanBreakdownEntry> summary_targets(const CleanReport&)
 
 std::string summary_target_line(const ScanBreakdownEntry& row)
 {
-    return row.label + ": " + std::to_string(row.files) + " file, " + format_bytes(row.bytes);
+    return row.label + ": " + std::to_string(row.files) + std::string(fixed::FILES_WORD) + ", " + format_bytes(row.bytes);
 }
 
 std::string clean_summary(const CleanReport& report, const Translate& t)
@@ -92,7 +93,7 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
     // Only what ran, in its order: a stopped clean names what it reached.
     if (!report.ran.empty()) {
         lines.push_back(t("clean_summary_5", {{"steps", step_names(report.ran, t)}}));
-        lines.push_back("Moduli eseguiti: " + joined(report.sections_run, ", "));
+        lines.push_back(std::string(fixed::SECTIONS_RUN_LINE) + joined(report.sections_run, ", "));
     }
     // Why the skipped files were left, each reason that occurred under the
     // skipped count; together they add up to it.

@@ -2,21 +2,15 @@
 
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/log_pump.hpp"
 #include "ui/qt_text.hpp"
 
 #include <QApplication>
 
 #include <exception>
-#include <string_view>
 
 namespace sovex::ui {
-
-namespace {
-
-constexpr std::string_view DISM_COMMAND = "Dism.exe /Online /Cleanup-Image /StartComponentCleanup";
-
-}  // namespace
 
 SystemActions::SystemActions(const AppState& state, LogPump& log, const platform::Platform& platform,
                              Dialogs& dialogs)
@@ -38,7 +32,7 @@ void SystemActions::offer_support_if_needed()
 
 void SystemActions::open_support_page()
 {
-    log_.enqueue_log("Apertura supporto Quendal: " + std::string(SUPPORT_URL));
+    log_.enqueue_log(std::string(fixed::LOG_OPENING_SUPPORT) + std::string(SUPPORT_URL));
     try {
         platform_.open_url(SUPPORT_URL);
     } catch (const std::exception& failure) {
@@ -66,7 +60,7 @@ void SystemActions::run_native_command(const std::string& command, const std::st
         platform_.start_shell(command);
     } catch (const std::exception& failure) {
         dialogs_.error(active_window(), state_.text("command_error", {{"error", std::string(failure.what())}}));
-        log_.enqueue_log("Errore comando " + title + ": " + failure.what());
+        log_.enqueue_log(std::string(fixed::LOG_COMMAND_ERROR) + title + ": " + failure.what());
     }
 }
 
@@ -85,35 +79,28 @@ bool SystemActions::restart_as_admin()
     return true;
 }
 
-void SystemActions::run_dism_cleanup()
+std::string SystemActions::tool_text(const ToolText& text) const
 {
+    return text.key.empty() ? std::string(text.fixed) : state_.t(text.key);
+}
+
+void SystemActions::run_tool(WindowsTool tool)
+{
+    const WindowsToolRow& row = windows_tool(tool);
     // Asked at the click, not remembered from start-up.
-    if (!platform_.is_admin()) {
-        dialogs_.warning(active_window(), state_.text("dism_admin"));
+    if (row.needs_admin && !platform_.is_admin()) {
+        dialogs_.warning(active_window(), state_.text(row.admin_refusal));
         return;
     }
-    run_native_command(std::string(DISM_COMMAND), state_.t("tool_dism"));
+    std::string command(row.command);
+    if (row.on_system_drive)
+        command += platform_.system_drive();
+    run_native_command(command, tool_text(row.title));
 }
 
-void SystemActions::run_disk_cleanup()
-{
-    run_native_command("cleanmgr.exe /d " + platform_.system_drive(), "Cleanmgr");
-}
-
-// Fixed Italian in every language.
 void SystemActions::show_mac_info()
 {
-    dialogs_.information(main_window_,
-                         QStringLiteral("Per macOS la logica cambia: niente registry cleaner o prefetch.\n"
-                                        "\n"
-                                        "Da pulire seriamente:\n"
-                                        "- ~/Library/Caches\n"
-                                        "- browser cache e storage\n"
-                                        "- log applicazioni\n"
-                                        "- Mail Downloads\n"
-                                        "- Xcode DerivedData se presente\n"
-                                        "- cache OneDrive, Dropbox e Google Drive\n"
-                                        "- Cestino"));
+    dialogs_.information(main_window_, qs(fixed::MAC_NOTE));
 }
 
 }  // namespace sovex::ui

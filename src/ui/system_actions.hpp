@@ -2,6 +2,7 @@
 
 #include "platform/platform.hpp"
 #include "ui/app_state.hpp"
+#include "ui/windows_tools.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,14 +31,17 @@ public:
     // Starts a Windows command line without waiting; `title` names it in
     // the log and error lines. Elsewhere it says why nothing starts.
     void run_native_command(const std::string& command, const std::string& title);
-    void run_dism_cleanup();
-    // Windows' Disk Cleanup on the drive Windows runs from, asked at the click.
-    void run_disk_cleanup();
+    // Starts one of Windows' tools as its row in WINDOWS_TOOLS says; one that
+    // needs administrator rights asks for them at the click and warns without them.
+    void run_tool(WindowsTool tool);
     // Starts Sovex again with administrator rights and, once it has started,
     // closes this one (true). Declined or failed (with an error box): false,
     // and nothing changes.
     bool restart_as_admin();
     void show_mac_info();
+
+    // The text in the interface language: fixed, or looked up by its key.
+    std::string tool_text(const ToolText& text) const;
 
 private:
     // Over the window whose button was pressed, when there is one.

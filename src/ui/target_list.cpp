@@ -1,6 +1,7 @@
 #include "ui/target_list.hpp"
 
 #include "support/format_bytes.hpp"
+#include "ui/fixed_texts.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -21,7 +22,7 @@ void show_rows(QTreeWidget* list, const std::vector<ScanBreakdownEntry>& rows)
     items.reserve(qsizetype(rows.size()));
     for (const ScanBreakdownEntry& row : rows) {
         auto* item = new QTreeWidgetItem(
-            {qs(row.label), QString::number(row.files) + QStringLiteral(" file"), qs(format_bytes(row.bytes))});
+            {qs(row.label), QString::number(row.files) + qs(fixed::FILES_WORD), qs(format_bytes(row.bytes))});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         items << item;

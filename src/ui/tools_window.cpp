@@ -9,40 +9,25 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <string>
-#include <string_view>
+#include <vector>
 
 namespace sovex::ui {
 
 namespace {
 
-// First the dialog that fills preset 65535, then the run with that preset.
-constexpr std::string_view SAGESET_COMMAND
-    = R"(%SystemRoot%\System32\Cmd.exe /c Cleanmgr /sageset:65535 & Cleanmgr /sagerun:65535)";
-constexpr std::string_view STORAGE_SENSE_COMMAND = "start ms-settings:storagesense";
-
 QFrame* build_tools_card(const AppState& state, SystemActions& actions, QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("tools_card"), Background::panel, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
-    for (int column = 0; column < 4; ++column)
+    const std::vector<WindowsTool> tools = tools_in(ToolWindow::tools);
+    const int columns = int(tools.size());
+    for (int column = 0; column < columns; ++column) {
         grid->setColumnStretch(column, 1);
-    const auto command = [&actions](std::string_view line, std::string title) {
-        return [&actions, line, title = std::move(title)] { actions.run_native_command(std::string(line), title); };
-    };
-    place(grid, make_button(QStringLiteral("Cleanmgr"), BLUE_BUTTON, [&actions] { actions.run_disk_cleanup(); }), {0, 0},
-          Sticky::fill_x, {0, 0, 10, 0});
-    place(grid,
-          make_button(QStringLiteral("Sageset + Sagerun"), BLUE_BUTTON,
-                      command(SAGESET_COMMAND, state.t("advanced_cleanup"))),
-          {0, 1}, Sticky::fill_x, {0, 0, 10, 0});
-    place(grid, make_button(state.text("tool_dism"), GHOST_BUTTON, [&actions] { actions.run_dism_cleanup(); }),
-          {0, 2}, Sticky::fill_x, {0, 0, 10, 0});
-    place(grid,
-          make_button(state.text("tool_storage_sense"), GHOST_BUTTON,
-                      command(STORAGE_SENSE_COMMAND, state.t("tool_storage_sense"))),
-          {0, 3}, Sticky::fill_x);
-    disable_unless_windows(state, actions, card, grid, 1, 4);
+        const int gap = column + 1 < columns ? 10 : 0;
+        place(grid, make_tool_button(actions, tools[std::size_t(column)]), {0, column}, Sticky::fill_x,
+              {0, 0, gap, 0});
+    }
+    disable_unless_windows(state, actions, card, grid, 1, columns);
     return card;
 }
 

@@ -2,8 +2,11 @@
 
 #include "ui/app_state.hpp"
 #include "ui/grid_helpers.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/styles.hpp"
 #include "ui/system_actions.hpp"
 
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,8 +14,39 @@
 
 namespace sovex::ui {
 
-void disable_unless_windows(const AppState& state, const SystemActions& actions, QFrame* card,
-                                   QGridLayout* grid, int row, int columns)
+namespace {
+
+template <typename Entry>
+bool disable_entry(const AppState& state, const SystemActions& actions, Entry* entry)
+{
+    if (actions.windows_tools_available())
+        return false;
+    entry->setEnabled(false);
+    entry->setToolTip(state.text("windows_tools_note"));
+    return true;
+}
+
+}  // namespace
+
+QPushButton* make_tool_button(SystemActions& actions, WindowsTool tool)
+{
+    const WindowsToolRow& row = windows_tool(tool);
+    return make_button(qs(actions.tool_text(row.label)), row.primary ? BLUE_BUTTON : GHOST_BUTTON,
+                       [&actions, tool] { actions.run_tool(tool); });
+}
+
+std::vector<WindowsTool> tools_in(ToolWindow window)
+{
+    std::vector<WindowsTool> tools;
+    for (const WindowsToolRow& row : WINDOWS_TOOLS) {
+        if (row.window == window)
+            tools.push_back(row.tool);
+    }
+    return tools;
+}
+
+void disable_unless_windows(const AppState& state, const SystemActions& actions, QFrame* card, QGridLayout* grid,
+                            int row, int columns)
 {
     if (actions.windows_tools_available())
         return;
@@ -22,6 +56,16 @@ void disable_unless_windows(const AppState& state, const SystemActions& actions,
     note->setObjectName(QStringLiteral("windows_tools_note"));
     note->setWordWrap(true);
     place(grid, note, {row, 0, 1, columns}, Sticky::fill_x, {0, 14, 0, 0});
+}
+
+bool disable_unless_windows(const AppState& state, const SystemActions& actions, QAction* entry)
+{
+    return disable_entry(state, actions, entry);
+}
+
+bool disable_unless_windows(const AppState& state, const SystemActions& actions, QWidget* entry)
+{
+    return disable_entry(state, actions, entry);
 }
 
 }  // namespace sovex::ui
