@@ -34,11 +34,11 @@ public:
         std::lock_guard lock(mutex_);
         if (closed_)
             return;
+        // One clock read per spell, not per item: the age of the oldest.
         if (items_.empty())
-            waiting_since_ = std::chrono::steady_clock::now();  // one clock read per spell, not per item
-        else if (merge(items_.back(), item))
-            return notify(urgent);
-        items_.push_back(std::move(item));
+            waiting_since_ = std::chrono::steady_clock::now();
+        if (items_.empty() || !merge(items_.back(), item))
+            items_.push_back(std::move(item));
         notify(urgent);
     }
     void push(Item item, bool urgent = false)

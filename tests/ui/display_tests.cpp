@@ -1,6 +1,7 @@
 // The pieces behind the main window's displays: progress arithmetic, logo
 // scaling, wheel steps, bound values, the ordered step queue and the log view.
 #include "ui/bound_value.hpp"
+#include "ui/hand_over.hpp"
 #include "ui/log_queue.hpp"
 #include "ui/log_view.hpp"
 #include "ui/logo.hpp"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void wheel_steps_table();
     void bound_values_outlive_widgets();
     void log_line_form();
+    void hand_over_wakes_once_per_spell_data();
+    void hand_over_wakes_once_per_spell();
     void step_pump_merges_progress_data();
     void step_pump_merges_progress();
     void step_pump_keeps_order_across_threads();
@@ -254,6 +258,71 @@ struct Strip {
 // Progress steps posted one behind another reach the strip as one, which
 // leaves it as applying each would; every other step keeps its place.
 // "3:c" is a progress step (current 3, detail c), "x" any other step.
+void DisplayTests::hand_over_wakes_once_per_spell_data()
+{
+    // p<n> pushes n, u<n> pushes n urgently, m<n> pushes n merging into a
+    // waiting odd number, t takes two, a takes all, s settles, k clears the
+    // waker, c closes. A wake shows as "w", an urgent one as "W".
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("wakes");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("one wake per spell") << "p1 p2 p3 a" << "w" << "1 2 3" << "";
+    QTest::newRow("urgent wakes within a spell") << "p1 p2 u3 u4 a" << "w W W" << "1 2 3 4" << "";
+    QTest::newRow("settling with items waiting keeps the spell") << "p1 s p2 t" << "w" << "1 2" << "";
+    QTest::newRow("settling empty starts a new spell") << "p1 a s p2 a" << "w w" << "1 2" << "";
+    QTest::newRow("slices keep order") << "p1 p2 p3 p4 p5 t t" << "w" << "1 2 3 4" << "5";
+    QTest::newRow("merged items take no place") << "p1 m3 m5 p2 m4 p7 m9 a" << "w" << "5 2 4 9" << "";
+    QTest::newRow("nothing to merge into") << "m3 p1 a" << "w" << "3 1" << "";
+    QTest::newRow("a cleared waker wakes no one") << "k p1 u2 a" << "" << "1 2" << "";
+    QTest::newRow("closed drops what waits and what comes") << "p1 c p2 u3 a" << "w" << "" << "";
+}
+
+void DisplayTests::hand_over_wakes_once_per_spell()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, wakes);
+    QFETCH(QString, taken);
+    QFETCH(QString, left);
+    HandOver<int> queue;
+    QStringList woken;
+    queue.set_waker([&woken](bool urgent) { woken << (urgent ? QStringLiteral("W") : QStringLiteral("w")); });
+    const auto odd_merge = [](int& waiting, int& item) {
+        if (waiting % 2 == 0)
+            return false;
+        waiting = item;
+        return true;
+    };
+    std::deque<int> out;
+    for (const QString& token : script.split(QLatin1Char(' '))) {
+        const int value = token.mid(1).toInt();
+        switch (token.front().toLatin1()) {
+        case 'p': queue.push(value); break;
+        case 'u': queue.push(value, true); break;
+        case 'm': queue.push(value, false, odd_merge); break;
+        case 't': queue.take(out, 2); break;
+        case 'a':
+            for (int item : queue.take_all().items)
+                out.push_back(item);
+            break;
+        case 's': queue.settle(); break;
+        case 'k': queue.clear_waker(); break;
+        case 'c': queue.close(); break;
+        default: QFAIL(qPrintable(token));
+        }
+    }
+    const auto joined = [](const std::deque<int>& items) {
+        QStringList texts;
+        for (int item : items)
+            texts << QString::number(item);
+        return texts.join(QLatin1Char(' '));
+    };
+    QCOMPARE(woken.join(QLatin1Char(' ')), wakes);
+    QCOMPARE(joined(out), taken);
+    QCOMPARE(joined(queue.take_all().items), left);
+}
+
 void DisplayTests::step_pump_merges_progress_data()
 {
     QTest::addColumn<QString>("posted");
