@@ -28,7 +28,7 @@ void MainWindow::build_menu()
     entry(file, "Analizza disco", [&app] { app.runs.run_scan(); });
     entry(file, "Pulizia completa", [&app] { app.runs.run_clean(); });
     entry(file, "Pulizia personalizzata", [&app] { app.windows.open_custom_clean_window(); });
-    bind_enabled(entry(file, "Dettagli analisi", [&app] { app.windows.open_review_window(); }), app.state.review_ready);
+    bind_enabled(entry(file, "Dettagli analisi", [&app] { app.windows.open_review_window(); }), app.state.run.review_ready());
     file->addSeparator();
     entry(file, "Esporta report TXT", [&app] { app.exporter.export_txt(); });
     entry(file, "Esporta report PDF", [&app] { app.exporter.export_pdf(); });

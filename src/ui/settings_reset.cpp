@@ -19,14 +19,11 @@ bool offer_settings_reset(AppState& state, Dialogs& dialogs, QWidget* parent)
         return false;
     // The defaults go in while the problem still holds every save back, so no
     // file is written half-way; the next change writes a fresh one.
-    const RunFilters before = state.run_filters();
-    const RunFilters defaults;
-    state.min_age_hours.set(defaults.min_age_hours);
-    state.keep.set(defaults.keep);
+    const RunFilters before = state.settings.run_filters();
+    state.settings.set_run_filters(RunFilters {});
     const SettingsFile::ResetResult reset = state.settings_file.reset();
     if (!reset.error.empty()) {
-        state.min_age_hours.set(before.min_age_hours);
-        state.keep.set(before.keep);
+        state.settings.set_run_filters(before);
         dialogs.error(parent, state.text("settings_reset_failed", {{"error", reset.error}}));
         return false;
     }
