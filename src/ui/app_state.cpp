@@ -5,10 +5,9 @@
 namespace sovex::ui {
 
 AppState::AppState(std::filesystem::path config_path)
-    : language(std::make_shared<i18n::LanguageHolder>()), settings_file(std::move(config_path)),
-      settings(settings_file, settings_language(settings_file.settings()))
+    : language(std::make_shared<i18n::LanguageHolder>()), settings(std::move(config_path))
 {
-    language->set(settings_language(settings_file.settings()));
+    language->set(settings_language(settings.file().settings()));
 }
 
 std::string AppState::t(std::string_view key, const NamedValues& values) const

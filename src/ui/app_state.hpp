@@ -1,13 +1,12 @@
 #pragma once
 // What the interface shows and what the user chose, as plain values the
 // windows bind to. Each group has one writer: the run controller writes
-// `run`, the status monitor `machine`, and `settings` is written only through
-// its own operations (the user's controls, a settings reset). No widget
-// lives here.
+// `run`, the status monitor `machine`, and `settings` (with the settings
+// file) is written only through its own operations (the user's controls, a
+// settings reset, an applied language). No widget lives here.
 
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
-#include "support/settings_file.hpp"
 #include "ui/run_view.hpp"
 #include "ui/user_settings.hpp"
 
@@ -26,9 +25,6 @@ public:
 
     // Shared with the workers, which translate on their own thread.
     const std::shared_ptr<i18n::LanguageHolder> language;
-    // Read once at start. While it has a problem, no run starts and nothing
-    // writes it (see settings_reset.hpp).
-    SettingsFile settings_file;
 
     // The text of `key` in the current language, the language read once.
     std::string t(std::string_view key, const NamedValues& values = {}) const;

@@ -161,7 +161,7 @@ bool RunController::refuse_empty(SectionSet sections)
 
 bool RunController::refuse_unusable_settings()
 {
-    if (!state_.settings_file.problem())
+    if (!state_.settings.file().problem())
         return false;
     // A scan too: its counts would follow filters the user did not write.
     // Even after a reset the run waits for the user to start it again.

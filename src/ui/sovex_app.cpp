@@ -33,7 +33,7 @@ SovexApp::SovexApp(AppServices services)
         Q_EMIT closed();
     });
     // Over the main window once it shows, so the user sees whose question it is.
-    if (state_.settings_file.problem())
+    if (state_.settings.file().problem())
         QTimer::singleShot(0, window_.get(), [this] { offer_settings_reset(state_, dialogs_, window_.get()); });
 }
 
@@ -59,8 +59,7 @@ void SovexApp::apply_language()
         if (option.code == chosen) {
             state_.language->set(option.code);
             qt_translations_.use(option.code);
-            saved = state_.settings_file.change(
-                [&option](Settings& settings) { settings["language"] = std::string(option.code); });
+            saved = state_.settings.save_language(option.code);
             break;
         }
     }

@@ -39,8 +39,9 @@ void SectionChoice::set_all(bool ticked)
         flag.set(ticked);
 }
 
-UserSettings::UserSettings(SettingsFile& file, std::string_view language_code)
-    : file_(file), language_choice_(std::string(offered_language(language_code).code))
+UserSettings::UserSettings(std::filesystem::path config_path)
+    : file_(std::move(config_path)),
+      language_choice_(std::string(offered_language(settings_language(file_.settings())).code))
 {
     set_run_filters(read_run_filters(file_.settings()));
     const auto save = [this] {
@@ -48,6 +49,23 @@ UserSettings::UserSettings(SettingsFile& file, std::string_view language_code)
     };
     QObject::connect(&min_age_hours_, &BoundSignal::changed, &min_age_hours_, save);
     QObject::connect(&keep_, &BoundSignal::changed, &keep_, save);
+}
+
+SettingsFile::ResetResult UserSettings::reset_file()
+{
+    // The defaults go in while the problem still holds every save back, so no
+    // file is written half-way; the next change writes a fresh one.
+    const RunFilters before = run_filters();
+    set_run_filters(RunFilters {});
+    SettingsFile::ResetResult reset = file_.reset();
+    if (!reset.error.empty())
+        set_run_filters(before);
+    return reset;
+}
+
+bool UserSettings::save_language(std::string_view code)
+{
+    return file_.change([code](Settings& settings) { settings["language"] = std::string(code); });
 }
 
 void UserSettings::set_run_filters(const RunFilters& filters)

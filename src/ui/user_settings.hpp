@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,20 @@ private:
     std::array<BoundFlag, SECTION_COUNT> flags_;
 };
 
-// The settings the user writes: read from the settings file at start, the
-// run filters saved to it at each change (held for this session only while
-// the file has a problem).
+// The settings the user writes, and the file that keeps them: read at start,
+// the run filters saved at each change and the language when it is applied
+// (held for this session only while the file has a problem). This class is
+// the file's only writer.
 class UserSettings final {
 public:
-    UserSettings(SettingsFile& file, std::string_view language_code);
+    explicit UserSettings(std::filesystem::path config_path);
+
+    // While it has a problem, no run starts and nothing writes it (see
+    // settings_reset.hpp).
+    const SettingsFile& file() const { return file_; }
+    // Puts the default run filters in and moves the broken file aside; on a
+    // failure the filters stay as they were.
+    SettingsFile::ResetResult reset_file();
 
     // Files changed in the last `min_age_hours` hours are left alone (0: none).
     const BoundNumber& min_age_hours() const { return min_age_hours_; }
@@ -58,11 +67,14 @@ public:
     // The code of the language chosen in the settings window, applied or not.
     const BoundValue<std::string>& language_choice() const { return language_choice_; }
     void choose_language(std::string code) { language_choice_.set(std::move(code)); }
+    // Writes `code` as the language of the next start; false when the file
+    // has a problem and it holds for this session only.
+    bool save_language(std::string_view code);
 
     SectionChoice sections;
 
 private:
-    SettingsFile& file_;
+    SettingsFile file_;
     BoundNumber min_age_hours_ {0};
     BoundStrings keep_;
     BoundValue<std::string> language_choice_;

@@ -607,7 +607,7 @@ void WindowsTests::apply_language()
     // The settings file holds the code, every other entry as it was.
     QCOMPARE(QString::fromStdString(load_config(rig.config_path()).dump()), saved);
     QCOMPARE(app.state().language->code(), code);
-    QCOMPARE(app.state().settings_file.settings().dump(), saved.toStdString());
+    QCOMPARE(app.state().settings.file().settings().dump(), saved.toStdString());
 
     // Every secondary window is gone and every slot empty.
     settle();
