@@ -15,8 +15,9 @@ struct LanguageOption {
     std::string_view display_name;
 };
 
-// In the order of the settings window's choice list. The display names differ
-// from one another, since the choice is mapped back to its code by name.
+// In the order of the settings window's choice list, which shows the display
+// names and hands back the codes. The display names differ from one another,
+// so no two entries of the list read the same.
 inline constexpr std::array<LanguageOption, 5> LANGUAGE_OPTIONS {{
     {"it", "Italiano"},
     {"en", "English"},

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace sovex::ui {
 
@@ -34,9 +35,14 @@ void bind_enabled(QAction* action, const BoundFlag& value)
 
 void bind_check_box(QCheckBox* box, BoundFlag& value)
 {
+    bind_check_box(box, std::as_const(value), [&value](bool checked) { value.set(checked); });
+}
+
+void bind_check_box(QCheckBox* box, const BoundFlag& value, std::function<void(bool)> set)
+{
     box->setChecked(value.get());
     QObject::connect(&value, &BoundSignal::changed, box, [box, &value] { box->setChecked(value.get()); });
-    QObject::connect(box, &QCheckBox::toggled, &value, [&value](bool checked) { value.set(checked); });
+    QObject::connect(box, &QCheckBox::toggled, &value, std::move(set));
 }
 
 }  // namespace sovex::ui

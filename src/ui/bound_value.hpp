@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,5 +88,7 @@ void bind_enabled(QWidget* widget, const BoundFlag& value);
 void bind_enabled(QAction* action, const BoundFlag& value);
 // Both ways: ticking the box sets the value, setting the value ticks the box.
 void bind_check_box(QCheckBox* box, BoundFlag& value);
+// The same for a value its owner writes: ticking the box calls `set`.
+void bind_check_box(QCheckBox* box, const BoundFlag& value, std::function<void(bool)> set);
 
 }  // namespace sovex::ui

@@ -24,13 +24,13 @@ namespace {
 constexpr int REQUESTED_WIDTH = 760;
 constexpr int REQUESTED_HEIGHT = 560;
 
-QCheckBox* make_section_box(const QString& label, BoundFlag& flag)
+QCheckBox* make_section_box(const QString& label, SectionChoice& choice, Section section)
 {
     auto* box = new QCheckBox(label);
     box->setStyle(control_style());
     box->setFont(ui_font(FontRole::regular, 11));
     box->setCursor(Qt::PointingHandCursor);
-    bind_check_box(box, flag);
+    bind_check_box(box, choice.flag(section), [&choice, section](bool ticked) { choice.set(section, ticked); });
     return box;
 }
 
@@ -41,7 +41,7 @@ QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget
     grid->setColumnStretch(0, 1);
     int row = 0;
     for (const auto& [section, label] : engine.section_labels) {
-        QCheckBox* box = make_section_box(qs(label), state.sections.flag(section));
+        QCheckBox* box = make_section_box(qs(label), state.settings.sections, section);
         box->setObjectName(QStringLiteral("section_") + qs(section_code(section)));
         place(grid, box, {row++, 0}, Sticky::left, {0, 5, 0, 5});
     }
@@ -82,18 +82,18 @@ QFrame* build_button_row(AppState& state, RunController& runs, QWidget* parent)
 {
     QFrame* row = make_region(parent, QStringLiteral("custom_buttons"), Background::window, {});
     QGridLayout* grid = grid_of(row);
-    place(grid, make_button(qs(fixed::SELECT_ALL), GHOST_BUTTON, [&state] { state.sections.set_all(true); }),
+    place(grid, make_button(qs(fixed::SELECT_ALL), GHOST_BUTTON, [&state] { state.settings.sections.set_all(true); }),
           {0, 0}, Sticky::left);
     place(grid,
-          make_button(qs(fixed::SELECT_NONE), GHOST_BUTTON, [&state] { state.sections.set_all(false); }),
+          make_button(qs(fixed::SELECT_NONE), GHOST_BUTTON, [&state] { state.settings.sections.set_all(false); }),
           {0, 1}, Sticky::left, {10, 0, 0, 0});
     place(grid,
           make_button(qs(fixed::SCAN_SELECTION), BLUE_BUTTON,
-                      [&state, &runs] { runs.run_scan_for_sections(state.sections.selected()); }),
+                      [&state, &runs] { runs.run_scan_for_sections(state.settings.sections.selected()); }),
           {0, 2}, Sticky::left, {18, 0, 0, 0});
     place(grid,
           make_button(qs(fixed::CLEAN_SELECTION), BLUE_BUTTON,
-                      [&state, &runs] { runs.run_clean_for_sections(state.sections.selected()); }),
+                      [&state, &runs] { runs.run_clean_for_sections(state.settings.sections.selected()); }),
           {0, 3}, Sticky::left, {10, 0, 0, 0});
     grid->setColumnStretch(4, 1);
     return row;

@@ -38,10 +38,10 @@ void add_entry(AppState& state, Dialogs& dialogs, QWidget* parent, const QString
         dialogs.warning(parent, state.text("keep_invalid", {{"entry", entry}}));
         return;
     }
-    std::vector<std::string> list = state.keep.get();
+    std::vector<std::string> list = state.settings.keep().get();
     if (std::find(list.begin(), list.end(), entry) == list.end())
         list.push_back(entry);
-    state.keep.set(std::move(list));
+    state.settings.set_keep(std::move(list));
 }
 
 QListWidget* make_keep_list(AppState& state)
@@ -53,11 +53,11 @@ QListWidget* make_keep_list(AppState& state)
     set_background(list, Background::log);
     const auto show = [list, &state] {
         list->clear();
-        for (const std::string& entry : state.keep.get())
+        for (const std::string& entry : state.settings.keep().get())
             list->addItem(qs(entry));
     };
     show();
-    QObject::connect(&state.keep, &BoundSignal::changed, list, show);
+    QObject::connect(&state.settings.keep(), &BoundSignal::changed, list, show);
     return list;
 }
 
@@ -68,7 +68,7 @@ void remove_selected(AppState& state, QListWidget* list)
         if (!list->item(row)->isSelected())
             kept.push_back(utf8(list->item(row)->text()));
     }
-    state.keep.set(std::move(kept));
+    state.settings.set_keep(std::move(kept));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ QComboBox* make_age_choice(AppState& state)
         choice->addItem(age_text(state, hours), hours);
     // An age from a hand-edited file that no entry offers still shows as itself.
     const auto show = [choice, &state] {
-        const auto hours = static_cast<std::uint32_t>(state.min_age_hours.get());
+        const auto hours = static_cast<std::uint32_t>(state.settings.min_age_hours().get());
         int index = choice->findData(hours);
         if (index < 0) {
             choice->addItem(age_text(state, hours), hours);
@@ -93,10 +93,10 @@ QComboBox* make_age_choice(AppState& state)
         choice->setCurrentIndex(index);
     };
     show();
-    QObject::connect(&state.min_age_hours, &BoundSignal::changed, choice, show);
-    QObject::connect(choice, &QComboBox::currentIndexChanged, &state.min_age_hours, [choice, &state](int index) {
+    QObject::connect(&state.settings.min_age_hours(), &BoundSignal::changed, choice, show);
+    QObject::connect(choice, &QComboBox::currentIndexChanged, &state.settings.min_age_hours(), [choice, &state](int index) {
         if (index >= 0)
-            state.min_age_hours.set(choice->itemData(index).toUInt());
+            state.settings.set_min_age_hours(choice->itemData(index).toUInt());
     });
     return choice;
 }

@@ -25,7 +25,7 @@ const CleanReport* clean_of(const Report& report)
 
 bool has_left_files(const AppState& state)
 {
-    const std::shared_ptr<const Report> report = state.current_report->load();
+    const std::shared_ptr<const Report> report = state.run.current_report().load();
     const CleanReport* clean = clean_of(*report);
     return clean && !clean->left_files.empty();
 }
@@ -36,7 +36,7 @@ LeftFilesWindow::LeftFilesWindow(QWidget* owner, const AppState& state)
     QGridLayout* grid = content_grid();
     place(grid, make_heading(state.text("left_files_title")), {0, 0}, Sticky::left);
     // Held while the rows are made: a newer run may replace the report meanwhile.
-    const std::shared_ptr<const Report> report = state.current_report->load();
+    const std::shared_ptr<const Report> report = state.run.current_report().load();
     const CleanReport* clean = clean_of(*report);
     if (!clean || clean->left_files.empty()) {
         place(grid, make_subtitle(state.text("left_files_none")), {1, 0}, Sticky::fill_x, {0, 8, 0, 0});

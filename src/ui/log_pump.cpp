@@ -7,7 +7,7 @@
 
 namespace sovex::ui {
 
-LogPump::LogPump(std::deque<std::string>& history, QObject* parent) : QObject(parent), history_(history)
+LogPump::LogPump(QObject* parent) : QObject(parent)
 {
     frame_.setSingleShot(true);
     frame_.setTimerType(Qt::PreciseTimer);

@@ -18,11 +18,11 @@ namespace sovex::ui {
 // Moves the activity log from its queue, which any thread fills, into the
 // log view and the history the export reads, on the interface thread: woken
 // by the first line after a quiet spell, then once per frame until a frame
-// finds nothing new.
+// finds nothing new. It is the history's only writer.
 class LogPump final : public QObject {
     Q_OBJECT
 public:
-    explicit LogPump(std::deque<std::string>& history, QObject* parent = nullptr);
+    explicit LogPump(QObject* parent = nullptr);
     ~LogPump() override;
 
     // Any thread.
@@ -34,6 +34,10 @@ public:
     // The view the lines go to from now on; null while none is shown. A view
     // that replaces another shows its lines, else the history's.
     void attach_view(QPlainTextEdit* view) { view_.attach(view, history_); }
+    // The last lines of the activity log, for the export.
+    const std::deque<std::string>& history() const { return history_; }
+    // Puts `lines` in place of the history, as they are (tests stage one).
+    void restore_history(std::deque<std::string> lines) { history_ = std::move(lines); }
     // Moves every waiting line now.
     void process_log_queue();
     void stop();
@@ -44,7 +48,7 @@ private:
     void kick();
 
     const std::shared_ptr<LogQueue> queue_ = std::make_shared<LogQueue>();
-    std::deque<std::string>& history_;
+    std::deque<std::string> history_;
     LogView view_;
     QTimer frame_;
     std::chrono::steady_clock::duration worst_wait_ {};

@@ -102,7 +102,7 @@ QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
     place(grid, make_label(app.state.text("machine_status"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
-    place(grid, wrapped(bound_label(app.state.admin_text, Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
+    place(grid, wrapped(bound_label(app.state.machine.admin_text(), Foreground::muted, regular(11))), {1, 0}, Sticky::fill_x,
           {0, 14, 0, 0});
     // Where administrator rights would add targets, Sovex offers to restart with them.
     QPushButton* restart = make_button(app.state.text("restart_admin"), GHOST_BUTTON, [&app] {
@@ -112,11 +112,11 @@ QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
     place(grid, restart, {2, 0}, Sticky::left, {0, 8, 0, 0});
     // Hidden with its padding, so the lines below keep their usual spacing.
     QWidget* holder = restart->parentWidget();
-    follow(app.state.admin_restart_offered, holder,
-           [holder, &app] { holder->setVisible(app.state.admin_restart_offered.get()); });
-    place(grid, wrapped(bound_label(app.state.disk_text, Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
+    follow(app.state.machine.admin_restart_offered(), holder,
+           [holder, &app] { holder->setVisible(app.state.machine.admin_restart_offered().get()); });
+    place(grid, wrapped(bound_label(app.state.machine.disk_text(), Foreground::muted, regular(11))), {3, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
-    place(grid, wrapped(bound_label(app.state.memory_text, Foreground::muted, regular(11))), {4, 0}, Sticky::fill_x,
+    place(grid, wrapped(bound_label(app.state.machine.memory_text(), Foreground::muted, regular(11))), {4, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
     place(grid, make_button(app.state.text("optimization"), GHOST_BUTTON, [&app] { app.windows.open_optimization_window(); }),
           {5, 0}, Sticky::fill_x, {0, 18, 0, 0});
@@ -132,12 +132,12 @@ QFrame* build_report_card(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(4, 1);
     place(grid, make_label(app.state.text("summary"), Foreground::text, semibold(15)), {0, 0}, Sticky::left);
-    QLabel* summary = wrapped(bound_label(app.state.summary_text, Foreground::muted, regular(11)));
+    QLabel* summary = wrapped(bound_label(app.state.run.summary_text(), Foreground::muted, regular(11)));
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     place(grid, summary, {1, 0}, Sticky::fill_x, {0, 12, 0, 10});
-    place(grid, make_target_list(app.state.summary_targets), {2, 0}, Sticky::fill_x, {0, 0, 0, 12});
+    place(grid, make_target_list(app.state.run.summary_targets()), {2, 0}, Sticky::fill_x, {0, 0, 0, 12});
     QLabel* note = wrapped(make_label(qs(fixed::PERCENT_NOTE), Foreground::muted, regular(10)));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(grid, build_scan_overview(app, card), {3, 0}, Sticky::fill_x, {0, 0, 0, 12});
@@ -209,23 +209,23 @@ QFrame* build_progress_strip(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(1, 1);
     place(grid, make_label(qs(fixed::PROGRESS_HEADING), Foreground::text, semibold(12)), {0, 0},
           Sticky::left, {0, 0, 16, 0});
-    place(grid, value_label(app.state.progress_text, Foreground::text, semibold(20)), {0, 1}, Sticky::right);
+    place(grid, value_label(app.state.run.progress_text(), Foreground::text, semibold(20)), {0, 1}, Sticky::right);
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("progress_bar"));
     set_widget_style(bar, HORIZONTAL_PROGRESSBAR);
     bar->setRange(0, 100);
     bar->setTextVisible(false);
-    bind_progress(bar, app.state.progress_value);
+    bind_progress(bar, app.state.run.progress_value());
     place(grid, bar, {1, 0, 1, 2}, Sticky::fill_x, {0, 8, 0, 6});
     // The status line, and beside it the button that stops a run after the
     // file in hand, usable only while one goes on.
     QFrame* status_row = make_region(strip, QStringLiteral("status_row"), Background::panel, {});
     QGridLayout* row = grid_of(status_row);
     row->setColumnStretch(0, 1);
-    place(row, value_label(app.state.status_text, Foreground::muted, regular(10), Qt::ElideRight), {0, 0}, Sticky::fill_x);
+    place(row, value_label(app.state.run.status_text(), Foreground::muted, regular(10), Qt::ElideRight), {0, 0}, Sticky::fill_x);
     QPushButton* stop = make_button(app.state.text("stop"), GHOST_BUTTON, [&app] { app.runs.stop_run(); });
     stop->setObjectName(QStringLiteral("stop_button"));
-    bind_enabled(stop, app.state.run_active);
+    bind_enabled(stop, app.state.run.run_active());
     place(row, stop, {0, 1}, Sticky::right, {12, 0, 0, 0});
     place(grid, status_row, {2, 0, 1, 2}, Sticky::fill_x);
     return strip;
@@ -252,14 +252,14 @@ QFrame* build_footer(const MainActions& app, QWidget* parent)
     grid->setColumnStretch(2, 1);
     place(grid, make_label(qs(fixed::STATUS_HEADING), Foreground::accent_alt, semibold(8)), {0, 0}, Sticky::left,
           {0, 0, 8, 0});
-    place(grid, value_label(app.state.status_text, Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
-    ValueLabel* detail = value_label(app.state.progress_detail_text, Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);
+    place(grid, value_label(app.state.run.status_text(), Foreground::muted, regular(8), Qt::ElideRight), {0, 1}, Sticky::left);
+    ValueLabel* detail = value_label(app.state.run.progress_detail_text(), Foreground::text, ui_font(FontRole::mono, 8), Qt::ElideMiddle);
     detail->setObjectName(QStringLiteral("progress_detail"));
     place(grid, detail, {0, 2}, Sticky::fill_x, {8, 0, 8, 0});
-    place(grid, value_label(app.state.progress_counter_text, Foreground::muted, regular(8)), {0, 3}, Sticky::right);
-    place(grid, value_label(app.state.progress_eta_text, Foreground::muted, regular(8)), {0, 4}, Sticky::right,
+    place(grid, value_label(app.state.run.progress_counter_text(), Foreground::muted, regular(8)), {0, 3}, Sticky::right);
+    place(grid, value_label(app.state.run.progress_eta_text(), Foreground::muted, regular(8)), {0, 4}, Sticky::right,
           {8, 0, 0, 0});
-    place(grid, value_label(app.state.progress_text, Foreground::text, semibold(9)), {0, 5}, Sticky::right,
+    place(grid, value_label(app.state.run.progress_text(), Foreground::text, semibold(9)), {0, 5}, Sticky::right,
           {8, 0, 0, 0});
     return footer;
 }

@@ -32,7 +32,7 @@ void MainWindow::build_menu()
     entry(file, fixed::SCAN_DISK, [&app] { app.runs.run_scan(); });
     entry(file, fixed::FULL_CLEAN, [&app] { app.runs.run_clean(); });
     entry(file, fixed::CUSTOM_CLEAN, [&app] { app.windows.open_custom_clean_window(); });
-    bind_enabled(entry(file, fixed::SCAN_DETAILS, [&app] { app.windows.open_review_window(); }), app.state.review_ready);
+    bind_enabled(entry(file, fixed::SCAN_DETAILS, [&app] { app.windows.open_review_window(); }), app.state.run.review_ready());
     file->addSeparator();
     entry(file, fixed::EXPORT_TXT, [&app] { app.exporter.export_txt(); });
     entry(file, fixed::EXPORT_PDF, [&app] { app.exporter.export_pdf(); });

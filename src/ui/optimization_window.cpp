@@ -27,9 +27,9 @@ QFrame* build_status_card(const AppState& state, SystemActions& actions, QWidget
     QFrame* card = make_region(parent, QStringLiteral("status_card"), Background::panel, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    place(grid, status_line(state.admin_text), {0, 0}, Sticky::fill_x);
-    place(grid, status_line(state.disk_text), {1, 0}, Sticky::fill_x, {0, 10, 0, 0});
-    place(grid, status_line(state.memory_text), {2, 0}, Sticky::fill_x, {0, 10, 0, 0});
+    place(grid, status_line(state.machine.admin_text()), {0, 0}, Sticky::fill_x);
+    place(grid, status_line(state.machine.disk_text()), {1, 0}, Sticky::fill_x, {0, 10, 0, 0});
+    place(grid, status_line(state.machine.memory_text()), {2, 0}, Sticky::fill_x, {0, 10, 0, 0});
     int row = 3;
     for (const WindowsTool tool : tools_in(ToolWindow::optimization))
         place(grid, make_tool_button(actions, tool), {row++, 0}, Sticky::left, {0, 18, 0, 0});

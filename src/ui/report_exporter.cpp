@@ -4,6 +4,7 @@
 #include "support/format_bytes.hpp"
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/log_pump.hpp"
 #include "ui/pdf_report.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/report_export.hpp"
@@ -16,14 +17,14 @@
 
 namespace sovex::ui {
 
-ReportExporter::ReportExporter(const AppState& state, Dialogs& dialogs, bool pdf_writer)
-    : state_(state), dialogs_(dialogs), pdf_writer_(pdf_writer)
+ReportExporter::ReportExporter(const AppState& state, const LogPump& log, Dialogs& dialogs, bool pdf_writer)
+    : state_(state), log_(log), dialogs_(dialogs), pdf_writer_(pdf_writer)
 {
 }
 
 std::vector<std::string> ReportExporter::report_lines() const
 {
-    const std::shared_ptr<const Report> report = state_.current_report->load();
+    const std::shared_ptr<const Report> report = state_.run.current_report().load();
     if (std::holds_alternative<std::monostate>(*report))
         return {state_.t("no_report")};
 
@@ -39,7 +40,7 @@ std::vector<std::string> ReportExporter::report_lines() const
     }
     lines.emplace_back();
     lines.push_back(state_.t("activity_log"));
-    lines.insert(lines.end(), state_.activity_log.begin(), state_.activity_log.end());
+    lines.insert(lines.end(), log_.history().begin(), log_.history().end());
     return lines;
 }
 
@@ -57,7 +58,7 @@ std::vector<std::string> ReportExporter::left_file_lines(const CleanReport& repo
 
 std::vector<PdfLine> ReportExporter::pdf_overview(const QDateTime& now) const
 {
-    const std::shared_ptr<const Report> report = state_.current_report->load();
+    const std::shared_ptr<const Report> report = state_.run.current_report().load();
     std::vector<PdfLine> page;
     const auto add = [&](const std::string& text, bool heading = false) { page.push_back({qs(text), heading}); };
     add(state_.t("pdf_title", {{"app", APP_NAME}}), true);
@@ -137,7 +138,7 @@ void ReportExporter::export_pdf()
     QStringList lines;
     for (const std::string& line : report_lines())
         lines << qs(line);
-    const bool any_report = !std::holds_alternative<std::monostate>(*state_.current_report->load());
+    const bool any_report = !std::holds_alternative<std::monostate>(*state_.run.current_report().load());
     save_and_tell(path, render_report_pdf(any_report ? pdf_overview(QDateTime::currentDateTime()) : std::vector<PdfLine> {},
                                           lines));
 }

@@ -19,6 +19,7 @@ class QDateTime;
 namespace sovex::ui {
 
 class Dialogs;
+class LogPump;
 
 // The TXT and PDF exports of the current report and the activity history.
 // Both run at any time, during a run too: they read the last completed
@@ -26,7 +27,7 @@ class Dialogs;
 class ReportExporter final {
 public:
     // `pdf_writer`: whether this program can write PDF files.
-    ReportExporter(const AppState& state, Dialogs& dialogs, bool pdf_writer);
+    ReportExporter(const AppState& state, const LogPump& log, Dialogs& dialogs, bool pdf_writer);
 
     void set_dialog_parent(QWidget* parent) { parent_ = parent; }
 
@@ -46,6 +47,7 @@ private:
     void save_and_tell(const QString& path, const std::optional<QByteArray>& bytes);
 
     const AppState& state_;
+    const LogPump& log_;
     Dialogs& dialogs_;
     const bool pdf_writer_;
     QPointer<QWidget> parent_;

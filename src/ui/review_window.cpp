@@ -36,7 +36,7 @@ ReviewWindow::ReviewWindow(QWidget* owner, const AppState& state, RunController&
 {
     QGridLayout* grid = content_grid();
     place(grid, make_heading(state.text("review_title")), {0, 0}, Sticky::left);
-    const std::shared_ptr<const ScanReview> review = state.scan_review.get();
+    const std::shared_ptr<const ScanReview> review = state.run.scan_review().get();
     if (!review || !review->files) {
         place(grid, make_subtitle(state.text("no_scan")), {1, 0}, Sticky::fill_x, {0, 8, 0, 0});
         close_rows(2);
@@ -59,7 +59,7 @@ ReviewWindow::ReviewWindow(QWidget* owner, const AppState& state, RunController&
     connect(model_, &ReviewModel::chosen_changed, this, &ReviewWindow::show_chosen);
     // A newer run replaces the scan shown here: the review closes rather than
     // offer to clean what is no longer the last scan's list.
-    connect(&state.scan_review, &BoundSignal::changed, this, &QWidget::close);
+    connect(&state.run.scan_review(), &BoundSignal::changed, this, &QWidget::close);
     show_chosen();
     resize_within_screen(this, {REQUESTED_WIDTH, REQUESTED_HEIGHT});
 }

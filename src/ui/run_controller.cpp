@@ -74,11 +74,7 @@ struct RunController::RunContext {
         this->report->store(std::move(report));
         post([summary = std::move(summary), targets = std::move(targets), review = std::move(review),
               space = std::move(space)](RunController& runs) mutable {
-            runs.state_.summary_text.set(summary);
-            runs.state_.summary_targets.set(std::move(targets));
-            runs.state_.scan_review.set(review);
-            runs.state_.review_ready.set(review != nullptr);
-            runs.state_.scan_space.set(std::move(space));
+            runs.show_result(std::move(summary), std::move(targets), std::move(review), std::move(space));
         });
     }
     // Runs `body`; a failure comes back as an error step instead.
@@ -102,7 +98,7 @@ struct RunController::RunContext {
 
 RunController::RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
                              WallClock clock, QObject* parent)
-    : QObject(parent), state_(state), log_(log), dialogs_(dialogs), clock_(std::move(clock)),
+    : QObject(parent), state_(state), shown_(state.run), log_(log), dialogs_(dialogs), clock_(std::move(clock)),
       engine_(std::make_shared<CleanerEngine>(
           [queue = log.queue()](const std::string& message) { queue->enqueue(message); },
           [language = state.language](std::string_view key, const NamedValues& values) {
@@ -115,6 +111,8 @@ RunController::RunController(AppState& state, LogPump& log, const platform::Plat
         steps_,
         [this](const ProgressStep& step) { update_progress(step.current, step.total, qs(step.status), qs(step.detail)); },
         this);
+    shown_.status_text_.set(state_.text("ready"));
+    shown_.summary_text_.set(state_.text("no_scan"));
 }
 
 RunController::~RunController()
@@ -124,7 +122,7 @@ RunController::~RunController()
 
 RunController::RunContext RunController::run_context()
 {
-    return RunContext {engine_, state_.current_report, steps_, state_.language, this};
+    return RunContext {engine_, shown_.current_report_, steps_, state_.language, this};
 }
 
 void RunController::start_worker(WorkerBody body)
@@ -134,7 +132,7 @@ void RunController::start_worker(WorkerBody body)
         worker_.join();
     engine_->stop_request.clear();
     // Read by the worker only; set here, between runs.
-    engine_->filters = state_.run_filters();
+    engine_->filters = state_.settings.run_filters();
     worker_ = std::jthread([body = std::move(body), context = run_context()] {
         platform::name_current_thread(RUN_THREAD_NAME);
         body(context);
@@ -146,28 +144,12 @@ void RunController::finish_run()
 {
     // The log view ends on the run's last lines when the run ends.
     log_.process_log_queue();
-    state_.run_active.set(false);
-}
-
-void RunController::show_failure(const std::string& error)
-{
-    const QString line = state_.text("run_failed", {{"error", error}});
-    state_.status_text.set(line);
-    state_.progress_detail_text.set(line);
-    // Through the log pump, like every other line of the run.
-    engine_->log(utf8(line));
-}
-
-void RunController::show_stopped()
-{
-    // The strip keeps the share that was done.
-    state_.status_text.set(state_.text("run_stopped"));
-    state_.progress_eta_text.set(qs(fixed::NO_ETA));
+    shown_.run_active_.set(false);
 }
 
 void RunController::run_scan()
 {
-    run_scan_for_sections(state_.sections.selected());
+    run_scan_for_sections(state_.settings.sections.selected());
 }
 
 bool RunController::refuse_empty(SectionSet sections)
@@ -181,7 +163,7 @@ bool RunController::refuse_empty(SectionSet sections)
 
 bool RunController::refuse_unusable_settings()
 {
-    if (!state_.settings_file.problem())
+    if (!state_.settings.file().problem())
         return false;
     // A scan too: its counts would follow filters the user did not write.
     // Even after a reset the run waits for the user to start it again.
@@ -191,10 +173,10 @@ bool RunController::refuse_unusable_settings()
 
 void RunController::run_scan_for_sections(SectionSet sections)
 {
-    if (state_.run_active.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
+    if (shown_.run_active_.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
-    state_.run_active.set(true);
-    state_.progress_started_at = clock_();
+    shown_.run_active_.set(true);
+    shown_.progress_started_at_ = clock_();
     update_progress(0, 100, state_.text("scan_running"), qs(fixed::SCAN_PREPARING));
     start_worker([sections](const RunContext& context) { _scan_worker(context, sections); });
 }
@@ -218,7 +200,7 @@ void RunController::run_clean()
 
 void RunController::run_clean_for_sections(SectionSet sections)
 {
-    if (state_.run_active.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
+    if (shown_.run_active_.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     ask_and_clean(sovex::clean_question(engine_->clean_choice(sections), t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
@@ -228,7 +210,7 @@ void RunController::run_clean_for_sections(SectionSet sections)
 
 bool RunController::run_clean_plan(CleanPlan plan)
 {
-    if (state_.run_active.get() || shut_down_ || !plan.files || refuse_unusable_settings())
+    if (shown_.run_active_.get() || shut_down_ || !plan.files || refuse_unusable_settings())
         return false;
     const PlanSize size = plan_size(plan);
     const bool extra_step = std::ranges::any_of(ALL_SECTIONS, [&plan](Section section) {
@@ -251,10 +233,10 @@ bool RunController::ask_and_clean(const std::string& question, CleanCall clean)
     if (!dialogs_.question(dialog_parent_, qs(question)))
         return false;
     // The question ran a nested event loop; the window may have closed meanwhile.
-    if (shut_down_ || state_.run_active.get())
+    if (shut_down_ || shown_.run_active_.get())
         return false;
-    state_.run_active.set(true);
-    state_.progress_started_at = clock_();
+    shown_.run_active_.set(true);
+    shown_.progress_started_at_ = clock_();
     update_progress(0, 100, state_.text("cleanup_prep"), qs(fixed::CLEAN_PREPARING));
     start_worker([clean = std::move(clean)](const RunContext& context) { _clean_worker(context, clean); });
     return true;
@@ -271,38 +253,15 @@ void RunController::_clean_worker(const RunContext& context, const CleanCall& cl
         CleanReport report = clean(*context.engine, progress);
         std::string summary = clean_summary(report, context.translator());
         if (context.finish(std::move(report), std::move(summary), "cleanup_done", fixed::CLEAN_FINISHED)) {
-            context.post([](RunController& runs) {
-                if (runs.clean_succeeded)
-                    runs.clean_succeeded();
-            });
+            context.post([](RunController& runs) { Q_EMIT runs.clean_succeeded(); });
         }
     });
-    context.post([](RunController& runs) {
-        if (runs.clean_ended)
-            runs.clean_ended();
-    });
-}
-
-void RunController::update_progress(std::int64_t current, std::int64_t total, const QString& status,
-                                    const std::optional<QString>& detail)
-{
-    std::optional<double> elapsed;
-    if (state_.progress_started_at)
-        elapsed = clock_() - *state_.progress_started_at;
-    const ProgressDisplay shown = compute_progress(current, total, detail.value_or(QString()), elapsed);
-    state_.progress_value.set(shown.percent);
-    state_.progress_text.set(shown.percent_text);
-    state_.status_text.set(status);
-    state_.progress_counter_text.set(shown.counter_text);
-    if (shown.detail)
-        state_.progress_detail_text.set(*shown.detail);
-    state_.progress_eta_text.set(shown.eta_text);
-    // No forced repaint: the event loop paints the bound labels within a frame.
+    context.post([](RunController& runs) { Q_EMIT runs.clean_ended(); });
 }
 
 void RunController::stop_run()
 {
-    if (state_.run_active.get())
+    if (shown_.run_active_.get())
         engine_->stop_request.request();
 }
 
@@ -321,7 +280,7 @@ void RunController::shut_down()
 
 bool RunController::idle() const
 {
-    return !state_.run_active.get() && steps_idle();
+    return !shown_.run_active_.get() && steps_idle();
 }
 
 bool RunController::steps_idle() const

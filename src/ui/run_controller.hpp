@@ -68,12 +68,23 @@ public:
     // No step waiting, whether or not a run goes on.
     bool steps_idle() const;
 
+    // Makes `report` the current one and shows it with `summary`, and with
+    // `review` when it is a scan with files, without a list of targets: a
+    // run's end for a caller that has a report already (tests, screenshots).
+    void show_report(Report report, QString summary, std::shared_ptr<const ScanReview> review = nullptr);
+    // The language changed: the status reads "ready" in it, and so does the
+    // report card while no report is shown (a report's summary stays in the
+    // language it was made in).
+    void retranslate();
+
     // The window the question is asked over.
     void set_dialog_parent(QWidget* parent) { dialog_parent_ = parent; }
-    // Run on the interface thread after a clean's summary, and at the end of
-    // every clean, completed or not.
-    std::function<void()> clean_succeeded;
-    std::function<void()> clean_ended;
+
+Q_SIGNALS:
+    // On the interface thread after a completed clean's summary.
+    void clean_succeeded();
+    // At the end of every clean, completed or not, after clean_succeeded.
+    void clean_ended();
 
 private:
     struct RunContext;
@@ -85,6 +96,9 @@ private:
     // Asks `question`; on yes starts the clean on the worker. True when it started.
     bool ask_and_clean(const std::string& question, CleanCall clean);
     void finish_run();
+    // The report card's values for a finished run; the report is stored already.
+    void show_result(QString summary, std::vector<ScanBreakdownEntry> targets,
+                     std::shared_ptr<const ScanReview> review, SpaceRows space);
     void show_failure(const std::string& error);
     void show_stopped();
     // True, after telling the user, when no section is chosen.
@@ -95,6 +109,8 @@ private:
     static void _clean_worker(const RunContext& context, const CleanCall& clean);
 
     AppState& state_;
+    // What the runs show: this class is its only writer.
+    RunView& shown_;
     LogPump& log_;
     Dialogs& dialogs_;
     const WallClock clock_;

@@ -21,12 +21,12 @@ QFrame* build_scan_overview(const MainActions& app, QWidget* parent)
     auto* chart = new SpaceChart(overview);
     chart->setObjectName(QStringLiteral("summary_chart"));
     chart->set_rest_label(app.state.text("chart_rest"));
-    bind_space_chart(chart, app.state.scan_space);
+    bind_space_chart(chart, app.state.run.scan_space());
     place(grid, chart, {0, 0}, Sticky::fill_x, {0, 0, 0, 10});
     QPushButton* details =
         make_button(app.state.text("review_title"), GHOST_BUTTON, [&app] { app.windows.open_review_window(); });
     details->setObjectName(QStringLiteral("review_button"));
-    bind_enabled(details, app.state.review_ready);
+    bind_enabled(details, app.state.run.review_ready());
     QFrame* buttons = make_region(overview, QStringLiteral("scan_overview_buttons"), Background::card, {});
     QGridLayout* row = grid_of(buttons);
     row->setColumnStretch(2, 1);
@@ -36,7 +36,7 @@ QFrame* build_scan_overview(const MainActions& app, QWidget* parent)
     QPushButton* left = make_button(app.state.text("left_files_title"), GHOST_BUTTON,
                                     [&app, overview] { open_left_files_window(overview->window(), app.state); });
     left->setObjectName(QStringLiteral("left_files_button"));
-    follow(app.state.summary_text, left, [left, &app] { left->setVisible(has_left_files(app.state)); });
+    follow(app.state.run.summary_text(), left, [left, &app] { left->setVisible(has_left_files(app.state)); });
     place(row, left, {0, 1}, Sticky::left, {8, 0, 0, 0});
     place(grid, buttons, {1, 0}, Sticky::fill_x);
     return overview;

@@ -8,25 +8,17 @@ namespace sovex::ui {
 
 bool offer_settings_reset(AppState& state, Dialogs& dialogs, QWidget* parent)
 {
-    const std::optional<SettingsProblem>& problem = state.settings_file.problem();
+    const std::optional<SettingsProblem>& problem = state.settings.file().problem();
     if (!problem)
         return false;
-    const std::string backup = platform::path_to_utf8(state.settings_file.broken_copy_path());
+    const std::string backup = platform::path_to_utf8(state.settings.file().broken_copy_path());
     const QString question = state.text(
         "settings_reset_question",
         {{"problem", settings_problem_text(*problem, state.language->code())}, {"backup", backup}});
     if (!dialogs.question(parent, question))
         return false;
-    // The defaults go in while the problem still holds every save back, so no
-    // file is written half-way; the next change writes a fresh one.
-    const RunFilters before = state.run_filters();
-    const RunFilters defaults;
-    state.min_age_hours.set(defaults.min_age_hours);
-    state.keep.set(defaults.keep);
-    const SettingsFile::ResetResult reset = state.settings_file.reset();
+    const SettingsFile::ResetResult reset = state.settings.reset_file();
     if (!reset.error.empty()) {
-        state.min_age_hours.set(before.min_age_hours);
-        state.keep.set(before.keep);
         dialogs.error(parent, state.text("settings_reset_failed", {{"error", reset.error}}));
         return false;
     }

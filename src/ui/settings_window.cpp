@@ -21,25 +21,26 @@ constexpr int SETTINGS_HEIGHT = 600;
 constexpr int SETTINGS_MIN_WIDTH = 480;
 constexpr int SETTINGS_MIN_HEIGHT = 520;
 
-// Both ways, like a check box: the list shows the value's display name and
-// a choice sets the value. The choice outlives the window, so an unapplied
-// one shows again in the next window.
-void bind_choice(QComboBox* list, BoundText& value)
+// Both ways, like a check box: the list shows the chosen language's name
+// and a choice sets its code. The choice outlives the window, so an
+// unapplied one shows again in the next window.
+void bind_choice(QComboBox* list, UserSettings& settings)
 {
-    const auto show = [list, &value] {
-        const int index = list->findText(value.get());
+    const BoundValue<std::string>& choice = settings.language_choice();
+    const auto show = [list, &choice] {
+        const int index = list->findData(qs(choice.get()));
         if (index >= 0)
             list->setCurrentIndex(index);
     };
     show();
-    QObject::connect(&value, &BoundSignal::changed, list, show);
-    QObject::connect(list, &QComboBox::currentIndexChanged, &value, [list, &value](int index) {
+    QObject::connect(&choice, &BoundSignal::changed, list, show);
+    QObject::connect(list, &QComboBox::currentIndexChanged, &choice, [list, &settings](int index) {
         if (index >= 0)
-            value.set(list->itemText(index));
+            settings.choose_language(utf8(list->itemData(index).toString()));
     });
 }
 
-QComboBox* make_language_list(BoundText& choice)
+QComboBox* make_language_list(UserSettings& settings)
 {
     auto* list = new QComboBox;
     list->setObjectName(QStringLiteral("language_list"));
@@ -49,8 +50,8 @@ QComboBox* make_language_list(BoundText& choice)
     list->setStyle(control_style());
     list->setMinimumHeight(34);
     for (const auto& option : i18n::LANGUAGE_OPTIONS)
-        list->addItem(qs(option.display_name));
-    bind_choice(list, choice);
+        list->addItem(qs(option.display_name), qs(option.code));
+    bind_choice(list, settings);
     return list;
 }
 
@@ -68,7 +69,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs
     place(grid, make_heading(state.text("settings"), 20), {0, 0}, Sticky::left);
     place(grid, make_label(state.text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},
           Sticky::left, {0, 20, 0, 8});
-    place(grid, make_language_list(state.language_choice), {2, 0}, Sticky::fill_x);
+    place(grid, make_language_list(state.settings), {2, 0}, Sticky::fill_x);
     place(grid, make_button(state.text("apply"), BLUE_BUTTON, std::move(apply_language)), {3, 0}, Sticky::left,
           {0, 12, 0, 0});
     // What every run leaves alone; saved as soon as it changes.

@@ -14,11 +14,10 @@ SovexApp::SovexApp(AppServices services)
       own_dialogs_(services.dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(services.dialogs ? *services.dialogs : *own_dialogs_),
       state_(std::move(services.config_path)),
-      log_(state_.activity_log),
       runs_(state_, log_, platform_, dialogs_, services.clock),
       status_(state_, platform_, services.timings.metrics_ms),
       actions_(state_, log_, platform_, dialogs_),
-      exporter_(state_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
+      exporter_(state_, log_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
       windows_(state_, runs_, actions_, dialogs_, [this] { apply_language(); })
 {
     qt_translations_.use(state_.language->code());
@@ -27,14 +26,14 @@ SovexApp::SovexApp(AppServices services)
     runs_.set_dialog_parent(window_.get());
     actions_.set_dialog_parent(window_.get());
     exporter_.set_dialog_parent(window_.get());
-    runs_.clean_succeeded = [this] { actions_.offer_support_if_needed(); };
-    runs_.clean_ended = [this] { status_.update_system_status(); };
+    connect(&runs_, &RunController::clean_succeeded, this, [this] { actions_.offer_support_if_needed(); });
+    connect(&runs_, &RunController::clean_ended, &status_, &StatusMonitor::update_system_status);
     connect(window_.get(), &MainWindow::closed, this, [this] {
         shut_down();
         Q_EMIT closed();
     });
     // Over the main window once it shows, so the user sees whose question it is.
-    if (state_.settings_file.problem())
+    if (state_.settings.file().problem())
         QTimer::singleShot(0, window_.get(), [this] { offer_settings_reset(state_, dialogs_, window_.get()); });
 }
 
@@ -54,22 +53,18 @@ void SovexApp::shut_down()
 
 void SovexApp::apply_language()
 {
-    const std::string chosen = utf8(state_.language_choice.get());
+    const std::string& chosen = state_.settings.language_choice().get();
     bool saved = true;
     for (const auto& option : i18n::LANGUAGE_OPTIONS) {
-        if (option.display_name == chosen) {
+        if (option.code == chosen) {
             state_.language->set(option.code);
             qt_translations_.use(option.code);
-            saved = state_.settings_file.change(
-                [&option](Settings& settings) { settings["language"] = std::string(option.code); });
+            saved = state_.settings.save_language(option.code);
             break;
         }
     }
     windows_.close_all();
-    state_.status_text.set(state_.text("ready"));
-    // A report's summary stays in the language it was made in.
-    if (state_.current_report->empty())
-        state_.summary_text.set(state_.text("no_scan"));
+    runs_.retranslate();
     window_->rebuild_ui();
     status_.update_system_status();
     if (!saved)

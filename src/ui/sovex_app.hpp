@@ -55,7 +55,7 @@ public:
     WindowSlots& windows() { return windows_; }
     MainWindow& window() { return *window_; }
 
-    // Applies the language in language_choice, then rebuilds every window in it.
+    // Applies the language of the settings' language choice, then rebuilds every window in it.
     void apply_language();
     // True when no run is going on and no step of one is waiting (tests).
     bool idle() const { return runs_.idle(); }

@@ -8,7 +8,7 @@
 namespace sovex::ui {
 
 StatusMonitor::StatusMonitor(AppState& state, const platform::Platform& platform, int interval_ms, QObject* parent)
-    : QObject(parent), state_(state), platform_(platform), interval_ms_(interval_ms)
+    : QObject(parent), state_(state), shown_(state.machine), platform_(platform), interval_ms_(interval_ms)
 {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &StatusMonitor::schedule_metrics);
@@ -33,14 +33,14 @@ void StatusMonitor::update_system_status()
         memory = platform_.get_memory_status();
     } catch (const std::exception&) {
     }
-    state_.admin_text.set(admin_line);
-    state_.admin_restart_offered.set(!admin && platform_.can_restart_as_admin());
+    shown_.admin_text_.set(admin_line);
+    shown_.admin_restart_offered_.set(!admin && platform_.can_restart_as_admin());
     if (disk) {
-        state_.disk_text.set(
+        shown_.disk_text_.set(
             state_.text("disk_status", {{"free", format_bytes(disk->free)}, {"total", format_bytes(disk->total)}}));
     }
     if (memory) {
-        state_.memory_text.set(state_.text("ram_status", {{"used", format_bytes(memory->used)},
+        shown_.memory_text_.set(state_.text("ram_status", {{"used", format_bytes(memory->used)},
                                                           {"total", format_bytes(memory->total)},
                                                           {"load", memory->load}}));
     }

@@ -20,7 +20,9 @@ public:
     void stop();
 
 private:
-    AppState& state_;
+    const AppState& state_;
+    // The status lines: this class is their only writer.
+    MachineView& shown_;
     const platform::Platform& platform_;
     QTimer timer_;
     const int interval_ms_;

@@ -179,34 +179,34 @@ void AppTests::start_up()
     QCOMPARE(app.window().minimumSize(), QSize(1020, 640));
     QVERIFY(!app.window().windowIcon().isNull());
     QCOMPARE(QString::fromStdString(app.state().language->code()), code);
-    QTEST(app.state().language_choice.get(), "choice");
+    QTEST(language_display_name(app.state().settings.language_choice().get()), "choice");
 
-    QCOMPARE(app.state().status_text.get(), QString::fromStdString(i18n::translate(lang, "ready")));
-    QCOMPARE(app.state().summary_text.get(), QString::fromStdString(i18n::translate(lang, "no_scan")));
-    QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("In attesa"));
-    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 0"));
-    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA --"));
-    QVERIFY(app.state().current_report->empty());
-    QVERIFY(!app.state().run_active.get());
+    QCOMPARE(app.state().run.status_text().get(), QString::fromStdString(i18n::translate(lang, "ready")));
+    QCOMPARE(app.state().run.summary_text().get(), QString::fromStdString(i18n::translate(lang, "no_scan")));
+    QCOMPARE(app.state().run.progress_text().get(), QStringLiteral("0%"));
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("In attesa"));
+    QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("0 / 0"));
+    QCOMPARE(app.state().run.progress_eta_text().get(), QStringLiteral("ETA --"));
+    QVERIFY(app.state().run.current_report().empty());
+    QVERIFY(!app.state().run.run_active().get());
 
     // The machine status is there before the window is first shown. The
     // fake's figures were set before construction, admin only after: the
     // first refresh read the figures, the admin line follows the next one.
     QVERIFY(!app.window().isVisible());
-    QCOMPARE(app.state().disk_text.get(),
+    QCOMPARE(app.state().machine.disk_text().get(),
              QString::fromStdString(i18n::translate(lang, "disk_status",
                                                     {{"free", format_bytes(750ULL << 30)},
                                                      {"total", format_bytes(1000ULL << 30)}})));
-    QCOMPARE(app.state().memory_text.get(),
+    QCOMPARE(app.state().machine.memory_text().get(),
              QString::fromStdString(i18n::translate(
                  lang, "ram_status",
                  {{"used", format_bytes(6ULL << 30)}, {"total", format_bytes(16ULL << 30)}, {"load", 37}})));
-    QCOMPARE(app.state().admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_off")));
+    QCOMPARE(app.state().machine.admin_text().get(), QString::fromStdString(i18n::translate(lang, "admin_off")));
     rig.platform.disk_free = 1ULL << 30;
     app.status().update_system_status();
-    QCOMPARE(app.state().admin_text.get(), QString::fromStdString(i18n::translate(lang, "admin_on")));
-    QVERIFY(app.state().disk_text.get().contains(QString::fromStdString(format_bytes(1ULL << 30))));
+    QCOMPARE(app.state().machine.admin_text().get(), QString::fromStdString(i18n::translate(lang, "admin_on")));
+    QVERIFY(app.state().machine.disk_text().get().contains(QString::fromStdString(format_bytes(1ULL << 30))));
 
     // Keyed texts follow the language, the menu stays Italian.
     QCOMPARE(menu_labels(app.window().menuBar()),
@@ -274,18 +274,18 @@ void AppTests::status_refresh_timer()
     QCOMPARE(at_start, 1);
     rig.platform.admin = true;
     rig.platform.disk_fails = true;
-    const QString disk_line = app.state().disk_text.get();
+    const QString disk_line = app.state().machine.disk_text().get();
     // Nothing is read again until the period has passed (which a busy
     // machine may already have let pass).
     QCoreApplication::processEvents();
     if (since_start.elapsed() < AppRig::METRICS_MS)
         QCOMPARE(rig.platform.disk_queries.load(), at_start);
     // A failed disk query keeps the last line; the refresh goes on.
-    SOVEX_TRY_COMPARE(app.state().admin_text.get(), it("admin_on"));
-    QCOMPARE(app.state().disk_text.get(), disk_line);
+    SOVEX_TRY_COMPARE(app.state().machine.admin_text().get(), it("admin_on"));
+    QCOMPARE(app.state().machine.disk_text().get(), disk_line);
     rig.platform.disk_fails = false;
     rig.platform.disk_free = 3ULL << 30;
-    SOVEX_TRY_VERIFY(app.state().disk_text.get().contains(QStringLiteral("3.0 GB")));
+    SOVEX_TRY_VERIFY(app.state().machine.disk_text().get().contains(QStringLiteral("3.0 GB")));
 }
 
 void AppTests::scan_flow()
@@ -295,31 +295,31 @@ void AppTests::scan_flow()
     SovexApp& app = *rig.app;
 
     app.runs().run_scan();
-    QVERIFY(app.state().run_active.get());
-    QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
-    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 100"));
-    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA --"));
-    QCOMPARE(app.state().status_text.get(), it("scan_running"));
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Preparazione analisi"));
+    QVERIFY(app.state().run.run_active().get());
+    QCOMPARE(app.state().run.progress_text().get(), QStringLiteral("0%"));
+    QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("0 / 100"));
+    QCOMPARE(app.state().run.progress_eta_text().get(), QStringLiteral("ETA --"));
+    QCOMPARE(app.state().run.status_text().get(), it("scan_running"));
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("Preparazione analisi"));
 
     QVERIFY(rig.wait_idle());
     QVERIFY(rig.dialogs.questions.isEmpty());
     QCOMPARE(existing(files), int(files.size()));  // a scan deletes nothing
 
-    const auto report = app.state().current_report->load();
+    const auto report = app.state().run.current_report().load();
     QVERIFY(std::holds_alternative<ScanReport>(*report));
     const ScanReport& scan = std::get<ScanReport>(*report);
     QCOMPARE(scan.total_files, std::uint64_t(files.size()));
     QCOMPARE(scan.total_size, std::uint64_t(3 * 150));
 
-    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().run.summary_text().get().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "scan_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "scan_summary_2", {{"count", 6}})));
     QVERIFY(lines[2].startsWith(it("scan_summary_3", {{"steps", ""}})));
     QVERIFY(lines[3].startsWith(QStringLiteral("Moduli: ")));
     // Every target in the list under it, the largest first, those that hold nothing last.
-    const std::vector<ScanBreakdownEntry>& listed = app.state().summary_targets.get();
+    const std::vector<ScanBreakdownEntry>& listed = app.state().run.summary_targets().get();
     QCOMPARE(listed.size(), scan.breakdown.size());
     QVERIFY(std::is_sorted(listed.begin(), listed.end(),
                            [](const auto& a, const auto& b) { return a.bytes > b.bytes; }));
@@ -332,12 +332,12 @@ void AppTests::scan_flow()
     QVERIFY(rows.contains(QString::fromStdString(i18n::translate("it", "target_percent_temp"))
                           + QStringLiteral(": 3 file, 150.0 B")));
 
-    QCOMPARE(app.state().progress_text.get(), QStringLiteral("100%"));
-    QCOMPARE(app.state().progress_value.get(), 100);
-    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
-    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
-    QCOMPARE(app.state().status_text.get(), it("scan_done"));
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Analisi completata"));
+    QCOMPARE(app.state().run.progress_text().get(), QStringLiteral("100%"));
+    QCOMPARE(app.state().run.progress_value().get(), 100);
+    QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("100 / 100"));
+    QCOMPARE(app.state().run.progress_eta_text().get(), QStringLiteral("ETA 00:00"));
+    QCOMPARE(app.state().run.status_text().get(), it("scan_done"));
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("Analisi completata"));
 
     SOVEX_TRY_VERIFY(app.window().log_widget()->toPlainText().contains(it("log_scan_started")));
 }
@@ -362,30 +362,34 @@ void AppTests::clean_flow()
     rig.dialogs.answers.assign(answers.begin(), answers.end());
     SovexApp& app = *rig.app;
     const int queries_before = rig.platform.disk_queries;
+    QSignalSpy succeeded(&app.runs(), &RunController::clean_succeeded);
+    QSignalSpy ended(&app.runs(), &RunController::clean_ended);
 
     app.runs().run_clean();
     if (!cleans) {
-        QVERIFY(!app.state().run_active.get());
+        QVERIFY(!app.state().run.run_active().get());
         QCOMPARE(rig.dialogs.questions, QStringList {full_clean_question()});
-        QVERIFY(!app.state().progress_started_at.has_value());
-        QCOMPARE(app.state().status_text.get(), it("ready"));
-        QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("0 / 0"));
+        QVERIFY(!app.state().run.progress_started_at().has_value());
+        QCOMPARE(app.state().run.status_text().get(), it("ready"));
+        QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("0 / 0"));
         QVERIFY(app.idle());  // no worker was started
         QCOMPARE(existing(files), int(files.size()));
+        QCOMPARE(succeeded.count(), 0);
+        QCOMPARE(ended.count(), 0);
         return;
     }
-    QVERIFY(app.state().run_active.get());
-    QVERIFY(app.state().progress_started_at.has_value());
+    QVERIFY(app.state().run.run_active().get());
+    QVERIFY(app.state().run.progress_started_at().has_value());
     QVERIFY(rig.wait_idle());
 
     QCOMPARE(existing(files), 0);
     QCOMPARE(rig.platform.recycle_calls.load(), 1);  // all seven sections, the fake bin included
     QCOMPARE(rig.dialogs.questions, QStringList({full_clean_question(), it("support_prompt")}));
-    const auto report = app.state().current_report->load();
+    const auto report = app.state().run.current_report().load();
     QVERIFY(std::holds_alternative<CleanReport>(*report));
     QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(6));
 
-    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().run.summary_text().get().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QString::fromStdString(i18n::translate("it", "clean_summary_1", {{"size", "450.0 B"}})));
     QCOMPARE(lines[1], QString::fromStdString(i18n::translate("it", "clean_summary_2", {{"count", 6}})));
@@ -394,11 +398,13 @@ void AppTests::clean_flow()
     QCOMPARE(lines[5], QStringLiteral("Moduli eseguiti: Pulizia Windows, Pulizia browser, Pulizia applicazioni, "
                                       "Tracce privacy, Cestino, Cache DNS, Clipboard"));
 
-    QCOMPARE(app.state().progress_text.get(), QStringLiteral("100%"));
-    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
-    QCOMPARE(app.state().status_text.get(), it("cleanup_done"));
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("Pulizia completata"));
+    QCOMPARE(app.state().run.progress_text().get(), QStringLiteral("100%"));
+    QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("100 / 100"));
+    QCOMPARE(app.state().run.status_text().get(), it("cleanup_done"));
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("Pulizia completata"));
     QVERIFY(rig.platform.disk_queries > queries_before);  // the status refresh after the run
+    QCOMPARE(succeeded.count(), 1);
+    QCOMPARE(ended.count(), 1);
 
     const std::vector<std::string> expected_urls
         = opens_support ? std::vector<std::string> {std::string(SUPPORT_URL)} : std::vector<std::string> {};
@@ -417,8 +423,8 @@ void AppTests::clean_progress_in_order_to_the_end()
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
     QStringList counters;
-    connect(&app.state().progress_counter_text, &BoundSignal::changed, this,
-            [&] { counters << app.state().progress_counter_text.get(); });
+    connect(&app.state().run.progress_counter_text(), &BoundSignal::changed, this,
+            [&] { counters << app.state().run.progress_counter_text().get(); });
 
     app.runs().run_clean();
     QVERIFY(rig.wait_idle());
@@ -448,10 +454,10 @@ void AppTests::busy_ignores_second_start()
     SovexApp& app = *rig.app;
 
     app.runs().run_clean();
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);
-    const auto started = app.state().progress_started_at;
-    const QString summary = app.state().summary_text.get();
+    const auto started = app.state().run.progress_started_at();
+    const QString summary = app.state().run.summary_text().get();
 
     // Neither a clean nor a scan starts, and no question is asked.
     app.runs().run_clean();
@@ -459,17 +465,17 @@ void AppTests::busy_ignores_second_start()
     app.runs().run_scan_for_sections({Section::privacy});
     app.runs().run_clean_for_sections({Section::clipboard});
     QCOMPARE(rig.dialogs.questions.size(), 1);
-    QCOMPARE(app.state().progress_started_at, started);
+    QCOMPARE(app.state().run.progress_started_at(), started);
     QVERIFY(!app.idle());
 
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
-    QVERIFY(app.state().summary_text.get() != summary);
+    QVERIFY(app.state().run.summary_text().get() != summary);
     QCOMPARE(rig.platform.recycle_calls.load(), 1);
 
     // Idle again: the next start is honoured.
     app.runs().run_scan();
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     QVERIFY(rig.wait_idle());
 }
 
@@ -488,44 +494,49 @@ void AppTests::failed_run()
     SovexApp& app = *rig.app;
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    const auto kept = app.state().current_report->load();
-    const QString summary = app.state().summary_text.get();
+    const auto kept = app.state().run.current_report().load();
+    const QString summary = app.state().run.summary_text().get();
 
     // A browser folder that exists but cannot be listed: the engine throws
     // before a file goes.
     const std::filesystem::path blocker = rig.sandbox.write_file("local/Google/Chrome/User Data", "not a folder");
     rig.dialogs.answers = {true, true};
     const int queries_before = rig.platform.disk_queries;
+    QSignalSpy succeeded(&app.runs(), &RunController::clean_succeeded);
+    QSignalSpy ended(&app.runs(), &RunController::clean_ended);
     if (clean)
         app.runs().run_clean();
     else
         app.runs().run_scan();
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     QVERIFY(rig.wait_idle());
 
     // The run ends saying why, in the strip, the status bar and the log;
     // the previous report and its summary stay.
-    QVERIFY(!app.state().run_active.get());
-    QCOMPARE(app.state().current_report->load(), kept);
-    QCOMPARE(app.state().summary_text.get(), summary);
+    QVERIFY(!app.state().run.run_active().get());
+    QCOMPARE(app.state().run.current_report().load(), kept);
+    QCOMPARE(app.state().run.summary_text().get(), summary);
     QVERIFY(rig.dialogs.errors.isEmpty());
-    const QString failure = app.state().status_text.get();
+    const QString failure = app.state().run.status_text().get();
     QVERIFY2(failure.startsWith(it("run_failed", {{"error", ""}})), qPrintable(failure));
-    QCOMPARE(app.state().progress_detail_text.get(), failure);
-    SOVEX_TRY_VERIFY(!app.state().activity_log.empty() && app.state().activity_log.back().ends_with(failure.toStdString()));
+    QCOMPARE(app.state().run.progress_detail_text().get(), failure);
+    SOVEX_TRY_VERIFY(!app.log().history().empty() && app.log().history().back().ends_with(failure.toStdString()));
+    // A failed clean still ends, without success; a scan is no clean.
+    QCOMPARE(succeeded.count(), 0);
+    QCOMPARE(ended.count(), clean ? 1 : 0);
     if (clean) {
         QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer
         QVERIFY(rig.platform.disk_queries >= queries_before + 1);  // the status refresh
         QCOMPARE(existing(files), int(files.size()));
     } else {
-        QCOMPARE(app.state().progress_text.get(), QStringLiteral("0%"));
+        QCOMPARE(app.state().run.progress_text().get(), QStringLiteral("0%"));
     }
     std::filesystem::remove(blocker);
 
     // The next run works normally.
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    QVERIFY(app.state().current_report->load() != kept);
+    QVERIFY(app.state().run.current_report().load() != kept);
 }
 
 void AppTests::support_page_failure()
@@ -537,8 +548,8 @@ void AppTests::support_page_failure()
     QCOMPARE(rig.dialogs.errors,
              QStringList {QString::fromStdString(i18n::translate("it", "open_error", {{"error", "no browser"}}))});
     app.log().process_log_queue();
-    QCOMPARE(app.state().activity_log.size(), std::size_t(1));
-    QVERIFY(app.state().activity_log.back().ends_with("] Apertura supporto Quendal: " + std::string(SUPPORT_URL)));
+    QCOMPARE(app.log().history().size(), std::size_t(1));
+    QVERIFY(app.log().history().back().ends_with("] Apertura supporto Quendal: " + std::string(SUPPORT_URL)));
 }
 
 void AppTests::empty_detail_keeps_previous()
@@ -547,13 +558,13 @@ void AppTests::empty_detail_keeps_previous()
     SovexApp& app = *rig.app;
     app.runs().update_progress(1, 4, QStringLiteral("one"), QStringLiteral("first detail"));
     app.runs().update_progress(2, 4, QStringLiteral("two"), QString());
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("first detail"));
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("first detail"));
     app.runs().update_progress(3, 4, QStringLiteral("three"));
-    QCOMPARE(app.state().progress_detail_text.get(), QStringLiteral("first detail"));
-    QCOMPARE(app.state().status_text.get(), QStringLiteral("three"));
-    QCOMPARE(app.state().progress_value.get(), 75);
+    QCOMPARE(app.state().run.progress_detail_text().get(), QStringLiteral("first detail"));
+    QCOMPARE(app.state().run.status_text().get(), QStringLiteral("three"));
+    QCOMPARE(app.state().run.progress_value().get(), 75);
     // No run start known: the time left is counted from nothing.
-    QCOMPARE(app.state().progress_eta_text.get(), QStringLiteral("ETA 00:00"));
+    QCOMPARE(app.state().run.progress_eta_text().get(), QStringLiteral("ETA 00:00"));
 }
 
 // More lines than the view keeps, a frame's worth at a time: the history
@@ -568,15 +579,15 @@ void AppTests::log_pump_and_history()
     for (int i = 1; i <= count; ++i) {
         app.log().enqueue_log("line " + std::to_string(i));
         if (i == 1)
-            QVERIFY(app.state().activity_log.empty());  // nothing moves before the pump runs
+            QVERIFY(app.log().history().empty());  // nothing moves before the pump runs
         if (i % batch == 0)
             app.log().process_log_queue();
     }
 
-    QCOMPARE(app.state().activity_log.size(), std::size_t(400));
+    QCOMPARE(app.log().history().size(), std::size_t(400));
     for (std::size_t i = 0; i < 400; ++i)
-        QVERIFY(app.state().activity_log[i].ends_with("] line " + std::to_string(count - 399 + int(i))));
-    QVERIFY(app.state().activity_log.front().starts_with("["));
+        QVERIFY(app.log().history()[i].ends_with("] line " + std::to_string(count - 399 + int(i))));
+    QVERIFY(app.log().history().front().starts_with("["));
     const QTextDocument& shown = *app.window().log_widget()->document();
     QCOMPARE(shown.blockCount(), LogView::MAX_LINES);
     QVERIFY(shown.firstBlock().text().endsWith(QStringLiteral("] line %1").arg(2 * batch + 1)));
@@ -585,7 +596,7 @@ void AppTests::log_pump_and_history()
 
     // The next line wakes the pump by itself.
     app.log().enqueue_log("late line");
-    SOVEX_TRY_VERIFY(app.state().activity_log.back().ends_with("] late line"));
+    SOVEX_TRY_VERIFY(app.log().history().back().ends_with("] late line"));
     QVERIFY(shown.lastBlock().text().endsWith(QStringLiteral("] late line")));
 }
 
@@ -593,11 +604,11 @@ void AppTests::section_selection()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
-    app.state().sections.set_all(false);
-    QCOMPARE(app.state().sections.selected(), SectionSet {});
-    app.state().sections.flag(Section::privacy).set(true);
-    QCOMPARE(app.state().sections.selected(), SectionSet {Section::privacy});
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet(ALL_SECTIONS));
+    app.state().settings.sections.set_all(false);
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet {});
+    app.state().settings.sections.set(Section::privacy, true);
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet {Section::privacy});
 }
 
 void AppTests::wheel_scrolls_body_data()
@@ -633,7 +644,7 @@ void AppTests::wheel_scrolls_body()
     QStringList tall;
     for (int i = 0; i < 120; ++i)
         tall << QStringLiteral("row %1").arg(i);
-    app.state().summary_text.set(tall.join(QLatin1Char('\n')));
+    app.runs().show_report(Report {}, tall.join(QLatin1Char('\n')));
     app.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
     QScrollArea* body = app.window().body_scroll();
@@ -787,6 +798,8 @@ void AppTests::stop_mid_clean()
     auto* stop = app.window().findChild<QPushButton*>(QStringLiteral("stop_button"));
     QVERIFY(stop);
     SOVEX_TRY_VERIFY(!stop->isEnabled());
+    QSignalSpy succeeded(&app.runs(), &RunController::clean_succeeded);
+    QSignalSpy ended(&app.runs(), &RunController::clean_ended);
 
     app.runs().run_clean();
     if (escape) {
@@ -798,7 +811,7 @@ void AppTests::stop_mid_clean()
     }
     QVERIFY(rig.wait_idle());
 
-    const auto report = app.state().current_report->load();
+    const auto report = app.state().run.current_report().load();
     QVERIFY(std::holds_alternative<CleanReport>(*report));
     const auto& clean = std::get<CleanReport>(*report);
     QVERIFY(clean.stopped);
@@ -807,9 +820,11 @@ void AppTests::stop_mid_clean()
     QCOMPARE(rig.platform.recycle_calls.load(), 0);
     QVERIFY(rig.platform.commands().empty());
     QCOMPARE(rig.dialogs.questions.size(), 1);  // no support offer after a stop
-    QCOMPARE(app.state().status_text.get(), it("run_stopped"));
-    QVERIFY(app.state().summary_text.get().endsWith(it("run_stopped")));
-    QVERIFY(app.state().progress_text.get() != QStringLiteral("100%"));
+    QCOMPARE(succeeded.count(), 0);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(app.state().run.status_text().get(), it("run_stopped"));
+    QVERIFY(app.state().run.summary_text().get().endsWith(it("run_stopped")));
+    QVERIFY(app.state().run.progress_text().get() != QStringLiteral("100%"));
     SOVEX_TRY_VERIFY(!stop->isEnabled());
 }
 
@@ -832,10 +847,10 @@ void AppTests::qt_texts_follow_the_language()
         return text;
     };
     QCOMPARE(yes_button_text(), QStringLiteral("&Ja"));
-    app.state().language_choice.set(QStringLiteral("English"));
+    app.state().settings.choose_language("en");
     app.apply_language();
     QCOMPARE(yes_button_text(), QStringLiteral("&Yes"));
-    app.state().language_choice.set(QStringLiteral("Francais"));
+    app.state().settings.choose_language("fr");
     app.apply_language();
     QCOMPARE(yes_button_text(), QStringLiteral("&Oui"));
 }
@@ -851,20 +866,20 @@ void AppTests::what_a_run_left_alone()
     SovexApp& app = *rig.app;
     app.runs().run_scan_for_sections({Section::windows_core, Section::browser_data});
     QVERIFY(rig.wait_idle());
-    const auto& scan = std::get<ScanReport>(*app.state().current_report->load());
+    const auto& scan = std::get<ScanReport>(*app.state().run.current_report().load());
     QCOMPARE(scan.total_files, 0u);  // every file was written a moment ago
     QCOMPARE(scan.min_age_hours, 24u);
     QCOMPARE(scan.browsers_left_out, std::vector<std::string> {"Chrome"});
-    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().run.summary_text().get().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(it("summary_age", {{"hours", 24}})));
     QVERIFY(lines.contains(it("summary_browser_open", {{"browser", "Chrome"}})));
 
     // Off again in the settings window's value: the next run counts them.
-    app.state().min_age_hours.set(0);
+    app.state().settings.set_min_age_hours(0);
     app.runs().run_scan_for_sections({Section::windows_core});
     QVERIFY(rig.wait_idle());
-    QCOMPARE(std::get<ScanReport>(*app.state().current_report->load()).total_files, std::uint64_t(files.size()));
-    QVERIFY(!app.state().summary_text.get().contains(it("summary_age", {{"hours", 24}})));
+    QCOMPARE(std::get<ScanReport>(*app.state().run.current_report().load()).total_files, std::uint64_t(files.size()));
+    QVERIFY(!app.state().run.summary_text().get().contains(it("summary_age", {{"hours", 24}})));
 }
 void AppTests::restart_as_admin_data()
 {
@@ -894,7 +909,7 @@ void AppTests::restart_as_admin()
     SovexApp& app = *rig.app;
     app.window().show();
     const bool shown = offered && !admin;
-    SOVEX_TRY_COMPARE(app.state().admin_restart_offered.get(), shown);
+    SOVEX_TRY_COMPARE(app.state().machine.admin_restart_offered().get(), shown);
     QPushButton* restart = nullptr;
     for (auto* button : app.window().findChildren<QPushButton*>()) {
         if (button->text() == it("restart_admin"))
@@ -951,10 +966,10 @@ void AppTests::unusable_settings()
         app.runs().run_clean_for_sections({Section::windows_core});
         QCOMPARE(rig.dialogs.questions, QStringList({question, question, question, question}));
         QVERIFY(app.idle());
-        QVERIFY(app.state().current_report->empty());
+        QVERIFY(app.state().run.current_report().empty());
         // Changes hold for this session only, and the user is told so.
-        app.state().min_age_hours.set(72);
-        app.state().language_choice.set(QStringLiteral("English"));
+        app.state().settings.set_min_age_hours(72);
+        app.state().settings.choose_language("en");
         app.apply_language();
         QCOMPARE(rig.dialogs.infos,
                  QStringList {QString::fromStdString(i18n::translate("en", "settings_session_only"))});
@@ -973,15 +988,15 @@ void AppTests::unusable_settings()
                                            lang, "settings_reset_done", {{"path", platform::path_to_utf8(aside)}})));
     QCOMPARE(sovex::test::read_file(aside), bytes);
     QVERIFY(!std::filesystem::exists(path));
-    QCOMPARE(app.state().min_age_hours.get(), 0);
-    QVERIFY(app.state().keep.get().empty());
+    QCOMPARE(app.state().settings.min_age_hours().get(), 0);
+    QVERIFY(app.state().settings.keep().get().empty());
 
     // The defaults hold: a clean runs, and a change is saved again.
     rig.dialogs.answers = {true, false};
     app.runs().run_clean();
     QVERIFY(rig.wait_idle());
     QCOMPARE(existing(files), 0);
-    app.state().min_age_hours.set(24);
+    app.state().settings.set_min_age_hours(24);
     QCOMPARE(load_config(path).value("min_age_hours", 0), 24);
     QVERIFY(rig.dialogs.errors.isEmpty());
 }
@@ -1030,13 +1045,13 @@ void AppTests::free_space_unknown_keeps_the_clean()
     app.runs().run_clean_for_sections({Section::windows_core});
     QVERIFY(rig.wait_idle());
     QCOMPARE(existing(files), 0);
-    const auto report = app.state().current_report->load();
+    const auto report = app.state().run.current_report().load();
     QVERIFY(report && std::holds_alternative<CleanReport>(*report));
     QVERIFY(!std::get<CleanReport>(*report).free_space);
     QCOMPARE(std::get<CleanReport>(*report).removed_files, std::uint64_t(files.size()));
-    const QStringList lines = app.state().summary_text.get().split(QLatin1Char('\n'));
+    const QStringList lines = app.state().run.summary_text().get().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(it("clean_summary_free_unknown")));
-    QCOMPARE(app.state().status_text.get(), it("cleanup_done"));
+    QCOMPARE(app.state().run.status_text().get(), it("cleanup_done"));
 }
 
 #include "app_tests.moc"

@@ -154,9 +154,8 @@ void FitTests::every_text_fits()
     SovexApp& app = *rig.app;
     // The restart as administrator is offered: its button must fit too.
     rig.platform.restart_offered = true;
-    QVERIFY(::sovex::test::wait_until([&] { return app.state().admin_restart_offered.get(); }));
-    app.state().language_choice.set(
-        QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[std::size_t(language)].display_name)));
+    QVERIFY(::sovex::test::wait_until([&] { return app.state().machine.admin_restart_offered().get(); }));
+    app.state().settings.choose_language(std::string(i18n::LANGUAGE_OPTIONS[std::size_t(language)].code));
     app.apply_language();
     app.window().show();
     // After a scan, with the summary, its target list and chart filled, and

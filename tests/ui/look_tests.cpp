@@ -226,7 +226,7 @@ void LookTests::disabled_controls_look_and_do_nothing()
     }
     QVERIFY(!app.windows().window(SecondaryKind::tools));
     QVERIFY(!app.windows().window(SecondaryKind::review));
-    QVERIFY(!app.state().run_active.get());
+    QVERIFY(!app.state().run.run_active().get());
 
     for (const char* entry : {"Dettagli analisi", "Strumenti Windows"}) {
         QAction* action = menu_entry(app, QString::fromLatin1(entry));
@@ -279,8 +279,8 @@ void LookTests::log_ends_on_its_last_line()
     SOVEX_TRY_VERIFY(on_last_line(view));
 
     const QString shown = view->toPlainText();
-    QVERIFY(app.state().activity_log.size() < 603);
-    app.state().language_choice.set(QStringLiteral("Deutsch"));
+    QVERIFY(app.log().history().size() < 603);
+    app.state().settings.choose_language("de");
     app.apply_language();
     QPlainTextEdit* rebuilt = app.window().log_widget();
     QVERIFY(rebuilt && rebuilt != view);
@@ -313,8 +313,8 @@ void LookTests::cleanmgr_on_the_system_drive()
     button_named(tools, QStringLiteral("Cleanmgr"))->click();
     QCOMPARE(rig.platform.commands(), std::vector<std::string> {command.toStdString()});
     app.log().process_log_queue();
-    QVERIFY(!app.state().activity_log.empty());
-    QVERIFY(app.state().activity_log.back().ends_with("] Cleanmgr: " + command.toStdString()));
+    QVERIFY(!app.log().history().empty());
+    QVERIFY(app.log().history().back().ends_with("] Cleanmgr: " + command.toStdString()));
 }
 
 QTEST_MAIN(LookTests)

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 
 #if defined(Q_OS_UNIX)
@@ -71,9 +72,10 @@ QStringList qlines(const std::vector<std::string>& lines)
 
 void set_history(SovexApp& app, const QStringList& lines)
 {
-    app.state().activity_log.clear();
+    std::deque<std::string> history;
     for (const QString& line : lines)
-        app.state().activity_log.push_back(line.toStdString());
+        history.push_back(line.toStdString());
+    app.log().restore_history(std::move(history));
 }
 
 // Header, key lines and the log, for rows whose point is the key lines.
@@ -297,7 +299,7 @@ void ReportExportTests::report_lines()
     SovexApp& app = *rig.app;
     app.state().language->set(lang.toStdString());
     if (!std::holds_alternative<std::monostate>(report.report))
-        app.state().current_report->store(report.report);
+        app.runs().show_report(report.report, {});
     set_history(app, history);
 
     QTEST(qlines(app.exporter().report_lines()), "expected");
@@ -335,14 +337,18 @@ void ReportExportTests::txt_bytes()
     AppRig rig;
     SovexApp& app = *rig.app;
     if (!std::holds_alternative<std::monostate>(report.report))
-        app.state().current_report->store(report.report);
+        app.runs().show_report(report.report, {});
     set_history(app, {"[10:00:00] uno\ndue", QString::fromUtf8("[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80"),
                       "[10:00:02] " + QString(140, QLatin1Char('w'))});
     const QString path = file_in(rig.sandbox, "report.txt");
     if (!existing.isEmpty())
         rig.sandbox.write_file("out/report.txt", existing.toStdString());
     rig.dialogs.save_path = path;
-    rig.dialogs.while_saving = [&app] { app.state().activity_log.push_back("[10:00:03] during the dialog"); };
+    rig.dialogs.while_saving = [&app] {
+        std::deque<std::string> history = app.log().history();
+        history.push_back("[10:00:03] during the dialog");
+        app.log().restore_history(std::move(history));
+    };
 
     app.exporter().export_txt();
 
@@ -412,7 +418,7 @@ void ReportExportTests::pdf_keeps_long_lines_whole()
         scan.total_files += 3;
         scan.total_size += 600;
     }
-    app.state().current_report->store(scan);
+    app.runs().show_report(scan, {});
     QString long_line = QStringLiteral("[10:00:00]");
     while (long_line.size() < 400)
         long_line += QStringLiteral(" parola%1").arg(long_line.size());
@@ -466,7 +472,7 @@ void ReportExportTests::pdf_pages()
     const QString long_line = "[10:01:00] " + QString(20, QChar(0xE8)) + QString(60, QLatin1Char('i'));
     if (history >= 0) {
         log << long_line;
-        app.state().current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
+        app.runs().show_report(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750}, {});
     }
     set_history(app, log);
     const QString path = file_in(rig.sandbox, "report.pdf");
@@ -569,9 +575,9 @@ void ReportExportTests::failed_write_keeps_file()
         QSKIP("this build leaves the PDF writer out");
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.state().current_report->store(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750});
-    for (int i = 0; i < 50; ++i)
-        app.state().activity_log.push_back("[10:00:00] some activity to make the report longer than the limit");
+    app.runs().show_report(ScanReport {600, 3, {{"Chrome Cache", 3, 600}}, {"Pulizia browser"}, false, 750}, {});
+    app.log().restore_history(
+        std::deque<std::string>(50, "[10:00:00] some activity to make the report longer than the limit"));
 
     // Too long a name leaves no room for the temporary file's suffix.
     const std::string name = halfway ? "report" : std::string(250, 'r');
@@ -627,7 +633,7 @@ void ReportExportTests::refusals()
     }
     SovexApp& app = *rig.app;
     app.state().language->set("es");
-    app.state().current_report->store(CleanReport {});
+    app.runs().show_report(CleanReport {}, {});
     // Cancelled, unless the export wrongly asks at all.
     if (writer_missing)
         rig.dialogs.save_path = file_in(rig.sandbox, "report.pdf");
@@ -658,19 +664,19 @@ void ReportExportTests::menu_and_buttons_during_a_run()
 
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    SOVEX_TRY_VERIFY(!app.state().activity_log.empty());
+    SOVEX_TRY_VERIFY(!app.log().history().empty());
 
     // A clean held at the Recycle Bin: the exports hold the scan meanwhile.
     rig.dialogs.answers = {true, false};
     rig.platform.hold_recycle = true;
     app.runs().run_clean();
     SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     rig.dialogs.save_path = file_in(rig.sandbox, "during.txt");
     menu_txt->trigger();
     rig.dialogs.save_path = file_in(rig.sandbox, "during.pdf");
     QTest::mouseClick(button_pdf, Qt::LeftButton);
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
     SOVEX_TRY_VERIFY(app.log().queue()->empty());  // the clean's lines are in the history

@@ -396,7 +396,7 @@ void ReviewTests::no_match_hint()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.state().scan_review.set(std::make_shared<const ScanReview>(make_review()));
+    app.runs().show_report(ScanReport {}, {}, std::make_shared<const ScanReview>(make_review()));
     ReviewWindow* window = open_review(app);
     QVERIFY(window && window->no_match_hint());
     QVERIFY(window->no_match_hint()->isHidden());
@@ -446,7 +446,7 @@ void ReviewTests::footer_follows_the_ticks()
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.state().scan_review.set(std::make_shared<const ScanReview>(make_review()));
+    app.runs().show_report(ScanReport {}, {}, std::make_shared<const ScanReview>(make_review()));
     ReviewWindow* window = open_review(app);
     QVERIFY(window && window->model());
     QCOMPARE(window->windowTitle(), it("review_title"));
@@ -529,7 +529,7 @@ void ReviewTests::clean_selected_removes_exactly_the_ticked()
         QVERIFY2(std::filesystem::exists(file) == stays, file.string().c_str());
     }
     QCOMPARE(rig.platform.recycle_calls.load(), 0);
-    const auto& report = std::get<CleanReport>(*app.state().current_report->load());
+    const auto& report = std::get<CleanReport>(*app.state().run.current_report().load());
     QCOMPARE(report.removed_files, std::uint64_t(files.size() - 3));
     QCOMPARE(report.changed_files, 1u);
     // The file left is listed with its reason, and the text export carries it
@@ -544,8 +544,8 @@ void ReviewTests::clean_selected_removes_exactly_the_ticked()
     const auto entry = at("  " + it_text("left_reason_changed", {}) + ": " + report.left_files.front().path);
     QVERIFY(heading < entry && entry < at(it_text("activity_log", {})));
     QVERIFY(std::find(lines.begin(), lines.end(), "left_files_listed: 1") != lines.end());
-    QVERIFY(app.state().summary_text.get().contains(it("clean_summary_changed", {{"count", 1}})));
-    QVERIFY(!app.state().review_ready.get());
+    QVERIFY(app.state().run.summary_text().get().contains(it("clean_summary_changed", {{"count", 1}})));
+    QVERIFY(!app.state().run.review_ready().get());
     QVERIFY(!app.windows().window(SecondaryKind::review));
 }
 

@@ -100,8 +100,8 @@ void main_window_and_scan(Shooter& shooter)
     rig.dialogs.save_path = shooter.folder() + QStringLiteral("/report-scan.pdf");
     app.exporter().export_pdf();
     // The settings window with an age and a keep list filled in.
-    app.state().min_age_hours.set(24);
-    app.state().keep.set({platform::path_to_utf8(rig.sandbox.path("home/Documenti")), "*.docx", "~$*"});
+    app.state().settings.set_min_age_hours(24);
+    app.state().settings.set_keep({platform::path_to_utf8(rig.sandbox.path("home/Documenti")), "*.docx", "~$*"});
     for (const auto& [name, kind] : WINDOWS) {
         app.windows().open(kind);
         shooter.shoot(app.windows().window(kind), QString::fromLatin1(name) + QStringLiteral("_it"));
@@ -118,7 +118,7 @@ void in_language(Shooter& shooter, const char* code, int option)
     AppRig rig;
     SovexApp& app = *rig.app;
     app.window().show();
-    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.state().settings.choose_language(std::string(i18n::LANGUAGE_OPTIONS[option].code));
     app.apply_language();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
@@ -149,14 +149,14 @@ void clean_question(Shooter& shooter, const char* code, int option)
 {
     AppRig rig;
     SovexApp& app = *rig.app;
-    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.state().settings.choose_language(std::string(i18n::LANGUAGE_OPTIONS[option].code));
     app.apply_language();
     shoot_clean_question(shooter, app, QStringLiteral("clean_question_") + QLatin1StringView(code));
 }
 
 void set_language(SovexApp& app, int option)
 {
-    app.state().language_choice.set(QString::fromStdString(std::string(i18n::LANGUAGE_OPTIONS[option].display_name)));
+    app.state().settings.choose_language(std::string(i18n::LANGUAGE_OPTIONS[option].code));
     app.apply_language();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -299,8 +299,7 @@ void files_left(Shooter& shooter)
     }
     clean.left_files_unlisted = 3;
     clean.files_handled = clean.removed_files + clean.skipped_files;
-    app.state().current_report->store(Report(clean));
-    app.state().summary_text.set(QStringLiteral("Pulizia completata: 120 file rimossi, 12 lasciati."));
+    app.runs().show_report(Report(clean), QStringLiteral("Pulizia completata: 120 file rimossi, 12 lasciati."));
     app.window().show();
     QTest::qWait(100);
     if (auto* button = app.window().findChild<QWidget*>(QStringLiteral("left_files_button")))
@@ -328,7 +327,7 @@ void windows_pictures(Shooter& shooter, const char* code)
     SovexApp& app = *rig.app;
     // As on Windows without administrator rights: the restart is offered.
     rig.platform.restart_offered = true;
-    QTest::qWaitFor([&app] { return app.state().admin_restart_offered.get(); });
+    QTest::qWaitFor([&app] { return app.state().machine.admin_restart_offered().get(); });
     const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
     shooter.shoot(&app.window(), QStringLiteral("win_main_before_scan") + suffix);
     app.runs().run_scan();

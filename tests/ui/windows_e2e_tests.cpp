@@ -45,7 +45,7 @@ struct RealRig {
     }
     bool logged(const QString& text) const
     {
-        for (const std::string& line : app->state().activity_log) {
+        for (const std::string& line : app->log().history()) {
             if (QString::fromStdString(line).contains(text))
                 return true;
         }
@@ -93,13 +93,13 @@ void WindowsEndToEndTests::machine_status_from_the_system()
     RealRig rig;
     const platform::Platform& system = platform::real_platform();
     const ui::AppState& state = rig.app->state();
-    QCOMPARE(state.admin_text.get(), state.text(system.is_admin() ? "admin_on" : "admin_off"));
+    QCOMPARE(state.machine.admin_text().get(), state.text(system.is_admin() ? "admin_on" : "admin_off"));
     const platform::DiskUsage disk = system.get_disk_usage();
     QVERIFY(disk.total > 0);
-    QVERIFY(state.disk_text.get().contains(QString::fromStdString(format_bytes(disk.total))));
+    QVERIFY(state.machine.disk_text().get().contains(QString::fromStdString(format_bytes(disk.total))));
     const platform::MemoryStatus memory = system.get_memory_status();
     QVERIFY(memory.total > 0);
-    QVERIFY(state.memory_text.get().contains(QString::fromStdString(format_bytes(memory.total))));
+    QVERIFY(state.machine.memory_text().get().contains(QString::fromStdString(format_bytes(memory.total))));
 }
 
 void WindowsEndToEndTests::full_clean_of_a_profile()

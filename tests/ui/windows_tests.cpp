@@ -144,7 +144,7 @@ std::vector<std::string> logged(SovexApp& app)
 {
     app.log().process_log_queue();
     std::vector<std::string> messages;
-    for (const std::string& line : app.state().activity_log)
+    for (const std::string& line : app.log().history())
         messages.push_back(line.substr(line.find("] ") + 2));
     return messages;
 }
@@ -343,10 +343,10 @@ void WindowsTests::custom_window_drives_selection()
         QVERIFY(!box->isChecked());
     boxes[3]->click();
     boxes[6]->click();
-    QCOMPARE(app.state().sections.selected(), (SectionSet {Section::privacy, Section::clipboard}));
-    app.state().sections.flag(Section::windows_core).set(true);
+    QCOMPARE(app.state().settings.sections.selected(), (SectionSet {Section::privacy, Section::clipboard}));
+    app.state().settings.sections.set(Section::windows_core, true);
     QVERIFY(boxes[0]->isChecked());
-    app.state().sections.flag(Section::windows_core).set(false);
+    app.state().settings.sections.set(Section::windows_core, false);
 
     // Closed, the selection still decides what the main scan button scans.
     window->close();
@@ -355,29 +355,29 @@ void WindowsTests::custom_window_drives_selection()
     QVERIFY(main_scan);
     main_scan->click();
     QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
+    QCOMPARE(section_labels_of(*app.state().run.current_report().load()), std::vector<std::string>({"Tracce privacy", "Clipboard"}));
 
     // Nothing ticked: neither button starts anything, and each says why.
     window = open(app, QStringLiteral("custom"));
     for (QCheckBox* box : window->findChildren<QCheckBox*>())
         QCOMPARE(box->isChecked(), box->text() == QStringLiteral("Tracce privacy")
                                        || box->text() == QStringLiteral("Clipboard"));
-    const auto kept = app.state().current_report->load();
+    const auto kept = app.state().run.current_report().load();
     click(window, QStringLiteral("Deseleziona tutto"));
     click(window, QStringLiteral("Analizza selezione"));
     click(window, QStringLiteral("Avvia selezione"));
     QVERIFY(app.idle());
-    QCOMPARE(app.state().current_report->load(), kept);
+    QCOMPARE(app.state().run.current_report().load(), kept);
     QVERIFY(rig.dialogs.questions.isEmpty());
     QCOMPARE(rig.dialogs.infos, QStringList(2, text_in("it", "no_section")));
 
     // "Avvia selezione" asks first; declined, nothing runs. The window stays.
     click(window, QStringLiteral("Seleziona tutto"));
-    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet(ALL_SECTIONS));
     click(window, QStringLiteral("Avvia selezione"));
     QCOMPARE(rig.dialogs.questions.size(), 1);
     QVERIFY(rig.dialogs.questions.front().endsWith(text_in("it", "clean_confirm")));
-    QVERIFY(!app.state().run_active.get());
+    QVERIFY(!app.state().run.run_active().get());
     QVERIFY(window->isVisible());
 }
 
@@ -386,20 +386,20 @@ void WindowsTests::cleanup_window_runs()
     AppRig rig;
     rig.dialogs.answers = {true, false};
     SovexApp& app = *rig.app;
-    app.state().sections.set_all(false);
-    app.state().sections.flag(Section::privacy).set(true);  // privacy
+    app.state().settings.sections.set_all(false);
+    app.state().settings.sections.set(Section::privacy, true);  // privacy
     QWidget* window = open(app, QStringLiteral("cleanup"));
 
     click(window, text_in("it", "analyze"));
     QVERIFY(rig.wait_idle());
-    QCOMPARE(section_labels_of(*app.state().current_report->load()), std::vector<std::string>({"Tracce privacy"}));
+    QCOMPARE(section_labels_of(*app.state().run.current_report().load()), std::vector<std::string>({"Tracce privacy"}));
 
     click(window, text_in("it", "start_cleanup"));
     QVERIFY(rig.wait_idle());
     QVERIFY(rig.dialogs.questions.first().contains(text_in("it", "confirm_recycle")));  // all seven sections
-    QVERIFY(std::holds_alternative<CleanReport>(*app.state().current_report->load()));
-    QCOMPARE(section_labels_of(*app.state().current_report->load()).size(), std::size_t(7));
-    QCOMPARE(app.state().sections.selected(), SectionSet {Section::privacy});
+    QVERIFY(std::holds_alternative<CleanReport>(*app.state().run.current_report().load()));
+    QCOMPARE(section_labels_of(*app.state().run.current_report().load()).size(), std::size_t(7));
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet {Section::privacy});
 }
 
 void WindowsTests::optimization_lines_are_live()
@@ -414,7 +414,7 @@ void WindowsTests::optimization_lines_are_live()
             lines << label->text();
         return lines;
     };
-    QVERIFY(shown().contains(app.state().disk_text.get()));
+    QVERIFY(shown().contains(app.state().machine.disk_text().get()));
     QVERIFY(shown().contains(text_in("it", "admin_off")));
 
     rig.platform.admin = true;
@@ -423,8 +423,8 @@ void WindowsTests::optimization_lines_are_live()
     app.status().update_system_status();
     const QStringList now = shown();
     QVERIFY(now.contains(text_in("it", "admin_on")));
-    QVERIFY(now.contains(app.state().disk_text.get()) && app.state().disk_text.get().contains(QStringLiteral("3.0 GB")));
-    QVERIFY(now.contains(app.state().memory_text.get()) && app.state().memory_text.get().contains(QStringLiteral("91")));
+    QVERIFY(now.contains(app.state().machine.disk_text().get()) && app.state().machine.disk_text().get().contains(QStringLiteral("3.0 GB")));
+    QVERIFY(now.contains(app.state().machine.memory_text().get()) && app.state().machine.memory_text().get().contains(QStringLiteral("91")));
 }
 
 void WindowsTests::tool_commands_data()
@@ -597,7 +597,7 @@ void WindowsTests::apply_language()
     QCOMPARE(list->currentText(), shown);
 
     list->setCurrentIndex(list->findText(choose));
-    QCOMPARE(app.state().language_choice.get(), choose);
+    QCOMPARE(language_display_name(app.state().settings.language_choice().get()), choose);
     const QPointer<QWidget> old_central = app.window().centralWidget();
     const QPointer<QMenuBar> old_menu = app.window().menuBar();
     app.log().enqueue_log("before the switch");
@@ -607,7 +607,7 @@ void WindowsTests::apply_language()
     // The settings file holds the code, every other entry as it was.
     QCOMPARE(QString::fromStdString(load_config(rig.config_path()).dump()), saved);
     QCOMPARE(app.state().language->code(), code);
-    QCOMPARE(app.state().settings_file.settings().dump(), saved.toStdString());
+    QCOMPARE(app.state().settings.file().settings().dump(), saved.toStdString());
 
     // Every secondary window is gone and every slot empty.
     settle();
@@ -619,9 +619,9 @@ void WindowsTests::apply_language()
 
     // Menu and main window rebuilt in the new language, the menu still Italian.
     QVERIFY(!old_central && !old_menu);
-    QCOMPARE(app.state().status_text.get(), text_in(code, "ready"));
-    QCOMPARE(app.state().summary_text.get(), text_in(code, "no_scan"));
-    QCOMPARE(app.state().admin_text.get(), text_in(code, "admin_off"));
+    QCOMPARE(app.state().run.status_text().get(), text_in(code, "ready"));
+    QCOMPARE(app.state().run.summary_text().get(), text_in(code, "no_scan"));
+    QCOMPARE(app.state().machine.admin_text().get(), text_in(code, "admin_off"));
     QVERIFY(button(app.window().centralWidget(), text_in(code, "scan_disk")));
     QVERIFY(button(app.window().centralWidget(), text_in(code, "settings")));
     QVERIFY(button(app.window().centralWidget(), QStringLiteral("Pulizia completa")));
@@ -631,7 +631,7 @@ void WindowsTests::apply_language()
     // The rebuilt log view goes on showing what the old one showed.
     QVERIFY(app.window().log_widget());
     QVERIFY(app.window().log_widget()->toPlainText().endsWith(QStringLiteral("] before the switch")));
-    QVERIFY(app.state().activity_log.back().ends_with("] before the switch"));
+    QVERIFY(app.log().history().back().ends_with("] before the switch"));
 
     // The rebuilt buttons work and the windows open anew, in the new language.
     button(app.window().centralWidget(), text_in(code, "settings"))->click();
@@ -646,13 +646,13 @@ void WindowsTests::summary_of_a_report_keeps_its_language()
     SovexApp& app = *rig.app;
     app.runs().run_scan();
     QVERIFY(rig.wait_idle());
-    const QString summary = app.state().summary_text.get();
+    const QString summary = app.state().run.summary_text().get();
     QVERIFY(summary.startsWith(text_in("it", "scan_summary_1").left(10)));
 
-    app.state().language_choice.set(QStringLiteral("English"));
+    app.state().settings.choose_language("en");
     app.apply_language();
-    QCOMPARE(app.state().summary_text.get(), summary);
-    QCOMPARE(app.state().status_text.get(), QStringLiteral("Ready"));
+    QCOMPARE(app.state().run.summary_text().get(), summary);
+    QCOMPARE(app.state().run.status_text().get(), QStringLiteral("Ready"));
 }
 
 void WindowsTests::unapplied_choice_is_kept()
@@ -667,7 +667,7 @@ void WindowsTests::unapplied_choice_is_kept()
 
     QVERIFY(!std::filesystem::exists(rig.config_path()));
     QCOMPARE(app.state().language->code(), std::string("it"));
-    QCOMPARE(app.state().status_text.get(), text_in("it", "ready"));
+    QCOMPARE(app.state().run.status_text().get(), text_in("it", "ready"));
     app.windows().open_settings_window();
     QCOMPARE(app.windows().window(SecondaryKind::settings)->findChild<QComboBox*>()->currentText(), QStringLiteral("Francais"));
     QCOMPARE(app.windows().window(SecondaryKind::settings)->windowTitle(), text_in("it", "settings_title"));
@@ -688,15 +688,15 @@ void WindowsTests::switch_during_clean()
     SOVEX_TRY_VERIFY(rig.platform.recycle_calls > 0);  // held inside the run, files already deleted
     SOVEX_TRY_VERIFY(app.runs().steps_idle());
     app.log().process_log_queue();
-    const QString counter_before = app.state().progress_counter_text.get();
+    const QString counter_before = app.state().run.progress_counter_text().get();
     QVERIFY(counter_before.endsWith(QStringLiteral(" / 8")));  // five files, bin, DNS, clipboard
 
-    app.state().language_choice.set(QStringLiteral("Deutsch"));
+    app.state().settings.choose_language("de");
     app.apply_language();
-    QVERIFY(app.state().run_active.get());
+    QVERIFY(app.state().run.run_active().get());
     QVERIFY(!app.idle());
-    QCOMPARE(app.state().status_text.get(), QStringLiteral("Bereit"));
-    QCOMPARE(app.state().progress_counter_text.get(), counter_before);  // the rebuilt strip shows the same values
+    QCOMPARE(app.state().run.status_text().get(), QStringLiteral("Bereit"));
+    QCOMPARE(app.state().run.progress_counter_text().get(), counter_before);  // the rebuilt strip shows the same values
     const QString logged_before = app.window().log_widget()->toPlainText();
     QVERIFY(logged_before.contains(QStringLiteral("file0.tmp")));  // the lines shown before the switch stay
 
@@ -704,7 +704,7 @@ void WindowsTests::switch_during_clean()
     rig.platform.hold_recycle = false;
     QVERIFY(rig.wait_idle());
     settle();
-    QCOMPARE(app.state().progress_counter_text.get(), QStringLiteral("100 / 100"));
+    QCOMPARE(app.state().run.progress_counter_text().get(), QStringLiteral("100 / 100"));
     auto* bar = app.window().centralWidget()->findChild<QProgressBar*>(QStringLiteral("progress_bar"));
     QVERIFY(bar);
     QCOMPARE(bar->value(), 100);
@@ -712,7 +712,7 @@ void WindowsTests::switch_during_clean()
     QVERIFY(labels.contains(QStringLiteral("100 / 100")));
     QVERIFY(labels.contains(text_in("de", "cleanup_done")));
     // The order line in the language of the switch: its head, before the steps that ran.
-    QVERIFY(app.state().summary_text.get().contains(text_in("de", "clean_summary_5").section(QLatin1Char('{'), 0, 0)));
+    QVERIFY(app.state().run.summary_text().get().contains(text_in("de", "clean_summary_5").section(QLatin1Char('{'), 0, 0)));
     // The run's later lines follow them in the rebuilt view.
     SOVEX_TRY_VERIFY(app.window().log_widget()->toPlainText().size() > logged_before.size());
     QVERIFY(app.window().log_widget()->toPlainText().startsWith(logged_before));
@@ -735,7 +735,7 @@ void WindowsTests::age_and_keep_list_are_saved()
     QCOMPARE(age->itemText(2), QString::fromStdString(i18n::translate("en", "age_hours", {{"hours", 24}})));
 
     age->setCurrentIndex(2);
-    QCOMPARE(app.state().min_age_hours.get(), 24);
+    QCOMPARE(app.state().settings.min_age_hours().get(), 24);
     QWidget* custom = open(app, QStringLiteral("custom"));
     SOVEX_TRY_COMPARE(custom->findChild<QComboBox*>(QStringLiteral("age_choice"))->currentText(), age->currentText());
 
@@ -748,12 +748,12 @@ void WindowsTests::age_and_keep_list_are_saved()
     QCOMPARE(rig.dialogs.warnings,
              QStringList {QString::fromStdString(i18n::translate("en", "keep_invalid", {{"entry", "notes/today.txt"}}))});
     const std::vector<std::string> kept {folder.toStdString(), "*.docx", "*.DOCX"};
-    QCOMPARE(app.state().keep.get(), kept);
+    QCOMPARE(app.state().settings.keep().get(), kept);
     SOVEX_TRY_COMPARE(list->count(), 3);
 
     list->item(2)->setSelected(true);
     click(settings, text_in("en", "keep_remove"));
-    QCOMPARE(app.state().keep.get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
+    QCOMPARE(app.state().settings.keep().get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
 
     // Saved beside the other members, and read back by the next start.
     const Settings saved = load_config(rig.config_path());
@@ -761,8 +761,8 @@ void WindowsTests::age_and_keep_list_are_saved()
     QCOMPARE(saved.value("min_age_hours", 0), 24);
     rig.destroy_app();
     rig.make_app(&rig.dialogs);
-    QCOMPARE(rig.app->state().min_age_hours.get(), 24);
-    QCOMPARE(rig.app->state().keep.get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
+    QCOMPARE(rig.app->state().settings.min_age_hours().get(), 24);
+    QCOMPARE(rig.app->state().settings.keep().get(), (std::vector<std::string> {folder.toStdString(), "*.docx"}));
 }
 
 // Enter presses the focused button, Escape closes a secondary window, and
@@ -776,14 +776,14 @@ void WindowsTests::keyboard()
     QVERIFY(QTest::qWaitForWindowExposed(custom));
     custom->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(custom));
-    app.state().sections.set_all(false);
+    app.state().settings.sections.set_all(false);
     QPushButton* select_all = button(custom, QStringLiteral("Seleziona tutto"));
     select_all->setFocus();
     QTest::keyClick(select_all, Qt::Key_Return);
-    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
-    app.state().sections.set_all(false);
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet(ALL_SECTIONS));
+    app.state().settings.sections.set_all(false);
     QTest::keyClick(select_all, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(app.state().sections.selected(), SectionSet(ALL_SECTIONS));
+    QCOMPARE(app.state().settings.sections.selected(), SectionSet(ALL_SECTIONS));
 
     QTest::keyClick(custom, Qt::Key_Escape);
     settle();
