@@ -11,9 +11,8 @@ namespace sovex::engine_detail {
 
 // The files a clean will delete, in walk order. A walk gives a folder's files
 // one after the other, so files are kept in groups (target, folder, a range of
-// names); a name costs its own length plus a NUL, in chunks that never move,
-// so a million files take a few bytes each beyond their names and no copy on
-// growth. Where the removal uses what the listing said, that comes too.
+// names); the names are packed (PackedNames), so a million files take a few
+// bytes each beyond their names and no copy on growth. Where the removal uses what the listing said, that comes too.
 class CandidateList final {
 public:
     struct Listed {
@@ -24,22 +23,12 @@ public:
     void add(std::uint32_t target, const platform::FoundFile& file)
     {
         const platform::NativeStringView name = file.name();
-        const std::size_t need = name.size() + 1;
-        if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < need) {
-            chunks_.emplace_back();
-            chunks_.back().reserve(std::max(CHUNK, need));
-        }
-        platform::NativeString& chunk = chunks_.back();
-        const auto chunk_index = std::uint32_t(chunks_.size() - 1);
-        if (groups_.empty() || groups_.back().chunk != chunk_index || groups_.back().target != target
-            || groups_.back().folder != file.folder()) {
-            const auto at = std::uint32_t(chunk.size());
-            groups_.push_back({target, file.folder(), chunk_index, at, at, 0});
-        }
-        chunk.append(name);
-        chunk.push_back(platform::NativeChar(0));
+        const platform::PackedNames::Place at = names_.add(name);
+        if (groups_.empty() || groups_.back().first.chunk != at.chunk || groups_.back().target != target
+            || groups_.back().folder != file.folder())
+            groups_.push_back({target, file.folder(), at, at.offset, 0});
         Group& group = groups_.back();
-        group.end = std::uint32_t(chunk.size());
+        group.end = std::uint32_t(at.offset + name.size() + 1);
         ++group.count;
         ++size_;
         if constexpr (platform::REMOVAL_USES_LISTING)
@@ -51,7 +40,7 @@ public:
     {
         while (!groups_.empty() && groups_.back().folder == folder) {
             const Group& group = groups_.back();
-            chunks_[group.chunk].resize(group.begin);
+            names_.truncate(group.first);
             size_ -= group.count;
             if constexpr (platform::REMOVAL_USES_LISTING)
                 listed_.resize(listed_.size() - group.count);
@@ -67,8 +56,8 @@ public:
     {
         std::size_t index = 0;
         for (const Group& group : groups_) {
-            const platform::NativeChar* names = chunks_[group.chunk].data();
-            for (std::uint32_t at = group.begin; at < group.end; ++index) {
+            const platform::NativeChar* names = names_.c_str({group.first.chunk, 0});
+            for (std::uint32_t at = group.first.offset; at < group.end; ++index) {
                 const platform::NativeStringView name(names + at);
                 at += std::uint32_t(name.size() + 1);
                 const std::optional<Listed> listed
@@ -80,18 +69,16 @@ public:
     }
 
 private:
-    static constexpr std::size_t CHUNK = 256 * 1024;
-
+    // A folder's files one after the other in one chunk of names_.
     struct Group {
         std::uint32_t target;
         std::uint32_t folder;
-        std::uint32_t chunk;
-        std::uint32_t begin;  // offsets in the chunk
-        std::uint32_t end;
+        platform::PackedNames::Place first;
+        std::uint32_t end;  // offset in the chunk past the last name's NUL
         std::uint32_t count;
     };
 
-    std::vector<platform::NativeString> chunks_;
+    platform::PackedNames names_;
     std::vector<Group> groups_;
     std::vector<Listed> listed_;
     std::size_t size_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/run_question.hpp"
 
+#include "platform/ascii_case.hpp"
 #include "support/format_bytes.hpp"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void add_browser_sentences(std::string& question, const BrowserLoss& loss, const
 std::string lowered(std::string text)
 {
     std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return platform::ascii_lower(c); });
     return text;
 }
 

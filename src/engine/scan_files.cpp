@@ -11,21 +11,19 @@ ScanFiles::File ScanFiles::file(std::size_t index) const
     const auto target = std::upper_bound(targets_.begin(), targets_.end(), index,
                                          [](std::size_t i, const Target& t) { return i < t.first_file; });
     return {std::uint32_t(target - targets_.begin() - 1), at.folder,
-            platform::NativeStringView(names_[at.chunk].data() + at.offset, at.length), at.stamp};
+            names_.view(at.name, at.length), at.stamp};
 }
 
 std::filesystem::path ScanFiles::path(std::size_t index) const
 {
     const Entry& at = entry(index);
-    return folders_.path(at.folder) / platform::NativeStringView(names_[at.chunk].data() + at.offset, at.length);
+    return folders_.path(at.folder) / names_.view(at.name, at.length);
 }
 
 std::size_t ScanFiles::memory_bytes() const
 {
     std::size_t bytes = sizeof(*this) + blocks_.capacity() * sizeof(blocks_[0]) + blocks_.size() * BLOCK * sizeof(Entry)
-        + names_.capacity() * sizeof(names_[0]) + targets_.capacity() * sizeof(Target);
-    for (const platform::NativeString& chunk : names_)
-        bytes += chunk.capacity() * sizeof(platform::NativeChar);
+        + names_.memory_bytes() + targets_.capacity() * sizeof(Target);
     for (const Target& target : targets_)
         bytes += target.label.capacity() + target.path.native().capacity() * sizeof(platform::NativeChar);
     return bytes + folders_.memory_bytes();
@@ -38,16 +36,7 @@ void ScanFiles::begin_target(std::string label, Section section, std::filesystem
 
 void ScanFiles::add(std::uint32_t folder, platform::NativeStringView name, const ScannedStamp& stamp)
 {
-    const std::size_t need = name.size() + 1;
-    if (names_.empty() || names_.back().capacity() - names_.back().size() < need) {
-        names_.emplace_back();
-        names_.back().reserve(std::max(NAME_CHUNK, need));
-    }
-    platform::NativeString& chunk = names_.back();
-    const Entry added {folder, std::uint32_t(names_.size() - 1), std::uint32_t(chunk.size()), std::uint32_t(name.size()),
-                       stamp};
-    chunk.append(name);
-    chunk.push_back(platform::NativeChar(0));
+    const Entry added {folder, names_.add(name), std::uint32_t(name.size()), stamp};
     if (size_ == blocks_.size() * BLOCK)
         blocks_.push_back(std::make_unique<Entry[]>(BLOCK));
     blocks_[size_ / BLOCK][size_ % BLOCK] = added;
@@ -66,9 +55,7 @@ void ScanFiles::drop_folder(std::uint32_t folder)
     if (keep == size_)
         return;
     // The names were appended in order: the first one taken back starts the space freed.
-    const Entry& from = entry(keep);
-    names_[from.chunk].resize(from.offset);
-    names_.resize(from.chunk + 1);
+    names_.truncate(entry(keep).name);
     size_ = keep;
     blocks_.resize((size_ + BLOCK - 1) / BLOCK);
     targets_.back().end_file = size_;

@@ -69,12 +69,10 @@ public:
 private:
     // Fixed-size blocks that never move: no copy and no spare half on growth.
     static constexpr std::size_t BLOCK = 4096;
-    static constexpr std::size_t NAME_CHUNK = 256 * 1024;
 
     struct Entry {
         std::uint32_t folder;
-        std::uint32_t chunk;   // of names_
-        std::uint32_t offset;  // in the chunk; the name ends at a NUL
+        platform::PackedNames::Place name;  // in names_; the name ends at a NUL
         std::uint32_t length;
         ScannedStamp stamp;
     };
@@ -83,7 +81,7 @@ private:
 
     std::vector<Target> targets_;
     std::vector<std::unique_ptr<Entry[]>> blocks_;
-    std::vector<platform::NativeString> names_;
+    platform::PackedNames names_;
     platform::FolderList folders_;
     std::size_t size_ = 0;
 };

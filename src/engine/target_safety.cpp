@@ -1,5 +1,6 @@
 #include "engine/target_safety.hpp"
 
+#include "platform/ascii_case.hpp"
 #include "platform/platform.hpp"
 
 namespace sovex::engine_detail {
@@ -30,19 +31,6 @@ bool is_drive(Text component)
 {
     const Char letter = component.size() == 2 && component[1] == ':' ? component[0] : Char(0);
     return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
-}
-
-bool equals_ascii_folded(Text text, std::string_view ascii)
-{
-    if (text.size() != ascii.size())
-        return false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const Char c = text[at] >= 'a' && text[at] <= 'z' ? Char(text[at] - 'a' + 'A') : text[at];
-        const char a = ascii[at] >= 'a' && ascii[at] <= 'z' ? char(ascii[at] - 'a' + 'A') : ascii[at];
-        if (c != Char(static_cast<unsigned char>(a)))
-            return false;
-    }
-    return true;
 }
 
 // Splits off the first component of `text` and the separators after it.
@@ -119,9 +107,9 @@ Place windows_place(Text text)
         text.remove_prefix(text.size() == 1 ? 1 : 2);
         Text name;
         const bool separated = take_component(text, name);
-        if (equals_ascii_folded(name, "UNC"))
+        if (platform::equals_ignoring_ascii_case(name, "UNC"))
             return separated ? below_share(text) : Place::root;
-        const bool volume = name.size() > 8 && equals_ascii_folded(name.substr(0, 7), "Volume{") && name.back() == '}';
+        const bool volume = name.size() > 8 && platform::equals_ignoring_ascii_case(name.substr(0, 7), "Volume{") && name.back() == '}';
         if (!is_drive(name) && !volume)
             return Place::relative;
         // Without a separator, \\.\C: and \\?\Volume{...} are the volume device itself.

@@ -1,5 +1,6 @@
 // The Windows lookups beside the walk: one file, a folder's ancestry, its
 // subfolders, the home's chain, and what a found file tells of itself.
+#include "platform/ascii_case.hpp"
 #include "platform/folder_listing_windows.hpp"
 
 namespace sovex::platform {
@@ -49,9 +50,8 @@ void fold_name_case(NativeStringView name, NativeString& out)
     out.assign(name);
     bool plain = true;
     for (wchar_t& c : out) {
-        if (c >= L'a' && c <= L'z')
-            c = wchar_t(c - L'a' + L'A');
-        else if (c >= 0x80)
+        c = ascii_upper(c);
+        if (c >= 0x80)
             plain = false;
     }
     if (plain)

@@ -7,9 +7,7 @@ namespace sovex::platform {
 
 std::uint32_t FolderList::add(std::uint32_t parent, NativeStringView name, FileId id)
 {
-    folders_.push_back(Folder {parent, std::uint32_t(names_.size()), id});
-    names_.append(name);
-    names_.push_back(NativeChar(0));
+    folders_.push_back(Folder {parent, names_.add(name), id});
     return std::uint32_t(folders_.size() - 1);
 }
 

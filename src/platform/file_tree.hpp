@@ -1,150 +1,20 @@
 #pragma once
-// The link-safe folder walk and file removal of the cleaning engine. Folders
-// are opened relative to their parent without following links or reparse
-// points, and a file is removed only while its folder is still the one that
-// was listed. One implementation per OS.
+// The link-safe folder walk of the cleaning engine: folders are opened
+// relative to their parent without following links or reparse points
+// (folder_walker.hpp, the same for every OS); the removal of what it finds
+// is in file_removal.hpp.
 
-#include <algorithm>
+#include "platform/entry_stamps.hpp"
+#include "platform/file_removal.hpp"
+#include "platform/folder_list.hpp"
+
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sovex::platform {
-
-using NativeChar = std::filesystem::path::value_type;
-using NativeString = std::filesystem::path::string_type;
-using NativeStringView = std::basic_string_view<NativeChar>;
-
-// Which object a folder is: device and inode, or volume serial and file index.
-struct FileId {
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-// Folders met by walks. A walk's top folder holds its full path, every other
-// folder its parent's index and its own name; files refer to their folder by
-// index, so a path is kept once per folder rather than once per file. Names
-// share one buffer, each followed by a NUL.
-class FolderList final {
-public:
-    static constexpr std::uint32_t NO_PARENT = UINT32_MAX;
-
-    struct Folder {
-        std::uint32_t parent = NO_PARENT;
-        std::uint32_t name_offset = 0;  // in the shared buffer; the name ends at a NUL
-        FileId id;                      // as seen when it was listed
-    };
-
-    std::uint32_t add(std::uint32_t parent, NativeStringView name, FileId id);
-    const Folder& operator[](std::uint32_t index) const { return folders_[index]; }
-    // The folder's own name (the full path for a top folder), NUL-terminated.
-    const NativeChar* name(std::uint32_t index) const { return names_.data() + folders_[index].name_offset; }
-    NativeStringView name_view(std::uint32_t index) const { return NativeStringView(name(index)); }
-    std::size_t size() const { return folders_.size(); }
-    void clear()
-    {
-        folders_.clear();
-        names_.clear();
-    }
-    std::filesystem::path path(std::uint32_t index) const;
-    std::size_t memory_bytes() const
-    {
-        return folders_.capacity() * sizeof(Folder) + names_.capacity() * sizeof(NativeChar);
-    }
-
-    // Fills `chain` with the folders from the walk's top folder down to
-    // `index`, top first, and returns how many of them lead `open` (folders
-    // already open, top first, each with an `index`): a remover re-opens only
-    // the rest.
-    template <typename OpenFolders>
-    std::size_t chain_to(std::uint32_t index, std::vector<std::uint32_t>& chain, const OpenFolders& open) const
-    {
-        chain.clear();
-        for (std::uint32_t at = index; at != NO_PARENT; at = folders_[at].parent)
-            chain.push_back(at);
-        std::reverse(chain.begin(), chain.end());
-        std::size_t kept = 0;
-        while (kept < open.size() && kept < chain.size() && open[kept].index == chain[kept])
-            ++kept;
-        return kept;
-    }
-
-private:
-    std::vector<Folder> folders_;
-    NativeString names_;
-};
-
-// Whether a removal wants each file's size and file index from its listing
-// (Windows, where asking again costs calls per file); POSIX asks unlinkat's
-// folder directly and keeps candidates small.
-#ifdef _WIN32
-inline constexpr bool REMOVAL_USES_LISTING = true;
-#else
-inline constexpr bool REMOVAL_USES_LISTING = false;
-#endif
-
-// The owner and last change of a directory entry itself (a link's own, not
-// its file's), as the file system records them.
-struct FileStamp {
-    std::uint32_t owner = 0;
-    std::int64_t modified = 0;  // seconds since 1970, UTC: the later of content and status change
-};
-
-inline constexpr std::int64_t NS_PER_SECOND = 1'000'000'000;
-
-// Nanoseconds since 1970 as whole seconds, rounded down (before 1970 too).
-constexpr std::int64_t whole_seconds(std::int64_t ns)
-{
-    return ns / NS_PER_SECOND - (ns % NS_PER_SECOND < 0 ? 1 : 0);
-}
-
-// When an entry itself last changed, in nanoseconds since 1970, UTC, as
-// precisely as the file system records it (1 ns on POSIX, 100 ns on Windows).
-struct ChangeTimes {
-    std::int64_t last = 0;    // what the age filter reads: on POSIX the later of content and status change, on Windows the last write
-    std::int64_t status = 0;  // the status change: POSIX ctime, Windows ChangeTime
-};
-
-// What a listed file was: a remover given it deletes the file only while it
-// still is this entry (a link's own, never what it leads to), this size (of
-// the file, or of the file a link leads to) and these last changes. A file
-// rewritten in the second it was listed, or deleted and made again on a
-// reused inode with the same size and last write, differs in the sub-second
-// part or the status change.
-struct EntryStamp {
-    static constexpr std::uint32_t UNKNOWN_NS = UINT32_MAX;
-
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;               // seconds since 1970, UTC: the change the age filter reads
-    FileId id;                               // {0, 0}: not known, not compared
-    std::uint32_t modified_ns = UNKNOWN_NS;  // nanoseconds past that second; UNKNOWN_NS: not compared
-    std::int64_t status_changed = 0;         // ChangeTimes::status; 0: not known, not compared
-
-    static EntryStamp of(std::uint64_t size, const ChangeTimes& times, FileId id)
-    {
-        const std::int64_t seconds = whole_seconds(times.last);
-        return {size, seconds, id, std::uint32_t(times.last - seconds * NS_PER_SECOND), times.status};
-    }
-    // Whether an entry that shows `times` now changed since: every part this stamp knows is compared.
-    bool same_times(const ChangeTimes& times) const
-    {
-        const std::int64_t seconds = whole_seconds(times.last);
-        return seconds == modified
-            && (modified_ns == UNKNOWN_NS || std::int64_t(modified_ns) == times.last - seconds * NS_PER_SECOND)
-            && (status_changed == 0 || status_changed == times.status);
-    }
-};
-
-// A walk produces no file, and a remover deletes none, whose last change is
-// later than this (seconds since 1970, UTC): on POSIX the later of its content
-// and status change, on Windows its last write. NO_CHANGE_LIMIT: any age.
-inline constexpr std::int64_t NO_CHANGE_LIMIT = INT64_MAX;
 
 // Whether the file system tells names apart by case alone (POSIX) or not
 // (Windows, which compares them ordinally, ignoring case).
@@ -298,75 +168,6 @@ std::vector<FileId> walk_ancestry(const std::filesystem::path& folder, Reach rea
 // Throws PlatformError when the folder cannot be listed.
 std::vector<NativeString> list_subfolders(const std::filesystem::path& folder);
 
-enum class RemovalOutcome {
-    removed,       // gone, and confirmed gone
-    already_gone,  // its folder is there as listed and holds nothing by that name any more
-    folder_gone,   // its folder no longer opens by the name it was listed under (moved or removed): nothing done
-    kept_recent,   // changed later than the rule's limit (since it was listed): left alone
-    changed,       // no longer the entry, size, last change or owner it was listed with: left alone
-    unreadable,    // its folder could not be opened again; `error` says why
-    failed,        // still there, or not removed for safety; `error` says why
-    in_use,        // still there: the system refused while another program holds it; `error` says so
-    other_run,     // another clean of this program took it (Windows, where it holds the file while deleting it)
-};
-
-// Why a removal was refused for safety; the caller words it in the user's language.
-enum class RemovalRefusal {
-    none,             // `error` is the system's own text
-    shared_folder,    // others can replace the files of the folder (an owner rule)
-    folder_replaced,  // a folder on the way is no longer the one listed
-    leads_outside,    // the name leads out of its folder
-    other_names,      // hard links Wine could remove in its place
-    still_there,      // the name still opens after its removal
-};
-
-struct Removal {
-    RemovalOutcome outcome = RemovalOutcome::failed;
-    // Of the entry removed, as it stands in its folder (a link's own size,
-    // never its target's); 0 when it could not be read.
-    std::uint64_t size = 0;
-    // When failed, unreadable or in use: the platform's text, naming the
-    // path; with a refusal, the path alone.
-    std::string error;
-    RemovalRefusal refusal = RemovalRefusal::none;
-};
-
-// What a removal asks again of the entry itself, by the call that reads it
-// just before deleting it: a file that no longer passes is left.
-struct RemovalRule {
-    std::int64_t newest_change = NO_CHANGE_LIMIT;  // a later last change: kept_recent (seconds since 1970, UTC)
-    // Only a regular file or a link owned by this account (else `changed`);
-    // POSIX only: the Windows catalogue has no rule on owners.
-    std::optional<std::uint32_t> owner;
-};
-
-// Removes files found by walks over `folders`, each only while every folder
-// from its walk's top down to its own is still the object that was listed.
-// Holds at most MAX_OPEN_FOLDERS folders open; one remover per run, used by
-// the thread that made it.
-class FileRemover final {
-public:
-    explicit FileRemover(const FolderList& folders);
-    FileRemover(const FileRemover&) = delete;
-    FileRemover& operator=(const FileRemover&) = delete;
-    ~FileRemover();
-
-    // `size` and `file_index` are what the listing said (file_index 0: unknown).
-    Removal remove(std::uint32_t folder, NativeStringView name, const RemovalRule& rule,
-                   std::optional<std::uint64_t> size = std::nullopt, std::uint64_t file_index = 0);
-    // Removes the file only while it is still `expected` (else `changed`).
-    // The check rides on what the removal reads anyway: the POSIX fstatat,
-    // the Windows handle that deletes it.
-    Removal remove_unchanged(std::uint32_t folder, NativeStringView name, const EntryStamp& expected,
-                             const RemovalRule& rule);
-
-private:
-    struct State;
-    // Either removal; `expected` null: no stamp to compare.
-    Removal remove_entry(std::uint32_t folder, NativeStringView name, std::optional<std::uint64_t> size,
-                         std::uint64_t file_index, const EntryStamp* expected, const RemovalRule& rule);
-    std::unique_ptr<State> state_;
-};
 
 // A file name in UTF-8, for messages.
 std::string native_to_utf8(NativeStringView name);

@@ -29,7 +29,7 @@ template <typename OnEntry, typename OnChunkEnd>
 int list_entries(int fd, std::vector<char>& buffer, OnEntry&& on_entry, OnChunkEnd&& on_chunk_end)
 {
     for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+        const long got = system_calls().list_entries(fd, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -94,7 +94,7 @@ inline bool folder_facts(int fd, FileId& id, bool& mount_root)
         return false;
 #endif
     struct stat plain {};
-    if (::fstat(fd, &plain) != 0)
+    if (system_calls().fstat(fd, &plain) != 0)
         return false;
     id = id_of(plain);
     mount_root = false;

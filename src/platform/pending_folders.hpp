@@ -1,11 +1,11 @@
 #pragma once
 // The subfolders a walk has listed but not entered yet, as the walk's own
 // stack instead of the call stack: one frame per listed folder that still has
-// some, their names (and what the listing said of each) in shared buffers.
-// Both walks use it; a folder whose last subfolder is taken drops its frame at
+// some, their names packed in one PackedNames, with what the listing said of each.
+// Walker uses it; a folder whose last subfolder is taken drops its frame at
 // once, so a chain of single folders keeps one frame however deep.
 
-#include "platform/file_tree.hpp"
+#include "platform/packed_names.hpp"
 
 #include <cstdint>
 #include <string>
@@ -22,21 +22,12 @@ public:
     };
 
     // Between begin() and end(folder), add() the subfolders of one listing.
-    void begin()
-    {
-        begin_ = names_.size();
-        ids_begin_ = ids_.size();
-    }
-    void add(NativeStringView name, std::uint64_t listed_id = 0)
-    {
-        names_.append(name);
-        names_.push_back(NativeChar(0));
-        ids_.push_back(listed_id);
-    }
+    void begin() { begin_ = pending_.size(); }
+    void add(NativeStringView name, std::uint64_t listed_id = 0) { pending_.push_back({names_.add(name), listed_id}); }
     void end(std::uint32_t folder)
     {
-        if (names_.size() > begin_)
-            frames_.push_back({folder, begin_, begin_, ids_begin_, ids_begin_});
+        if (pending_.size() > begin_)
+            frames_.push_back({folder, begin_, begin_});
     }
 
     // The next subfolder to enter, deepest listing first; false when none is left.
@@ -45,15 +36,11 @@ public:
         if (frames_.empty())
             return false;
         Frame& frame = frames_.back();
-        name_.assign(names_.c_str() + frame.next);
-        next = {frame.folder, &name_, ids_[frame.next_id]};
-        frame.next += name_.size() + 1;
-        ++frame.next_id;
-        if (frame.next == names_.size()) {
-            names_.resize(frame.begin);
-            ids_.resize(frame.ids_begin);
-            frames_.pop_back();
-        }
+        const Pending& taken = pending_[frame.next];
+        name_.assign(names_.view(taken.name));
+        next = {frame.folder, &name_, taken.listed_id};
+        if (++frame.next == pending_.size())
+            pop_frame();
         return true;
     }
 
@@ -61,30 +48,35 @@ public:
     // way), when its listing is the last one.
     void drop(std::uint32_t folder)
     {
-        if (!frames_.empty() && frames_.back().folder == folder) {
-            names_.resize(frames_.back().begin);
-            ids_.resize(frames_.back().ids_begin);
-            frames_.pop_back();
-        }
+        if (!frames_.empty() && frames_.back().folder == folder)
+            pop_frame();
     }
 
 private:
-    // A listed folder with subfolders left: theirs are the names from `next`
-    // to the end of names_ (a frame's names lie after its parent's).
+    struct Pending {
+        PackedNames::Place name;
+        std::uint64_t listed_id;
+    };
+    // A listed folder with subfolders left: theirs are pending_ from `next`
+    // to the end (a frame's subfolders lie after its parent's).
     struct Frame {
         std::uint32_t folder;
         std::size_t begin;
         std::size_t next;
-        std::size_t ids_begin;
-        std::size_t next_id;
     };
 
+    void pop_frame()
+    {
+        names_.truncate(pending_[frames_.back().begin].name);
+        pending_.resize(frames_.back().begin);
+        frames_.pop_back();
+    }
+
     std::vector<Frame> frames_;
-    NativeString names_;
-    std::vector<std::uint64_t> ids_;
+    std::vector<Pending> pending_;
+    PackedNames names_;
     NativeString name_;
     std::size_t begin_ = 0;
-    std::size_t ids_begin_ = 0;
 };
 
 }  // namespace sovex::platform

@@ -1,5 +1,7 @@
 #include "platform/platform.hpp"
 
+#include "platform/ascii_case.hpp"
+
 namespace sovex::platform {
 
 std::string_view env_root_name(EnvRoot root)
@@ -55,9 +57,7 @@ std::string drive_of(std::string_view path)
 {
     if (path.size() < 2 || path[1] != ':')
         return {};
-    const char letter = path[0];
-    if (letter >= 'a' && letter <= 'z')
-        return {char(letter - 'a' + 'A'), ':'};
+    const char letter = ascii_upper(path[0]);
     if (letter >= 'A' && letter <= 'Z')
         return {letter, ':'};
     return {};

@@ -1,15 +1,34 @@
 #pragma once
 // What every POSIX part of the platform shares: descriptors that close
-// themselves and the text of a failed call.
+// themselves, the text of a failed call, and the system calls of the walk.
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sovex::platform::posix_files {
+
+// The calls a walk makes on the tree, each through this table so that a test
+// can make one fail (EINTR, EIO, EACCES part way), as fmt wraps its system
+// calls for testability. Each entry is the real call unless a test swapped it.
+struct SystemCalls {
+    int (*openat)(int folder, const char* name, int flags);
+    int (*fstatat)(int folder, const char* name, struct stat* info, int flags);
+    int (*fstat)(int fd, struct stat* info);
+    // getdents64 where the system has it; -1 with ENOSYS elsewhere.
+    long (*list_entries)(int fd, void* buffer, std::size_t size);
+};
+
+// The table in use; a test swaps an entry and puts it back.
+SystemCalls& system_calls();
+// The real calls, for a test's fake to pass through.
+const SystemCalls& real_system_calls();
 
 class Fd final {
 public:

@@ -91,11 +91,11 @@ struct RegularFacts {
 inline std::optional<RegularFacts> regular_facts_at(int dir_fd, const char* name)
 {
     struct stat info {};
-    if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (system_calls().fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     const ChangeTimes times = change_times(info);
     const FileId id = id_of(info);
-    if (S_ISLNK(info.st_mode) && ::fstatat(dir_fd, name, &info, 0) != 0)
+    if (S_ISLNK(info.st_mode) && system_calls().fstatat(dir_fd, name, &info, 0) != 0)
         return std::nullopt;
     if (!S_ISREG(info.st_mode))
         return std::nullopt;
@@ -131,16 +131,16 @@ struct ChainOs {
     static Handle open_top(const char* path, int& error) { return opened(::open(path, DIR_FLAGS), error); }
     static Handle open_child(const Handle& parent, const char* name, int& error)
     {
-        return opened(::openat(parent.get(), name, DIR_FLAGS | O_NOFOLLOW), error);
+        return opened(system_calls().openat(parent.get(), name, DIR_FLAGS | O_NOFOLLOW), error);
     }
     static Handle open_parent(const Handle& child, int& error)
     {
-        return opened(::openat(child.get(), "..", DIR_FLAGS | O_NOFOLLOW), error);
+        return opened(system_calls().openat(child.get(), "..", DIR_FLAGS | O_NOFOLLOW), error);
     }
     static bool id_of(const Handle& folder, FileId& id)
     {
         struct stat info {};
-        if (::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (system_calls().fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode))
             return false;
         id = posix_files::id_of(info);
         return true;
