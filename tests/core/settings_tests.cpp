@@ -1,4 +1,4 @@
-#include "support/settings.hpp"
+#include "support/settings_read.hpp"
 
 #include "platform/platform.hpp"
 #include "support/run_filters.hpp"
