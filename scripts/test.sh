@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 start=$(date +%s)
 
-cmake --preset dev
+# Warnings are errors here: this gate runs with the compilers setup-deps.sh installs.
+cmake --preset dev -DSOVEX_WERROR=ON
 cmake --build --preset dev
 # Interface tests need a display: a private Xvfb server for the whole run.
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
@@ -23,7 +24,7 @@ fi
 # Qt for MinGW comes from a cache outside the checkout (made once, about an
 # hour, or unpacked from a checked archive when one is at hand).
 qt_mingw=$(./scripts/setup-qt-mingw.sh)
-cmake --preset mingw -DSOVEX_QT_MINGW="$qt_mingw"
+cmake --preset mingw -DSOVEX_QT_MINGW="$qt_mingw" -DSOVEX_WERROR=ON
 cmake --build --preset mingw
 cmake --build --preset mingw --target installer
 ./scripts/wine-ctest.sh build/mingw

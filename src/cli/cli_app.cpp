@@ -15,7 +15,7 @@
 #include "platform/platform.hpp"
 #include "support/log_stamp.hpp"
 #include "support/run_filters.hpp"
-#include "support/settings.hpp"
+#include "support/settings_read.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -4,6 +4,8 @@
 
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 namespace sovex::cli {
 
 namespace {

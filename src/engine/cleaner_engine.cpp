@@ -19,9 +19,8 @@ SectionLabels make_section_labels(platform::CatalogueKind kind)
 
 }  // namespace
 
-CleanerEngine::CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
-                             const platform::Platform& platform)
-    : log_callback(std::move(log_callback)), translate_callback(std::move(translate_callback)),
+CleanerEngine::CleanerEngine(LogCallback on_log, TranslateCallback translate, const platform::Platform& platform)
+    : log_callback(std::move(on_log)), translate_callback(std::move(translate)),
       skip_names {"desktop.ini", "Thumbs.db"}, section_labels(make_section_labels(platform.catalogue_kind())), platform_(platform)
 {
     // Folded once, in the walk's own character type, so each file costs two short compares.

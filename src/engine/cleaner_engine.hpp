@@ -43,7 +43,7 @@ using TargetFileVisitor = std::function<void(const TargetFile& file)>;
 
 class CleanerEngine final {
 public:
-    CleanerEngine(LogCallback log_callback, TranslateCallback translate_callback,
+    CleanerEngine(LogCallback on_log, TranslateCallback translate,
                   const platform::Platform& platform = platform::real_platform());
 
     LogCallback log_callback;

@@ -165,7 +165,11 @@ std::string yes_letter(const QuestionTranslate& t)
 
 std::string answer_hint(const QuestionTranslate& t)
 {
-    return "[" + yes_letter(t) + "/N]";
+    // Appended, not "[" + ...: GCC 12 at -O3 takes the insert in front for an overlapping copy (-Wrestrict).
+    std::string hint = "[";
+    hint += yes_letter(t);
+    hint += "/N]";
+    return hint;
 }
 
 bool answer_is_yes(std::string answer, const QuestionTranslate& t)

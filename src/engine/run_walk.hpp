@@ -68,13 +68,13 @@ inline constexpr std::int64_t SHARED_TEMP_MIN_AGE = 24 * 60 * 60;
 
 struct RunWalk {
     RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters,
-            std::chrono::system_clock::time_point now, std::uint32_t user)
+            std::chrono::system_clock::time_point now, std::uint32_t run_user)
         : guard(homes), newest_change(newest_change_for(filters.min_age_hours, now)),
           newest_shared(std::min(newest_change,
                                  std::int64_t(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
                                                   .count())
                                      - SHARED_TEMP_MIN_AGE)),
-          user(user), keep_patterns(filters.keep), kept_folders(filters.keep)
+          user(run_user), keep_patterns(filters.keep), kept_folders(filters.keep)
     {
     }
 

@@ -1,4 +1,4 @@
-#include "support/settings.hpp"
+#include "support/settings_read.hpp"
 
 #include "i18n/texts.hpp"
 #include "platform/platform.hpp"

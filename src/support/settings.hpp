@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace sovex {
 
 // Member order is kept: members written by others stay in their place.
+// Declared only: a file that reads or writes members includes
+// <nlohmann/json.hpp>, the others do not parse it.
 using Settings = nlohmann::ordered_json;
 
 // The settings file in the user's home folder, found when first asked and
@@ -52,20 +54,7 @@ struct SettingsProblem {
     MemberFault member;
 };
 
-// The settings as read, and what keeps them from being used, if anything.
-struct SettingsRead {
-    Settings settings = Settings::object();
-    std::optional<SettingsProblem> problem;
-};
-
-// No file (or no home folder) is no settings and no problem. A file that is
-// not a regular file of at most 1 MiB holding one JSON object (no byte-order
-// mark, no comment, valid UTF-8) gives no settings and its problem. An object
-// with a member its rule refuses comes whole, with the first such member as
-// its problem. The file itself is never touched.
-SettingsRead read_settings(const std::filesystem::path& path);
-
-// The settings of read_settings, whatever their problem.
+// The settings of read_settings (settings_read.hpp), whatever their problem.
 Settings load_config(const std::filesystem::path& path);
 
 // "The settings file <path> cannot be used: <what is wrong>" in that language.

@@ -1,6 +1,7 @@
 #include "support/settings_file.hpp"
 
 #include "platform/platform.hpp"
+#include "support/settings_read.hpp"
 
 #include <system_error>
 
@@ -19,19 +20,21 @@ bool is_taken(const fs::path& path)
 
 }  // namespace
 
-SettingsFile::SettingsFile(fs::path path) : path_(std::move(path))
+SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)), settings_(std::make_unique<Settings>())
 {
     SettingsRead read = read_settings(path_);
-    settings_ = std::move(read.settings);
+    *settings_ = std::move(read.settings);
     problem_ = std::move(read.problem);
 }
 
+SettingsFile::~SettingsFile() = default;
+
 bool SettingsFile::change(const std::function<void(Settings&)>& edit)
 {
-    edit(settings_);
+    edit(*settings_);
     if (problem_)
         return false;
-    save_config(settings_, path_);
+    save_config(*settings_, path_);
     return true;
 }
 
@@ -59,7 +62,7 @@ SettingsFile::ResetResult SettingsFile::reset()
             return {{}, error.message()};
         result.moved_to = aside;
     }
-    settings_ = Settings::object();
+    *settings_ = Settings::object();
     problem_.reset();
     return result;
 }

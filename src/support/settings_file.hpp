@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,10 @@ namespace sovex {
 class SettingsFile final {
 public:
     explicit SettingsFile(std::filesystem::path path);
+    ~SettingsFile();
 
     const std::filesystem::path& path() const { return path_; }
-    const Settings& settings() const { return settings_; }
+    const Settings& settings() const { return *settings_; }
     // What keeps the file from being used; while it stands nothing runs and
     // nothing is written.
     const std::optional<SettingsProblem>& problem() const { return problem_; }
@@ -39,7 +41,8 @@ public:
 
 private:
     const std::filesystem::path path_;
-    Settings settings_;
+    // Held apart so that this header needs only the JSON declarations.
+    const std::unique_ptr<Settings> settings_;
     std::optional<SettingsProblem> problem_;
 };
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 namespace sovex {
 
 namespace {

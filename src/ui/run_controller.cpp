@@ -51,12 +51,12 @@ struct RunController::RunContext {
     // summary, then the run's end (done at 100 %, or stopped where it was).
     // True when the run completed.
     template <typename Record>
-    bool finish(Record report, std::string summary, const char* done_key, std::string_view done_detail,
+    bool finish(Record record, std::string summary, const char* done_key, std::string_view done_detail,
                 std::shared_ptr<const ScanReview> review = nullptr) const
     {
-        const bool stopped = report.stopped;
-        std::vector<ScanBreakdownEntry> targets = summary_targets(report);
-        store_and_show(Report(std::move(report)), qs(summary), std::move(targets), std::move(review));
+        const bool stopped = record.stopped;
+        std::vector<ScanBreakdownEntry> targets = summary_targets(record);
+        store_and_show(Report(std::move(record)), qs(summary), std::move(targets), std::move(review));
         if (stopped) {
             post([](RunController& runs) { runs.show_stopped(); });
             return false;
@@ -67,11 +67,11 @@ struct RunController::RunContext {
         return true;
     }
     // A scan with files comes with its review; any other report clears the last one.
-    void store_and_show(Report report, QString summary, std::vector<ScanBreakdownEntry> targets,
+    void store_and_show(Report finished, QString summary, std::vector<ScanBreakdownEntry> targets,
                         std::shared_ptr<const ScanReview> review) const
     {
         SpaceRows space = review ? space_per_section(*review->files, translator()) : SpaceRows {};
-        this->report->store(std::move(report));
+        report->store(std::move(finished));
         post([summary = std::move(summary), targets = std::move(targets), review = std::move(review),
               space = std::move(space)](RunController& runs) mutable {
             runs.show_result(std::move(summary), std::move(targets), std::move(review), std::move(space));

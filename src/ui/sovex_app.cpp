@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
+
 namespace sovex::ui {
 
 SovexApp::SovexApp(AppServices services)

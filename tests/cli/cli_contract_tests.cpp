@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase {"UnknownOption", {"--lang", "en", "scan", "--quiet"}, "unknown option '--quiet'"},
                       UsageCase {"OptionOfAnotherCommand", {"--lang", "en", "scan", "--yes"}, "--yes does not apply"},
                       UsageCase {"ItalianByDefault", {"scan", "--quiet"}, "opzione sconosciuta '--quiet'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // What the command line says in German holds no English sentence: usage
 // errors, the refusal without a terminal, a plan refused, a failed step.
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableSettingsCase {"AgeAboveTenYears", R"({"min_age_hours": 87841})", "\"min_age_hours\" holds 87841"},
         UnusableSettingsCase {"KeepEntryRelative", R"({"keep": ["*.keep", "relative/note.keep"]})",
                               "\"keep\" holds \"relative/note.keep\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliContract, TargetsListsLabelModeAndPathPerLine)
 {
@@ -534,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "path_bytes"},
         RefusedPlanCase {"NanosecondsOutsideTheSecond",
                          R"({"target":"t","path":{good},"size":3,"mtime":1,"mtime_ns":2000000000})", "mtime_ns"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The lines of `scan --files` (after the report) for the files of `section`.
 std::vector<nlohmann::ordered_json> listed_files(const test::ChildResult& scan)

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase {"MinAgeMissingValue", {"scan", "--min-age"}, "--min-age needs a value"},
         UsageErrorCase {"MinAgeTwice", {"scan", "--min-age", "1", "--min-age", "2"}, "--min-age given twice"},
         UsageErrorCase {"MinAgeOnTargets", {"targets", "--min-age", "1"}, "--min-age does not apply"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParseArguments, MinAgeTakesWholeHoursUpToTheLargest)
 {

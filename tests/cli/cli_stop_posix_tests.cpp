@@ -157,7 +157,7 @@ TEST_P(CliStop, ScanEndsWithItsReport)
 INSTANTIATE_TEST_SUITE_P(Signals, CliStop,
                          ::testing::Values(SignalCase {"Interrupt", SIGINT, 130, "sovex-cli: interrupted;"},
                                            SignalCase {"Terminate", SIGTERM, 143, "sovex-cli: terminated;"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The way out of a run that does not stop. Two different signals, so they
 // cannot merge into one while pending; the child is held at its report.
@@ -212,7 +212,7 @@ TEST_P(CliUnwritableLog, CleanStillRemovesEverythingAndSucceeds)
 INSTANTIATE_TEST_SUITE_P(Streams, CliUnwritableLog,
                          ::testing::Values(LogStreamCase {"BrokenPipe", false},
                                            LogStreamCase {"ClosedDescriptor", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace sovex

@@ -85,7 +85,7 @@ TEST_P(CliOddNames, CleanLogHasOneLinePerEventAndNoRawControlByte)
 INSTANTIATE_TEST_SUITE_P(Logs, CliOddNames,
                          ::testing::Values(LogCase {"LogOnly", {}, 0},
                                            LogCase {"WithProgress", {"--progress"}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CliOddNames, TargetsKeepEachTargetOnOneLineOfThreeFields)
 {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase {"ItalianEmptyLine", "it", "\n", false},
                       AnswerCase {"GermanTakesNoItalianS", "de", "s\n", false},
                       AnswerCase {"EnglishYInItalian", "it", "y\n", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace sovex

@@ -1,4 +1,4 @@
-#include "support/settings.hpp"
+#include "support/settings_read.hpp"
 
 #include "platform/platform.hpp"
 #include "support/run_filters.hpp"
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase {"unknown_language_is_lenient", R"({"language": 7})", R"({"language":7})", std::nullopt},
                     LoadCase {"bad_member_comes_whole", R"({"language": "de", "min_age_hours": "24"})",
                               R"({"language":"de","min_age_hours":"24"})", SettingsFault::bad_member}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
 
 struct BrokenFileCase {
     const char* name;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ill-formed UTF-8 byte"},
         BrokenFileCase {"bad_member", R"({"keep": ["relative/path"]})", SettingsFault::bad_member,
                         R"("keep" holds "relative/path")"}),
-    [](const testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenFileCase>& row) { return std::string(row.param.name); });
 
 struct BadMemberCase {
     const char* name;
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadMemberCase {"keep_entry_relative", R"({"keep": ["*.docx", "relative/path"]})", "keep",
                                    R"("relative/path")"},
                     BadMemberCase {"keep_entry_empty", R"({"keep": [""]})", "keep", R"("")"}),
-    [](const testing::TestParamInfo<BadMemberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadMemberCase>& row) { return std::string(row.param.name); });
 
 TEST(BadMember, RuleSaysTheLargestAge)
 {
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  SettingsFault::too_large},
                     OddFileCase {"exactly_one_mib", [](const fs::path& p) { return write_padded_settings(p, MIB); },
                                  "{\"language\":\"de\"}", std::nullopt}),
-    [](const testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OddFileCase>& row) { return std::string(row.param.name); });
 
 struct LanguageCase {
     const char* name;
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LanguageCase {"named", R"({"theme": 1, "language": "fr"})", "fr"},
                     LanguageCase {"none", "{}", "it"}, LanguageCase {"not_a_text", R"({"language": 3})", "it"},
                     LanguageCase {"null", R"({"language": null})", "it"}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LanguageCase>& row) { return std::string(row.param.name); });
 
 TEST(ConfigPath, IsFoundWhenFirstAskedAndThenStaysFixed)
 {

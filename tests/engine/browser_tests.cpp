@@ -85,7 +85,7 @@ TEST_P(RunningBrowserTest, ItsTargetsAreLeftOutOfScanAndClean)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunningBrowserTest, ::testing::ValuesIn(RUNNING_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 std::vector<std::pair<Browser, std::string>> asked(const FakePlatform& fake)
 {

@@ -220,7 +220,7 @@ TEST_P(RefusedRootTest, TargetsOnItAreLeftOutWithOneLineEach)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, RefusedRootTest, ::testing::ValuesIn(REFUSED_ROOTS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CatalogueTest, BrowsersOnAnEmptyRootAreNotLookedForInTheWorkingFolder)
 {

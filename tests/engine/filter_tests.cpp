@@ -69,7 +69,7 @@ TEST_P(AgeTest, TheWalkScanAndCleanAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, AgeTest, ::testing::ValuesIn(AGE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Listed while old, written to before its turn: the remover asks again and keeps it.
 TEST_F(EngineTest, AFileWrittenAfterTheListingIsKept)
@@ -150,7 +150,7 @@ TEST_P(PatternTest, NamesOnTheKeepListAreNeverProduced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::ValuesIn(PATTERN_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EngineTest, AKeptFolderInsideATargetIsNeitherEnteredNorCleaned)
 {
@@ -227,6 +227,6 @@ TEST_P(KeptAboveTest, NothingBelowGoesByCleanOrPlan)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptAbove, KeptAboveTest, ::testing::ValuesIn(KEPT_ABOVE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TempFolderTest,
                                            TempCase {"Unset", nullptr, true, false},
                                            TempCase {"WritableByOthers", "open", true, true},
                                            TempCase {"Missing", "absent", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Every kind of entry a shared temporary folder holds, and whether it may go.
 TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)

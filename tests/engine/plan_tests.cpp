@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangeTest,
                                            Change {"touched", touch_file},
                                            Change {"rewritten_in_its_second", rewrite_in_its_second},
                                            Change {"made_again_alike", make_again_alike}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct StepCase {
     const char* name;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, PlanStepTest,
                          ::testing::Values(StepCase {"none", {}, 0, 0},
                                            StepCase {"recycle_bin", {Section::recycle_bin}, 1, 0},
                                            StepCase {"dns_and_clipboard", {Section::dns_cache, Section::clipboard}, 0, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // What a clean leaves alone applies to a plan as well, as it stands when the clean starts.
 TEST_F(PlanTest, TheRunFiltersStillApplyAtTheClean)

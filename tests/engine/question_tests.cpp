@@ -68,7 +68,7 @@ TEST_P(QuestionTest, WarnsOfExactlyWhatGoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, QuestionTest, ::testing::ValuesIn(QUESTION_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A reviewed plan warns of what its chosen files take: a chosen cache file
 // is no history, and no system Temp comes with it.

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase {"PercentAndBraces", "%Temp% {x}", "'%Temp% {x}'"},
                       QuoteCase {"LineBreakStaysOnOneLine", "a\nb\tc\x01", "'a\\nb\\tc\\x01'"},
                       QuoteCase {"NonAsciiUnchanged", "Caf\xc3\xa9", "'Caf\xc3\xa9'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct EscapeCase {
     const char* name;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase {"NulAndDelete", std::string_view("a\0b\x7f", 4), "a\\x00b\\x7f"},
                       EscapeCase {"BackslashesStaySingle", "C:\\Temp\\n.tmp", "C:\\Temp\\n.tmp"},
                       EscapeCase {"QuotesAndNonAsciiUnchanged", "it's \"Caf\xc3\xa9\"", "it's \"Caf\xc3\xa9\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Long lines are looked at eight bytes at a time: a control character is
 // found at every offset, next to bytes of UTF-8 sequences and the highest ASCII.

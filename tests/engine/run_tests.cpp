@@ -167,7 +167,7 @@ TEST_P(ProgressTest, CallsCountFilesThenStepsThenRepeatTheTotal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
 {
@@ -223,7 +223,7 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepFailureTest, ::testing::ValuesIn(STEP_FAILURES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The files are gone whatever the drive says afterwards: the report stays
 // whole, its free space unknown.
@@ -473,6 +473,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, SwapTest,
                          ::testing::Values(Swap {"FolderInsideTheTarget", "tmp/sub", true},
                                            Swap {"TheTargetItself", "tmp", true},
                                            Swap {"FolderByAnotherFolder", "tmp/sub", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -102,6 +102,6 @@ TEST_P(SpellingSafetyTest, GivesTheReasonOrAcceptsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(ThisSystem, SpellingSafetyTest, ::testing::ValuesIn(WINDOWS_BUILD ? WINDOWS_CASES : POSIX_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -150,6 +150,6 @@ TEST_P(MountedFolderSafetyTest, TheWalkRefusesTheVolumeRootItOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, MountedFolderSafetyTest, ::testing::ValuesIn(MOUNTED_SPELLINGS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, OverlapTest,
                                            Overlap {"DotSegments", "local/./Microsoft/../Temp/", 50, 0},
                                            Overlap {"ThroughALink", "@", 50, 0},
                                            Overlap {"UserTempInsidePercentTemp", "local/Temp/inner", 30, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TreeTest, AMountInsideATargetIsNotEnteredAndSaidOnce)
 {

@@ -57,7 +57,7 @@ TEST_P(ModeTest, ProducesExactlyTheseFilesAndNoMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::ValuesIn(MODE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EngineTest, SizesAreReadAsTheFilesCome)
 {
@@ -128,7 +128,7 @@ TEST_P(IdentityTest, TheWalkRefusesItWithOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, IdentityTest, ::testing::ValuesIn(IDENTITY_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EngineTest, ATargetSpelledWithAVariableIsNotWalked)
 {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Names, UnopenableNameTest,
                          ::testing::Values(BadName {"Star", "a*b"}, BadName {"Question", "a?b"},
                                            BadName {"Pipe", "a|b"}, BadName {"Quote", "a\"b"},
                                            BadName {"LessThan", "a<b"}, BadName {"Backslash", "a\\b"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WineTreeTest, AUnixMountInsideATargetIsNotEntered)
 {

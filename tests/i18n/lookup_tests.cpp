@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fill {"{n}", {{"n", std::uint32_t {4000000000U}}}, "4000000000"},
                     Fill {"[{s}]", {{"s", ""}}, "[]"}, Fill {"{a}{a}", {{"a", "x"}}, "xx"},
                     Fill {"{a}", {{"a", "first"}, {"a", "second"}}, "first"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& row) { return "case" + std::to_string(row.index); });
 
 // An inserted value is never scanned again, and braces that do not enclose a
 // name with a value are plain characters.
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fill {"{}", {{"a", "x"}}, "{}"}, Fill {"{a b}", {{"a", "x"}}, "{a b}"},
                     Fill {"{other} {a}", {{"a", "x"}}, "{other} x"}, Fill {"{", {{"a", "x"}}, "{"},
                     Fill {"{a}", {{"A", "x"}}, "{a}"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& row) { return "case" + std::to_string(row.index); });
 
 }  // namespace
 

@@ -216,7 +216,7 @@ TEST_P(BrowserLockTest, RunningOnlyWhileTheLockIsHeldHere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrowserLockTest, ::testing::ValuesIn(LOCK_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PosixPlatform, ABrowserIsRunningOnceWhenAnyOfItsFoldersIsLocked)
 {

@@ -47,6 +47,6 @@ const Tools TOOLS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, StepCommands, ::testing::ValuesIn(TOOLS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "i18n/texts.hpp"
 #include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
-#include "support/settings.hpp"
+#include "support/settings_read.hpp"
 #include "ui/app_constants.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/log_view.hpp"

@@ -220,7 +220,8 @@ void settings_problem(Shooter& shooter, const char* code)
         }
     });
     grab.start(20);
-    QTest::qWaitFor([&shot] { return shot; }, 10000);
+    // A picture, not a test: without the box the picture is simply missing.
+    static_cast<void>(QTest::qWaitFor([&shot] { return shot; }, 10000));
 }
 
 // A clean stopped at once: what the strip and the summary say afterwards.
@@ -327,7 +328,7 @@ void windows_pictures(Shooter& shooter, const char* code)
     SovexApp& app = *rig.app;
     // As on Windows without administrator rights: the restart is offered.
     rig.platform.restart_offered = true;
-    QTest::qWaitFor([&app] { return app.state().machine.admin_restart_offered().get(); });
+    static_cast<void>(QTest::qWaitFor([&app] { return app.state().machine.admin_restart_offered().get(); }));
     const QString suffix = QLatin1Char('_') + QLatin1StringView(code);
     shooter.shoot(&app.window(), QStringLiteral("win_main_before_scan") + suffix);
     app.runs().run_scan();

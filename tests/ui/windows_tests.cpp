@@ -25,6 +25,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 using namespace sovex;
 using namespace sovex::ui;
 using sovex::test::AppRig;
