@@ -1,5 +1,6 @@
 #include "ui/custom_clean_window.hpp"
 
+#include "engine/catalogue_notes.hpp"
 #include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
 #include "ui/filter_controls.hpp"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 namespace sovex::ui {
 
@@ -49,32 +51,39 @@ QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget
     return card;
 }
 
+// "a, b, c."
+QString listed(const std::vector<std::string_view>& words)
+{
+    QStringList texts;
+    for (std::string_view word : words)
+        texts << QString::fromUtf8(word.data(), qsizetype(word.size()));
+    return texts.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// What each section covers, read from the catalogue's own tables.
 QFrame* build_notes_card(QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("notes_card"), Background::card, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    const auto note = [](const char* text, Foreground colour) {
-        QLabel* label = make_label(QString::fromLatin1(text), colour, ui_font(FontRole::regular, 10));
+    const auto note = [](const QString& text, Foreground colour) {
+        QLabel* label = make_label(text, colour, ui_font(FontRole::regular, 10));
         label->setWordWrap(true);
         return label;
     };
+    const CatalogueNotes notes = windows_catalogue_notes();
     place(grid, make_heading(QStringLiteral("Moduli coperti ora"), 13), {0, 0}, Sticky::left);
+    place(grid, note(QStringLiteral("Windows: ") + listed(notes.windows), Foreground::muted), {1, 0}, Sticky::fill_x,
+          {0, 6, 0, 0});
     place(grid,
-          note("Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache.",
-               Foreground::muted),
-          {1, 0}, Sticky::fill_x, {0, 6, 0, 0});
-    place(grid,
-          note("Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera.",
+          note(QStringLiteral("Browser: cache, cookie, cronologia, sessioni e storage per ") + listed(notes.browsers),
                Foreground::muted),
           {2, 0}, Sticky::fill_x, {0, 4, 0, 0});
+    place(grid, note(QStringLiteral("Terze parti: ") + listed(notes.third_party), Foreground::muted), {3, 0},
+          Sticky::fill_x, {0, 4, 0, 0});
     place(grid,
-          note("Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java.",
-               Foreground::muted),
-          {3, 0}, Sticky::fill_x, {0, 4, 0, 0});
-    place(grid,
-          note("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver updater "
-               "richiedono un modulo dedicato separato.",
+          note(QStringLiteral("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver "
+                              "updater richiedono un modulo dedicato separato."),
                Foreground::warn),
           {4, 0}, Sticky::fill_x, {0, 8, 0, 0});
     return card;
