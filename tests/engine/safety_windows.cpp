@@ -29,7 +29,7 @@ std::size_t files_produced(const CleanerEngine& engine, const fs::path& target)
     engine.iter_target_files({"label", target, TargetMode::all}, [&](const TargetFile& found) {
         ++produced;
         throw std::runtime_error("walked into " + text(found.path()));
-    }, options);
+    });
     return produced;
 }
 
