@@ -74,8 +74,7 @@ bool ask_to_clean(const CliOptions& options, const std::string& language, const 
 {
     const QuestionTranslate t = translator(language);
     CleanerEngine engine({}, t);
-    engine.filters = filters;
-    const CleanChoice choice = engine.clean_choice(options.sections);
+    const CleanChoice choice = engine.clean_choice(options.sections, filters);
     std::string question;
     if (options.plan) {
         question = t("cli_plan_question", {{"file", *options.plan}}) + "\n\n";
@@ -176,7 +175,8 @@ std::optional<int> unusable_settings_status(const CliOptions& options, const Set
 }
 
 // The clean of exactly the files a plan file lists, all of them chosen.
-CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress)
+CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const RunOptions& run,
+                            const ProgressCallback& progress)
 {
     std::ifstream in(platform::path_from_utf8(*options.plan), std::ios::binary);
     if (!in) {
@@ -184,26 +184,26 @@ CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, co
         throw KeyedError("cli_plan_unopened", values, i18n::translate("en", "cli_plan_unopened", values));
     }
     const PlannedList planned = read_plan(in);
-    return engine.clean_planned(planned, options.sections, progress);
+    return engine.clean_planned(planned, options.sections, run, progress);
 }
 
 // The target list or the report; the sections are the command line's, all
 // of them when it names none. A scan's file list, asked for, goes to `files`.
-std::string command_output(CleanerEngine& engine, const CliOptions& options, const ProgressCallback& progress,
-                           std::shared_ptr<const ScanFiles>& files)
+std::string command_output(CleanerEngine& engine, const CliOptions& options, const RunOptions& run,
+                           const ProgressCallback& progress, std::shared_ptr<const ScanFiles>& files)
 {
     switch (options.command) {
     case Command::targets: return targets_output(engine.get_cleanup_targets_for_sections(options.sections));
     case Command::scan: {
-        const ScanReport report = engine.scan(options.sections);
+        const ScanReport report = engine.scan(options.sections, run);
         if (options.files)
             files = report.files;
         return report_output(report, options.format);
     }
     case Command::clean:
         if (options.plan)
-            return report_output(clean_plan_file(engine, options, progress), options.format);
-        return report_output(engine.clean(options.sections, progress), options.format);
+            return report_output(clean_plan_file(engine, options, run, progress), options.format);
+        return report_output(engine.clean(options.sections, run, progress), options.format);
     case Command::none: break;
     }
     return {};
@@ -226,13 +226,12 @@ int run_command(const CliOptions& options, const std::string& language, const Ru
                          [&language](std::string_view key, const NamedValues& values) {
                              return i18n::translate(language, key, values);
                          });
-    engine.filters = filters;
     // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
     const StopOnSignal stop_on_signal(engine.stop_request);
     try {
         std::shared_ptr<const ScanFiles> files;
         const std::string output
-            = command_output(engine, options, progress_display(options, status_line, sink), files);
+            = command_output(engine, options, {filters}, progress_display(options, status_line, sink), files);
         sink.finish();
         bool written = write_stdout(output);
         constexpr std::size_t LINES_AT_ONCE = 4096;

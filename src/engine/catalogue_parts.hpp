@@ -1,11 +1,13 @@
 #pragma once
-// What the Windows and the Linux catalogues share: the per-profile names of
-// the browsers, their profile rule, and how a row's folder is spelt.
+// What the Windows and the Linux catalogues share: the rows' check, how a
+// row's folder is spelt, and the builder of a browser profile's targets.
 
+#include "engine/cleanup_target.hpp"
 #include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,13 +18,31 @@ namespace sovex::engine_detail {
 
 namespace fs = std::filesystem;
 
-inline constexpr std::array<std::string_view, 7> CHROMIUM_FOLDERS {
-    "Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"};
-inline constexpr std::array<std::string_view, 7> CHROMIUM_FILES {
-    "History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"};
-inline constexpr std::array<std::string_view, 3> FIREFOX_FOLDERS {"cache2", "storage", "sessionstore-backups"};
-inline constexpr std::array<std::string_view, 4> FIREFOX_FILES {
-    "cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"};
+// A fixed target of a catalogue: `Root` names the folder it is built on.
+template <typename Root>
+struct CatalogueRow {
+    std::string_view label;  // a text key when `translated`
+    bool translated;
+    Root root;
+    std::string_view below;  // folder names separated by '/'
+    TargetMode mode;
+    // The word the custom clean window's notes use for it; empty: none.
+    std::string_view note = {};
+};
+
+// Every row names a label and a folder below its root: a row without one
+// would be a target of its whole root, so it fails the build here.
+template <typename Root, std::size_t N>
+consteval std::array<CatalogueRow<Root>, N> checked_rows(std::array<CatalogueRow<Root>, N> rows)
+{
+    for (const CatalogueRow<Root>& row : rows) {
+        if (row.label.empty() || row.below.empty())
+            throw "a catalogue row needs a label and a folder below its root";
+        if (row.below.front() == '/' || row.below.back() == '/' || row.below.find("//") != std::string_view::npos)
+            throw "a row's folder is names separated by single '/'";
+    }
+    return rows;
+}
 
 // One browser profile's targets in a target list, [first, end), and where the
 // browser keeps the lock that tells it is running.
@@ -32,12 +52,6 @@ struct BrowserSpan {
     std::size_t end = 0;
 };
 using BrowserSpans = std::vector<BrowserSpan>;
-
-// A Chromium-family browser locks its whole user data folder, Firefox each profile.
-inline const fs::path& lock_folder(platform::Browser browser, const fs::path& user_data, const fs::path& profile)
-{
-    return browser == platform::Browser::firefox ? profile : user_data;
-}
 
 // `below` holds '/'-separated names; each becomes one path element, so the
 // platform's own separator joins them.
@@ -60,11 +74,25 @@ inline bool path_exists(const fs::path& path)
 }
 
 // "Default" or "Profile..." exactly as written, case included.
-inline bool is_chromium_profile(const platform::NativeString& name)
-{
-    const fs::path as_path(name);
-    const std::string text = platform::path_to_utf8(as_path);
-    return text == "Default" || text.starts_with("Profile");
-}
+bool is_chromium_profile(const platform::NativeString& name);
+// Any folder: where a browser keeps nothing but its profiles beside them.
+bool is_any_folder(const platform::NativeString& name);
+
+// Where one install of a browser keeps its profiles, and how it names them.
+struct BrowserRoot {
+    platform::Browser browser;
+    fs::path root;                 // the user data folder (Chromium) or the profiles' folder (Firefox)
+    bool root_is_profile = false;  // the root is the one profile (Opera)
+    bool (*is_profile)(const platform::NativeString& name) = is_any_folder;
+    fs::path caches;  // the folder holding each profile's disk cache by its name; empty: none known
+};
+
+// Adds the targets of each profile of `install` (the browser's folders, then
+// its files, then its disk cache), all of the browser_data section, and one
+// span per profile with a target. `only_present`: a target whose place does
+// not exist is left out (the Linux catalogue). Throws PlatformError when the
+// root cannot be listed.
+void add_browser_profiles(const BrowserRoot& install, bool only_present, std::vector<CleanupTarget>& targets,
+                          BrowserSpans& spans);
 
 }  // namespace sovex::engine_detail

@@ -48,8 +48,8 @@ void CleanerEngine::CleanRun::finish_report()
     report_.ran = ran_;
     report_.sections_run = engine_.section_names(ran_);
     report_.admin = engine_.platform_.is_admin();
-    report_.min_age_hours = engine_.filters.min_age_hours;
-    report_.browsers_left_out = browsers_left_out_;
+    report_.min_age_hours = rules_.min_age_hours();
+    report_.browsers_left_out = rules_.browsers_left_out();
 }
 
 void CleanerEngine::CleanRun::count_removal(std::uint32_t target, const platform::Removal& removal,

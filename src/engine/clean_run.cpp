@@ -32,7 +32,7 @@ CleanReport CleanerEngine::CleanRun::run()
 {
     if (plan_) {
         // Whatever a walk would leave out now is left out of the plan too.
-        plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_, browsers_left_out_);
+        plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_);
         file_count_ = plan_filter_->count();
     } else if (search_) {
         search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path) {
@@ -98,7 +98,7 @@ void CleanerEngine::CleanRun::list_candidates()
     CandidateSink sink(candidates_);
     for (std::uint32_t index = 0; index < targets_.size() && !engine_.stop_request.requested(); ++index) {
         sink.target = index;
-        engine_.walk_target(targets_[index], run_, sink);
+        engine_.walker_.walk(targets_[index], run_, sink);
     }
 }
 
@@ -106,7 +106,7 @@ void CleanerEngine::CleanRun::delete_candidates(platform::FileRemover& remover)
 {
     candidates_.for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                              const std::optional<engine_detail::CandidateList::Listed>& listed) {
-        const platform::RemovalRule rule = run_.removal_rule(targets_[target].mode);
+        const platform::RemovalRule rule = rules_.removal_rule(targets_[target].mode);
         return take(target, folder, name, [&] {
             return listed ? remover.remove(folder, name, rule, listed->size, listed->file_index)
                           : remover.remove(folder, name, rule);
@@ -121,7 +121,7 @@ void CleanerEngine::CleanRun::delete_planned(platform::FileRemover& remover)
         if (!plan_filter_->takes(index))
             continue;
         const ScanFiles::File file = files.file(index);
-        const platform::RemovalRule rule = run_.removal_rule(plan_filter_->mode(file.target));
+        const platform::RemovalRule rule = rules_.removal_rule(plan_filter_->mode(file.target));
         if (!take(file.target, file.folder, file.name,
                   [&] { return remover.remove_unchanged(file.folder, file.name, file.stamp, rule); }))
             return;
@@ -132,7 +132,7 @@ void CleanerEngine::CleanRun::delete_searched(platform::FileRemover& remover)
 {
     search_->for_each([&](std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                           const platform::EntryStamp& stamp) {
-        const platform::RemovalRule rule = run_.removal_rule(search_->mode(target));
+        const platform::RemovalRule rule = rules_.removal_rule(search_->mode(target));
         return take(target, folder, name, [&] { return remover.remove_unchanged(folder, name, stamp, rule); });
     });
 }
@@ -158,26 +158,28 @@ bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, p
     return true;
 }
 
-CleanReport CleanerEngine::clean(SectionSet sections, const ProgressCallback& progress_callback)
+CleanReport CleanerEngine::clean(SectionSet sections, const RunOptions& options,
+                                 const ProgressCallback& progress_callback)
 {
-    CleanReport report = CleanRun(*this, sections, progress_callback).run();
+    CleanReport report = CleanRun(*this, sections, options, progress_callback).run();
     last_report = report;
     return report;
 }
 
-CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback)
+CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const RunOptions& options,
+                                      const ProgressCallback& progress_callback)
 {
     if (!plan.files || plan.chosen.size() != plan.files->size())
         throw std::invalid_argument("a clean plan needs its file list and one choice per file");
-    CleanReport report = CleanRun(*this, plan, progress_callback).run();
+    CleanReport report = CleanRun(*this, plan, options, progress_callback).run();
     last_report = report;
     return report;
 }
 
-CleanReport CleanerEngine::clean_planned(const PlannedList& planned, SectionSet sections,
+CleanReport CleanerEngine::clean_planned(const PlannedList& planned, SectionSet sections, const RunOptions& options,
                                          const ProgressCallback& progress_callback)
 {
-    CleanReport report = CleanRun(*this, planned, sections, progress_callback).run();
+    CleanReport report = CleanRun(*this, planned, sections, options, progress_callback).run();
     last_report = report;
     return report;
 }

@@ -24,28 +24,29 @@ namespace sovex {
 class CleanerEngine::CleanRun final {
 public:
     // The sections' targets, walked now.
-    CleanRun(const CleanerEngine& engine, SectionSet sections, const ProgressCallback& progress_callback)
+    CleanRun(const CleanerEngine& engine, SectionSet sections, const RunOptions& options,
+             const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          targets_(engine.run_targets(sections, browsers_left_out_, &target_sections_)),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
-          breakdown_slot_(targets_.size(), NOT_YET)
+          rules_(engine.run_rules(options)), targets_(engine.run_targets(sections, rules_)),
+          run_(engine.platform_.home_dirs(), rules_), breakdown_slot_(targets_.size(), NOT_YET)
     {
     }
 
     // A reviewed scan's chosen files.
-    CleanRun(const CleanerEngine& engine, const CleanPlan& plan, const ProgressCallback& progress_callback)
+    CleanRun(const CleanerEngine& engine, const CleanPlan& plan, const RunOptions& options,
+             const ProgressCallback& progress_callback)
         : engine_(engine), sections_(plan.sections), progress_callback_(progress_callback), plan_(&plan),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
+          rules_(engine.run_rules(options)), run_(engine.platform_.home_dirs(), rules_),
           breakdown_slot_(plan.files->targets().size(), NOT_YET)
     {
     }
 
     // A plan read from a file: its files are searched for first.
-    CleanRun(const CleanerEngine& engine, const PlannedList& planned, SectionSet sections,
+    CleanRun(const CleanerEngine& engine, const PlannedList& planned, SectionSet sections, const RunOptions& options,
              const ProgressCallback& progress_callback)
         : engine_(engine), sections_(sections), progress_callback_(progress_callback),
-          run_(engine.platform_.home_dirs(), engine.filters, engine.clock(), engine.platform_.user_id()),
-          search_(std::make_unique<PlannedSearch>(engine, planned, run_, browsers_left_out_)),
+          rules_(engine.run_rules(options)), run_(engine.platform_.home_dirs(), rules_),
+          search_(std::make_unique<PlannedSearch>(engine, planned, options, run_)),
           breakdown_slot_(search_->target_count(), NOT_YET)
     {
     }
@@ -73,7 +74,7 @@ private:
     {
         return plan_ ? plan_->files->targets()[target].section
              : search_ ? search_->section(target)
-                       : target_sections_[target];
+                       : targets_[target].section;
     }
     void log_start() const;
     void finish_report();
@@ -96,9 +97,8 @@ private:
     const SectionSet sections_;
     const ProgressCallback& progress_callback_;
     const CleanPlan* plan_ = nullptr;
-    std::vector<std::string> browsers_left_out_;  // filled before targets_
-    std::vector<Section> target_sections_;        // of targets_, filled with it
-    const std::vector<CleanupTarget> targets_;    // of a walked clean
+    engine_detail::RunRules rules_;             // records the running browsers as targets_ is made
+    const std::vector<CleanupTarget> targets_;  // of a walked clean
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
     std::unique_ptr<PlanFilter> plan_filter_;

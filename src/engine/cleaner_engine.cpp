@@ -1,10 +1,5 @@
 #include "engine/cleaner_engine.hpp"
 
-#include "engine/name_match.hpp"
-#include "engine/target_safety.hpp"
-
-#include <algorithm>
-
 namespace sovex {
 
 namespace {
@@ -21,26 +16,19 @@ SectionLabels make_section_labels(platform::CatalogueKind kind)
 
 CleanerEngine::CleanerEngine(LogCallback on_log, TranslateCallback translate, const platform::Platform& platform)
     : log_callback(std::move(on_log)), translate_callback(std::move(translate)),
-      skip_names {"desktop.ini", "Thumbs.db"}, section_labels(make_section_labels(platform.catalogue_kind())), platform_(platform)
+      skip_names {"desktop.ini", "Thumbs.db"}, section_labels(make_section_labels(platform.catalogue_kind())),
+      platform_(platform)
 {
-    // Folded once, in the walk's own character type, so each file costs two short compares.
-    for (const std::string& name : skip_names) {
-        platform::NativeString folded = platform::path_from_utf8(name).native();
-        std::transform(folded.begin(), folded.end(), folded.begin(),
-                       [](platform::NativeChar c) { return engine_detail::ascii_lower(c); });
-        folded_skip_names_.push_back(std::move(folded));
-    }
 }
 
 void CleanerEngine::log(const std::string& message) const
 {
-    if (log_callback)
-        log_callback(message);
+    texts_.log(message);
 }
 
 std::string CleanerEngine::tr(std::string_view key, const NamedValues& values) const
 {
-    return translate_callback ? translate_callback(key, values) : std::string(key);
+    return texts_.tr(key, values);
 }
 
 std::optional<std::uint64_t> CleanerEngine::free_space() const
@@ -69,14 +57,7 @@ std::string CleanerEngine::removal_error(const platform::Removal& removal) const
 
 void CleanerEngine::log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const
 {
-    const std::string reason = tr(engine_detail::refusal_key(refusal));
-    log(tr("log_target_refused", {{"path", platform::path_to_utf8(path)}, {"reason", reason}}));
-}
-
-void CleanerEngine::log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const
-{
-    if (run.kept_folders.first_meeting(at))
-        log(tr("log_kept_folder", {{"path", run.kept_folders.path(at)}}));
+    texts_.log_refused(path, refusal);
 }
 
 std::vector<std::string> CleanerEngine::section_names(SectionSet sections) const

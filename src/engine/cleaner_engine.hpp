@@ -4,12 +4,14 @@
 #include "engine/cleanup_target.hpp"
 #include "engine/planned_list.hpp"
 #include "engine/report.hpp"
+#include "engine/run_options.hpp"
 #include "engine/run_question.hpp"
+#include "engine/run_texts.hpp"
 #include "engine/scan_files.hpp"
-#include "engine/run_walk.hpp"
 #include "engine/sections.hpp"
-#include "engine/target_safety.hpp"
 #include "engine/stop_request.hpp"
+#include "engine/target_safety.hpp"
+#include "engine/target_walk.hpp"
 #include "i18n/named_values.hpp"
 #include "platform/file_tree.hpp"
 #include "platform/platform.hpp"
@@ -27,8 +29,6 @@
 
 namespace sovex {
 
-using LogCallback = std::function<void(const std::string& message)>;
-using TranslateCallback = std::function<std::string(std::string_view key, const NamedValues& values)>;
 // current, total, status, detail; called on the run's thread.
 using ProgressCallback = std::function<void(std::uint64_t current, std::uint64_t total, const std::string& status,
                                             const std::string& detail)>;
@@ -52,12 +52,6 @@ public:
     // File names a folder walk never produces, compared without regard to case.
     const std::vector<std::string> skip_names;
     const SectionLabels section_labels;
-    // What every run leaves alone: files changed in the last min_age_hours
-    // hours, files named like a keep pattern, and the kept folders with all
-    // below them. Set before a run; the default keeps nothing out.
-    RunFilters filters;
-    // The time ages are measured from, read once as a run starts.
-    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
     // Set to end the current run early with a partial report (stopped = true).
     StopRequest stop_request;
 
@@ -76,29 +70,33 @@ public:
     // clean leaves them out.
     std::vector<CleanupTarget> get_cleanup_targets_for_sections(SectionSet sections) const;
     // What a clean of `sections` would take, as its question tells it: the
-    // browser parts follow the profiles found now and the keep list.
-    CleanChoice clean_choice(SectionSet sections) const;
+    // browser parts follow the profiles found now and the keep list of `filters`.
+    CleanChoice clean_choice(SectionSet sections, const RunFilters& filters = {}) const;
     platform::CatalogueKind catalogue_kind() const { return platform_.catalogue_kind(); }
     std::vector<CleanupTarget> get_browser_targets(const std::filesystem::path& local_app_data,
                                                    const std::filesystem::path& app_data) const;
 
     // Produces the target's files one at a time; the visitor may act on each
     // before the next is looked for. Links to folders are never followed.
-    void iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const;
+    // The files `options` keeps out of a run are not produced.
+    void iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit,
+                           const RunOptions& options = {}) const;
 
     // Empty `sections` runs nothing: no target and no extra step. A browser
     // found running keeps all its data: its targets are left out of the run,
     // with one log line each and its name in the report. A run that cannot
     // complete throws (std::exception with the platform's text) and leaves
-    // last_report unchanged.
-    ScanReport scan(SectionSet sections);
-    CleanReport clean(SectionSet sections, const ProgressCallback& progress_callback = {});
+    // last_report unchanged. `options`: the run's filters and clock.
+    ScanReport scan(SectionSet sections, const RunOptions& options = {});
+    CleanReport clean(SectionSet sections, const RunOptions& options = {},
+                      const ProgressCallback& progress_callback = {});
     // Deletes exactly the plan's chosen files, each only while it is still
     // the file the scan saw (else it stays, counted in changed_files), through
     // the same link-safe removal, filters, stop, log lines and report as
     // clean(); then the extra steps of plan.sections. Throws
     // std::invalid_argument when the choices do not match the list.
-    CleanReport clean_plan(const CleanPlan& plan, const ProgressCallback& progress_callback = {});
+    CleanReport clean_plan(const CleanPlan& plan, const RunOptions& options = {},
+                           const ProgressCallback& progress_callback = {});
     // Deletes the files of a plan read from a file (`planned`, finished):
     // those the normal walk of the catalogue's targets holding them finds
     // now, each only while it is still what the plan says, as clean_plan
@@ -112,44 +110,40 @@ public:
     // counted, as in every clean. Throws std::invalid_argument, before any
     // walk, when a file lies in no target (lexically: not below a target
     // folder, not a target file).
-    CleanReport clean_planned(const PlannedList& planned, SectionSet sections,
+    CleanReport clean_planned(const PlannedList& planned, SectionSet sections, const RunOptions& options = {},
                               const ProgressCallback& progress_callback = {});
 
 private:
-    class TargetWalk;
     class CleanRun;
     class PlanFilter;
     class KeptBelow;
     class PlannedSearch;
     class LinuxCatalogue;
 
-    // The catalogue, with where each browser profile's targets lie in it and,
-    // when asked, each target's section.
-    std::vector<CleanupTarget> catalogue(SectionSet sections, engine_detail::BrowserSpans& spans,
-                                         std::vector<Section>* of_sections = nullptr) const;
+    // The catalogue, with where each browser profile's targets lie in it.
+    std::vector<CleanupTarget> catalogue(SectionSet sections, engine_detail::BrowserSpans& spans) const;
     void add_browser_targets(const std::filesystem::path& local_app_data, const std::filesystem::path& app_data,
                              std::vector<CleanupTarget>& targets, engine_detail::BrowserSpans& spans) const;
     // The Linux catalogue: only places that exist, on the user's own folders
     // and, in the shared system folders, on the user's own files.
-    std::vector<CleanupTarget> get_linux_targets(SectionSet sections, engine_detail::BrowserSpans& spans,
-                                                 std::vector<Section>* of_sections) const;
-    // The catalogue less the targets of running browsers, whose names are
-    // added to `left_out` and logged; with each target's section when asked.
-    std::vector<CleanupTarget> run_targets(SectionSet sections, std::vector<std::string>& left_out,
-                                           std::vector<Section>* of_sections = nullptr) const;
+    std::vector<CleanupTarget> get_linux_targets(SectionSet sections, engine_detail::BrowserSpans& spans) const;
+    // The catalogue less the targets of running browsers, whose names the
+    // run's rules record (logged once each).
+    std::vector<CleanupTarget> run_targets(SectionSet sections, engine_detail::RunRules& rules) const;
+    // The rules of a run started now with `options`.
+    engine_detail::RunRules run_rules(const RunOptions& options) const
+    {
+        return engine_detail::RunRules(options, platform_.user_id());
+    }
 
     // The labels of the chosen sections, in their fixed order.
     std::vector<std::string> section_names(SectionSet sections) const;
-    // The top folder's walk status (refused_root for any refusal).
-    platform::WalkStatus walk_target(const CleanupTarget& target, engine_detail::RunWalk& run,
-                                     engine_detail::FileSink& sink) const;
     void log_refused(const std::filesystem::path& path, engine_detail::Refusal refusal) const;
     void log_scan_start(SectionSet sections) const;
-    // Says once per run that the kept folder `at` was left out.
-    void log_kept_folder(engine_detail::RunWalk& run, std::size_t at) const;
 
     const platform::Platform& platform_;
-    std::vector<platform::NativeString> folded_skip_names_;
+    const engine_detail::RunTexts texts_ {log_callback, translate_callback};
+    const engine_detail::TargetWalker walker_ {texts_, stop_request, skip_names};
 };
 
 }  // namespace sovex

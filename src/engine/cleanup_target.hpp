@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sections.hpp"
 #include "engine/target_mode.hpp"
 
 #include <filesystem>
@@ -12,6 +13,8 @@ struct CleanupTarget {
     std::string label;
     std::filesystem::path path;
     TargetMode mode;
+    // The section whose choice brings it into a run.
+    Section section = Section::windows_core;
 
     bool operator==(const CleanupTarget&) const = default;
 };

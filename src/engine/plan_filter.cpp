@@ -4,8 +4,7 @@
 
 namespace sovex {
 
-CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run,
-                                      std::vector<std::string>& browsers_left_out)
+CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run)
     : files_(*plan.files), run_(run), kept_(engine, files_.folders(), run), takes_(files_.size(), false),
       modes_(files_.targets().size(), TargetMode::all)
 {
@@ -13,7 +12,7 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
     SectionSet sections;
     for (const ScanFiles::Target& target : files_.targets())
         sections.insert(target.section);
-    const std::vector<CleanupTarget> allowed = engine.run_targets(sections, browsers_left_out);
+    const std::vector<CleanupTarget> allowed = engine.run_targets(sections, run.rules);
     for (std::size_t at = 0; at < files_.targets().size(); ++at) {
         const ScanFiles::Target& target = files_.targets()[at];
         const auto usable = std::find_if(allowed.begin(), allowed.end(),
@@ -25,9 +24,9 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
             if (!plan.chosen[index])
                 continue;
             const ScanFiles::File file = files_.file(index);
-            if (!run_.keep_patterns.empty() && run_.keep_patterns.matches(file.name))
+            if (run_.rules.keeps_name(file.name))
                 continue;
-            if (!run_.kept_folders.empty() && kept_(file.folder))
+            if (run_.rules.has_kept_folders() && kept_(file.folder))
                 continue;
             takes_[index] = true;
             ++count_;
@@ -40,16 +39,16 @@ bool CleanerEngine::KeptBelow::operator()(std::uint32_t folder)
     if (kept_[folder] != Kept::unknown)
         return kept_[folder] == Kept::yes;
     const std::uint32_t parent = folders_[folder].parent;
-    std::size_t found = run_.kept_folders.find(folders_[folder].id);
+    std::size_t found = run_.rules.kept_folder(folders_[folder].id);
     bool below_kept = false;
     if (found == engine_detail::KeptFolders::NONE) {
         if (parent != platform::FolderList::NO_PARENT)
             below_kept = (*this)(parent);
         else
-            found = run_.kept_folders.find_any(platform::walk_ancestry(folders_.path(folder), platform::Reach::root));
+            found = run_.rules.kept_folder_among(platform::walk_ancestry(folders_.path(folder), platform::Reach::root));
     }
     if (found != engine_detail::KeptFolders::NONE)
-        engine_.log_kept_folder(run_, found);
+        engine_.walker_.log_kept_folder(run_.rules, found);
     kept_[folder] = below_kept || found != engine_detail::KeptFolders::NONE ? Kept::yes : Kept::no;
     return kept_[folder] == Kept::yes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Which files of a reviewed plan a clean takes: the chosen ones, less what a
 // walk would leave out now (a running browser's targets, the keep list).
-// The age filter is the remover's, as in every clean.
+// The run's rules decide both, as in a walk; the age is the remover's, as
+// in every clean.
 
 #include "engine/cleaner_engine.hpp"
 #include "engine/scan_files.hpp"
@@ -33,10 +34,9 @@ private:
 
 class CleanerEngine::PlanFilter final {
 public:
-    // Logs each running browser (its name added to `browsers_left_out`) and
+    // Logs each running browser (its name recorded in the run's rules) and
     // each kept folder met, once, as a walk would.
-    PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run,
-               std::vector<std::string>& browsers_left_out);
+    PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run);
 
     std::uint64_t count() const { return count_; }
     bool takes(std::size_t index) const { return takes_[index]; }

@@ -71,12 +71,12 @@ private:
 };
 
 CleanerEngine::PlannedSearch::PlannedSearch(const CleanerEngine& engine, const PlannedList& planned,
-                                            engine_detail::RunWalk& run, std::vector<std::string>& browsers_left_out)
+                                            const RunOptions& options, engine_detail::RunWalk& run)
     : engine_(engine), planned_(planned), run_(run),
-      walk_(engine.platform_.home_dirs(), RunFilters {}, engine.clock(), engine.platform_.user_id())
+      walk_rules_(engine.run_rules({RunFilters {}, options.clock})), walk_(engine.platform_.home_dirs(), walk_rules_)
 {
     engine_detail::BrowserSpans spans;
-    targets_ = engine.catalogue(ALL_SECTIONS, spans, &sections_);
+    targets_ = engine.catalogue(ALL_SECTIONS, spans);
     walked_.assign(targets_.size(), false);
     allowed_.assign(targets_.size(), false);
     check_targets();
@@ -85,10 +85,10 @@ CleanerEngine::PlannedSearch::PlannedSearch(const CleanerEngine& engine, const P
     SectionSet sections;
     for (std::size_t index = 0; index < targets_.size(); ++index) {
         if (walked_[index])
-            sections.insert(sections_[index]);
+            sections.insert(targets_[index].section);
     }
     file_sections_ = sections;
-    const std::vector<CleanupTarget> allowed = engine.run_targets(sections, browsers_left_out);
+    const std::vector<CleanupTarget> allowed = engine.run_targets(sections, run_.rules);
     for (std::size_t index = 0; index < targets_.size(); ++index) {
         allowed_[index] = walked_[index] && std::any_of(allowed.begin(), allowed.end(), [&](const CleanupTarget& other) {
                               return other.path == targets_[index].path;
@@ -145,7 +145,7 @@ void CleanerEngine::PlannedSearch::search(const Skip& skip)
             continue;
         walk_starts_.emplace_back(std::uint32_t(walk_.folders.size()), index);
         // A top folder that cannot be read was logged by the walk, when it says why.
-        if (engine_.walk_target(targets_[index], walk_, sink) == platform::WalkStatus::failed)
+        if (engine_.walker_.walk(targets_[index], walk_, sink) == platform::WalkStatus::failed)
             unreadable_.push_back(PlannedList::folder_key(targets_[index].path));
     }
     if (engine_.stop_request.requested())
@@ -193,8 +193,8 @@ void CleanerEngine::PlannedSearch::leave_out_kept()
         const std::uint32_t folder = marks_[at];
         if (folder >= LEFT_OUT)
             continue;
-        if (!allowed_[target_of(folder)] || (!run_.keep_patterns.empty() && run_.keep_patterns.matches(planned_.file(at).name))
-            || (!run_.kept_folders.empty() && kept(folder))) {
+        if (!allowed_[target_of(folder)] || run_.rules.keeps_name(planned_.file(at).name)
+            || (run_.rules.has_kept_folders() && kept(folder))) {
             marks_[at] = LEFT_OUT;
             continue;
         }

@@ -24,10 +24,10 @@ public:
                                     const platform::EntryStamp& stamp)>;
 
     // Throws std::invalid_argument when a planned file lies in no target.
-    // Logs each running browser (added to `browsers_left_out`); `run` holds
-    // the clean's filters.
-    PlannedSearch(const CleanerEngine& engine, const PlannedList& planned, engine_detail::RunWalk& run,
-                  std::vector<std::string>& browsers_left_out);
+    // Logs each running browser (recorded in the run's rules); `run` holds
+    // the clean's rules, made from `options`.
+    PlannedSearch(const CleanerEngine& engine, const PlannedList& planned, const RunOptions& options,
+                  engine_detail::RunWalk& run);
 
     // Walks, then hands every planned file not found to `skip`, unless a stop
     // came first: what was not searched is not told. Then leaves out what the
@@ -41,7 +41,7 @@ public:
     std::size_t target_count() const { return targets_.size(); }
     const std::string& label(std::uint32_t target) const { return targets_[target].label; }
     TargetMode mode(std::uint32_t target) const { return targets_[target].mode; }
-    Section section(std::uint32_t target) const { return sections_[target]; }
+    Section section(std::uint32_t target) const { return targets_[target].section; }
     // The sections of the targets holding planned files.
     SectionSet file_sections() const { return file_sections_; }
 
@@ -61,11 +61,12 @@ private:
     const PlannedList& planned_;
     engine_detail::RunWalk& run_;
     std::vector<CleanupTarget> targets_;
-    std::vector<Section> sections_;
     SectionSet file_sections_;
     std::vector<bool> walked_;   // per target: holds a planned file
     std::vector<bool> allowed_;  // per target: still in the catalogue, no running browser's
-    // The search's own walk, without filters: the clean applies them, with their log lines.
+    // The search's own walk, without the user's filters: the clean applies
+    // them, with their log lines. The shared temporary folders' rule stays.
+    engine_detail::RunRules walk_rules_;
     engine_detail::RunWalk walk_;
     std::vector<std::uint32_t> marks_;  // per planned file, in the list's order
     std::vector<std::pair<std::uint32_t, std::uint32_t>> walk_starts_;  // (first folder, target), in walk order

@@ -2,7 +2,6 @@
 // found running. A running browser rewrites its files as it goes and holds
 // some open; cleaning under it would tear its profile, so it is left whole.
 #include "engine/cleaner_engine.hpp"
-#include "engine/keep_rules.hpp"
 #include "engine/run_question.hpp"
 
 #include <algorithm>
@@ -36,54 +35,43 @@ std::vector<platform::BrowserProfile> lock_folders(const BrowserSpans& spans)
 
 }  // namespace
 
-std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, std::vector<std::string>& left_out,
-                                                      std::vector<Section>* of_sections) const
+std::vector<CleanupTarget> CleanerEngine::run_targets(SectionSet sections, engine_detail::RunRules& rules) const
 {
     BrowserSpans spans;
-    std::vector<CleanupTarget> targets = catalogue(sections, spans, of_sections);
+    std::vector<CleanupTarget> targets = catalogue(sections, spans);
     if (spans.empty())
         return targets;
     const std::vector<platform::Browser> running = platform_.running_browsers(lock_folders(spans));
     std::vector<bool> leave(targets.size(), false);
-    std::vector<platform::Browser> said;
     // In catalogue order, one line per browser however many profiles it has.
     for (const BrowserSpan& span : spans) {
         const platform::Browser browser = span.profile.browser;
         if (!contains(running, browser))
             continue;
         std::fill(leave.begin() + std::ptrdiff_t(span.first), leave.begin() + std::ptrdiff_t(span.end), true);
-        if (contains(said, browser))
-            continue;
-        said.push_back(browser);
         const std::string name(platform::browser_name(browser));
-        log(tr("log_browser_open", {{"browser", name}}));
-        left_out.push_back(name);
+        if (rules.leave_out_browser(name))
+            log(tr("log_browser_open", {{"browser", name}}));
     }
     std::vector<CleanupTarget> kept;
     kept.reserve(targets.size());
-    std::size_t kept_sections = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (leave[i])
-            continue;
-        kept.push_back(std::move(targets[i]));
-        if (of_sections)
-            (*of_sections)[kept_sections++] = (*of_sections)[i];
+        if (!leave[i])
+            kept.push_back(std::move(targets[i]));
     }
-    if (of_sections)
-        of_sections->resize(kept_sections);
     return kept;
 }
 
-CleanChoice CleanerEngine::clean_choice(SectionSet sections) const
+CleanChoice CleanerEngine::clean_choice(SectionSet sections, const RunFilters& filters) const
 {
     CleanChoice choice {sections, {}, platform_.catalogue_kind()};
     if (!sections.contains(Section::browser_data))
         return choice;
     try {
         // Only what is there goes, and a file the keep list names stays.
-        const engine_detail::KeepPatterns kept(filters.keep);
+        const engine_detail::RunRules rules = run_rules({filters});
         for (const CleanupTarget& target : get_cleanup_targets_for_sections({Section::browser_data})) {
-            if (engine_detail::path_exists(target.path) && !kept.matches(target.path.filename().native())) {
+            if (engine_detail::path_exists(target.path) && !rules.keeps_name(target.path.filename().native())) {
                 const BrowserLoss loss = browser_loss_of(target);
                 choice.browser.sign_in |= loss.sign_in;
                 choice.browser.history |= loss.history;

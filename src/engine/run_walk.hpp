@@ -4,13 +4,10 @@
 // is produced once per run, by the first target that reaches it, whatever the
 // spelling of the targets' paths.
 
-#include "engine/keep_rules.hpp"
+#include "engine/run_rules.hpp"
 #include "engine/target_mode.hpp"
 #include "platform/file_tree.hpp"
-#include "support/run_filters.hpp"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -52,52 +49,13 @@ private:
     std::vector<Root> roots_;
 };
 
-// The latest change a file may show to be taken by a run that leaves alone
-// what changed in the last `min_age_hours` hours; NO_CHANGE_LIMIT for 0.
-inline std::int64_t newest_change_for(std::uint32_t min_age_hours, std::chrono::system_clock::time_point now)
-{
-    if (min_age_hours == 0)
-        return platform::NO_CHANGE_LIMIT;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    return std::int64_t(seconds) - std::int64_t(min_age_hours) * 60 * 60;
-}
-
-// A shared temporary folder holds files of programs still running; a day
-// untouched is the least that marks one as left behind.
-inline constexpr std::int64_t SHARED_TEMP_MIN_AGE = 24 * 60 * 60;
-
+// One run's walks over its rules: a file is produced once, by the first
+// target that reaches it, and mounts are reported once.
 struct RunWalk {
-    RunWalk(const std::vector<std::filesystem::path>& homes, const RunFilters& filters,
-            std::chrono::system_clock::time_point now, std::uint32_t run_user)
-        : guard(homes), newest_change(newest_change_for(filters.min_age_hours, now)),
-          newest_shared(std::min(newest_change,
-                                 std::int64_t(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch())
-                                                  .count())
-                                     - SHARED_TEMP_MIN_AGE)),
-          user(run_user), keep_patterns(filters.keep), kept_folders(filters.keep)
-    {
-    }
-
-    // What a file of a target in `mode` must still be as it goes: the walk
-    // chose it by these same limits, and the remover asks them again.
-    platform::RemovalRule removal_rule(TargetMode mode) const
-    {
-        switch (mode) {
-        case TargetMode::owned: return {newest_change, user};
-        case TargetMode::shared_temp: return {newest_shared, user};
-        default: return {newest_change, std::nullopt};
-        }
-    }
+    RunWalk(const std::vector<std::filesystem::path>& homes, RunRules& run_rules) : guard(homes), rules(run_rules) {}
 
     platform::HomeGuard guard;
-    // What the user keeps out of the run, fixed when it starts.
-    const std::int64_t newest_change;
-    // The latest last change (the later of content and status change) a
-    // shared temporary file may show, by the run's clock.
-    const std::int64_t newest_shared;
-    const std::uint32_t user;  // the account whose files the owner rules take
-    const KeepPatterns keep_patterns;
-    KeptFolders kept_folders;
+    RunRules& rules;
     platform::FolderList folders;
     WalkedRoots walked;
     std::vector<std::filesystem::path> mounts_reported;

@@ -36,7 +36,27 @@ private:
     ScanFiles& files_;
 };
 
+// Adapts a plain visitor for iter_target_files, which cannot take files back.
+class VisitorSink final : public engine_detail::FileSink {
+public:
+    explicit VisitorSink(const TargetFileVisitor& visit) : visit_(visit) {}
+    void file(const platform::FoundFile& file) override { visit_(file); }
+    void drop_folder(std::uint32_t) override {}
+
+private:
+    const TargetFileVisitor& visit_;
+};
+
 }  // namespace
+
+void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit,
+                                      const RunOptions& options) const
+{
+    engine_detail::RunRules rules = run_rules(options);
+    engine_detail::RunWalk run(platform_.home_dirs(), rules);
+    VisitorSink sink(visit);
+    walker_.walk(target, run, sink);
+}
 
 void CleanerEngine::log_scan_start(SectionSet sections) const
 {
@@ -48,26 +68,26 @@ void CleanerEngine::log_scan_start(SectionSet sections) const
                                                                                     : "log_scan_started"));
 }
 
-ScanReport CleanerEngine::scan(SectionSet sections)
+ScanReport CleanerEngine::scan(SectionSet sections, const RunOptions& options)
 {
     ScanReport report;
-    std::vector<Section> target_sections;
-    const std::vector<CleanupTarget> targets = run_targets(sections, report.browsers_left_out, &target_sections);
+    engine_detail::RunRules rules = run_rules(options);
+    const std::vector<CleanupTarget> targets = run_targets(sections, rules);
+    report.browsers_left_out = rules.browsers_left_out();
     log_scan_start(sections);
 
     auto files = std::make_shared<ScanFiles>();
-    engine_detail::RunWalk run(platform_.home_dirs(), filters, clock(), platform_.user_id());
-    for (std::size_t index = 0; index < targets.size(); ++index) {
-        const CleanupTarget& target = targets[index];
+    engine_detail::RunWalk run(platform_.home_dirs(), rules);
+    for (const CleanupTarget& target : targets) {
         if (stop_request.requested()) {
             report.stopped = true;
             break;
         }
         log(tr("log_scan_target", {{"label", target.label}}));
-        files->begin_target(target.label, target_sections[index], target.path);
+        files->begin_target(target.label, target.section, target.path);
         ScanCounter counter(*files);
         // The run's folders stay: the kept list refers to them.
-        walk_target(target, run, counter);
+        walker_.walk(target, run, counter);
         ScanBreakdownEntry entry = counter.entry();
         report.total_files += entry.files;
         report.total_size += entry.bytes;
@@ -81,7 +101,7 @@ ScanReport CleanerEngine::scan(SectionSet sections)
     report.chosen = sections;
     report.admin = platform_.is_admin();
     report.free_space = free_space();
-    report.min_age_hours = filters.min_age_hours;
+    report.min_age_hours = rules.min_age_hours();
     files->set_folders(std::move(run.folders));
     report.files = std::move(files);
     last_report = report;

@@ -7,7 +7,6 @@
 #include "engine/target_safety.hpp"
 
 #include <array>
-#include <span>
 
 namespace sovex {
 
@@ -21,21 +20,16 @@ namespace {
 // The folders a row is built on.
 enum class Base { home, cache, config, data };
 
-struct LinuxRow {
-    std::string_view label;  // a text key when `translated`
-    bool translated;
-    Base base;
-    std::string_view below;
-    TargetMode mode;
-};
+using LinuxRow = CatalogueRow<Base>;
 
-constexpr std::array<LinuxRow, 5> SYSTEM_ROWS {{
+// Sized by the compiler and checked row by row, as the Windows tables.
+constexpr auto SYSTEM_ROWS = checked_rows(std::to_array<LinuxRow>({
     {"target_thumbnail_cache", true, Base::cache, "thumbnails", TargetMode::all},
     {"target_session_logs", true, Base::home, ".xsession-errors", TargetMode::single},
     {"target_session_logs", true, Base::home, ".xsession-errors.old", TargetMode::single},
     {"target_session_logs", true, Base::data, "xorg", TargetMode::logs},
     {"File recenti", false, Base::data, "recently-used.xbel", TargetMode::single},
-}};
+}));
 
 // One install of a browser: where its profiles lie, and the folder holding
 // each profile's disk cache under the profile's own name.
@@ -50,19 +44,16 @@ struct BrowserInstall {
 // Native installs follow XDG_CONFIG_HOME and XDG_CACHE_HOME; a Flatpak app
 // keeps its own below ~/.var/app/ID, a Snap below ~/snap/NAME/common. Only
 // the installs whose folders their makers or packagers name are listed.
-constexpr std::array<BrowserInstall, 3> CHROMIUM_INSTALLS {{
+constexpr auto BROWSER_INSTALLS = std::to_array<BrowserInstall>({
     {platform::Browser::chrome, Base::config, "google-chrome", Base::cache, "google-chrome"},
     {platform::Browser::chromium, Base::config, "chromium", Base::cache, "chromium"},
     {platform::Browser::chromium, Base::home, "snap/chromium/common/chromium", Base::home, ""},
-}};
-
-constexpr std::array<BrowserInstall, 3> FIREFOX_INSTALLS {{
     {platform::Browser::firefox, Base::home, ".mozilla/firefox", Base::cache, "mozilla/firefox"},
     {platform::Browser::firefox, Base::home, ".var/app/org.mozilla.firefox/.mozilla/firefox", Base::home,
      ".var/app/org.mozilla.firefox/cache/mozilla/firefox"},
     {platform::Browser::firefox, Base::home, "snap/firefox/common/.mozilla/firefox", Base::home,
      "snap/firefox/common/.cache/mozilla/firefox"},
-}};
+});
 
 // Firefox keeps its crash reports and pending pings beside the profiles;
 // a profile's folder is named "<random>.<name>".
@@ -77,7 +68,7 @@ class CleanerEngine::LinuxCatalogue final {
 public:
     LinuxCatalogue(const CleanerEngine& engine, BrowserSpans& spans);
 
-    std::vector<CleanupTarget> targets(SectionSet sections, std::vector<Section>* of_sections);
+    std::vector<CleanupTarget> targets(SectionSet sections);
 
 private:
     bool usable(const fs::path& path) const;
@@ -86,9 +77,7 @@ private:
     void add(std::string label, const fs::path& path, TargetMode mode);
     void add_system_targets();
     void add_temp_targets();
-    void add_browser_targets();
-    void add_install(const BrowserInstall& install, bool (*is_profile)(const platform::NativeString&),
-                     std::span<const std::string_view> folders, std::span<const std::string_view> files);
+    void add_install(const BrowserInstall& install);
 
     const CleanerEngine& engine_;
     const platform::Platform& platform_;
@@ -107,20 +96,13 @@ CleanerEngine::LinuxCatalogue::LinuxCatalogue(const CleanerEngine& engine, Brows
               base_folder(EnvRoot::xdg_data_home, ".local/share", home)};
 }
 
-std::vector<CleanupTarget> CleanerEngine::LinuxCatalogue::targets(SectionSet sections,
-                                                                  std::vector<Section>* of_sections)
+std::vector<CleanupTarget> CleanerEngine::LinuxCatalogue::targets(SectionSet sections)
 {
-    const auto mark = [&](Section section) {
-        if (of_sections)
-            of_sections->resize(targets_.size(), section);
-    };
-    if (sections.contains(Section::windows_core)) {
+    if (sections.contains(Section::windows_core))
         add_system_targets();
-        mark(Section::windows_core);
-    }
     if (sections.contains(Section::browser_data)) {
-        add_browser_targets();
-        mark(Section::browser_data);
+        for (const BrowserInstall& install : BROWSER_INSTALLS)
+            add_install(install);
     }
     return std::move(targets_);
 }
@@ -150,14 +132,14 @@ fs::path CleanerEngine::LinuxCatalogue::base_folder(EnvRoot variable, std::strin
 void CleanerEngine::LinuxCatalogue::add(std::string label, const fs::path& path, TargetMode mode)
 {
     if (!path.empty() && path_exists(path))
-        targets_.push_back({std::move(label), path, mode});
+        targets_.push_back({std::move(label), path, mode, Section::windows_core});
 }
 
 void CleanerEngine::LinuxCatalogue::add_system_targets()
 {
     add_temp_targets();
     for (const LinuxRow& row : SYSTEM_ROWS) {
-        if (const fs::path& base = base_of(row.base); !base.empty())
+        if (const fs::path& base = base_of(row.root); !base.empty())
             add(row.translated ? engine_.tr(row.label) : std::string(row.label), join(base, row.below), row.mode);
     }
     add(engine_.tr("target_crash_reports"), platform_.system_folder(SystemFolder::crash_reports), TargetMode::owned);
@@ -185,18 +167,7 @@ void CleanerEngine::LinuxCatalogue::add_temp_targets()
         add(engine_.tr("target_shared_temp"), platform_.system_folder(shared), TargetMode::shared_temp);
 }
 
-void CleanerEngine::LinuxCatalogue::add_browser_targets()
-{
-    for (const BrowserInstall& install : CHROMIUM_INSTALLS)
-        add_install(install, is_chromium_profile, CHROMIUM_FOLDERS, CHROMIUM_FILES);
-    for (const BrowserInstall& install : FIREFOX_INSTALLS)
-        add_install(install, is_firefox_profile, FIREFOX_FOLDERS, FIREFOX_FILES);
-}
-
-void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install,
-                                                bool (*is_profile)(const platform::NativeString&),
-                                                std::span<const std::string_view> folders,
-                                                std::span<const std::string_view> files)
+void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install)
 {
     const fs::path& base = base_of(install.profiles_base);
     const fs::path root = base.empty() ? fs::path() : join(base, install.profiles);
@@ -205,28 +176,14 @@ void CleanerEngine::LinuxCatalogue::add_install(const BrowserInstall& install,
     const fs::path& caches_base = base_of(install.caches_base);
     const fs::path caches
         = caches_base.empty() || install.caches.empty() ? fs::path() : join(caches_base, install.caches);
-    const std::string prefix = std::string(platform::browser_name(install.browser)) + " ";
-    for (const platform::NativeString& name : platform::list_subfolders(root)) {
-        if (!is_profile(name))
-            continue;
-        const fs::path profile = root / name;
-        const std::size_t first = targets_.size();
-        for (std::string_view folder : folders)
-            add(prefix + std::string(folder), profile / platform::path_from_utf8(folder), TargetMode::all);
-        for (std::string_view file : files)
-            add(prefix + std::string(file), profile / platform::path_from_utf8(file), TargetMode::single);
-        if (!caches.empty())
-            add(prefix + "disk cache", caches / profile.filename(), TargetMode::all);
-        // A profile with nothing to clean is nothing to leave out either.
-        if (targets_.size() > first)
-            spans_.push_back({{install.browser, lock_folder(install.browser, root, profile)}, first, targets_.size()});
-    }
+    const bool firefox = install.browser == platform::Browser::firefox;
+    add_browser_profiles({install.browser, root, false, firefox ? is_firefox_profile : is_chromium_profile, caches},
+                         true, targets_, spans_);
 }
 
-std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections, BrowserSpans& spans,
-                                                            std::vector<Section>* of_sections) const
+std::vector<CleanupTarget> CleanerEngine::get_linux_targets(SectionSet sections, BrowserSpans& spans) const
 {
-    return LinuxCatalogue(*this, spans).targets(sections, of_sections);
+    return LinuxCatalogue(*this, spans).targets(sections);
 }
 
 }  // namespace sovex

@@ -1,6 +1,7 @@
 // Walking one target: the mode's name filter over the platform's link-safe
 // walk, producing only files that no earlier target of the run produced.
-#include "engine/cleaner_engine.hpp"
+#include "engine/target_walk.hpp"
+
 #include "engine/name_match.hpp"
 #include "engine/target_safety.hpp"
 
@@ -8,11 +9,11 @@
 #include <array>
 #include <chrono>
 
-namespace sovex {
+namespace sovex::engine_detail {
 
 namespace {
 
-using engine_detail::RunWalk;
+
 using platform::FolderEntry;
 using platform::NativeChar;
 using platform::NativeStringView;
@@ -36,35 +37,22 @@ bool is_service_folder(std::string_view name)
         || std::find(SOCKET_FOLDERS.begin(), SOCKET_FOLDERS.end(), name) != SOCKET_FOLDERS.end();
 }
 
-// Adapts a plain visitor for iter_target_files, which cannot take files back.
-class VisitorSink final : public engine_detail::FileSink {
-public:
-    explicit VisitorSink(const TargetFileVisitor& visit) : visit_(visit) {}
-    void file(const platform::FoundFile& file) override { visit_(file); }
-    void drop_folder(std::uint32_t) override {}
-
-private:
-    const TargetFileVisitor& visit_;
-};
-
-}  // namespace
-
 // One target's walk: skips what earlier targets of the run produced, applies
-// the skip names and the mode's prefix, and logs mounts and unreadable folders.
-class CleanerEngine::TargetWalk final : public platform::WalkVisitor {
+// the skip names, the mode's prefix and the run's rules, and logs mounts and
+// unreadable folders.
+class TargetWalk final : public platform::WalkVisitor {
 public:
     // `covered`: what earlier targets produced from the folders above this one's.
-    TargetWalk(const CleanerEngine& engine, RunWalk& run, TargetMode mode, engine_detail::FileSink& sink,
-               std::uint8_t covered)
-        : engine_(engine), run_(run), sink_(sink), single_(mode == TargetMode::single),
-          bit_(engine_detail::walked_bit(mode)),
-          covered_(covered), first_folder_(std::uint32_t(run.folders.size()))
+    TargetWalk(const TargetWalker& walker, RunWalk& run, TargetMode mode, FileSink& sink, std::uint8_t covered)
+        : walker_(walker), texts_(walker.texts()), run_(run), sink_(sink),
+          single_(mode == TargetMode::single), bit_(walked_bit(mode)), covered_(covered),
+          first_folder_(std::uint32_t(run.folders.size()))
     {
     }
 
     FolderEntry enter(const platform::FolderList& folders, std::uint32_t folder) override
     {
-        if (engine_.stop_request.requested())
+        if (walker_.stop_request().requested())
             return FolderEntry::stop;
         // A folder inherits what was produced below its parent, and adds what
         // was produced below itself as an earlier target's folder.
@@ -74,19 +62,18 @@ public:
             inherited = walked_below_[parent - first_folder_];
         if (!run_.walked.empty())
             inherited = std::uint8_t(inherited | run_.walked.of(folders[folder].id));
-        walked_below_.resize(folder - first_folder_ + 1, engine_detail::WALKED_NONE);
+        walked_below_.resize(folder - first_folder_ + 1, WALKED_NONE);
         walked_below_[folder - first_folder_] = inherited;
         earlier_ = inherited;
-        if (earlier_ & engine_detail::WALKED_ALL)
+        if (earlier_ & WALKED_ALL)
             return FolderEntry::pass_over;
-        if (!run_.kept_folders.empty()) {
-            if (const std::size_t kept = run_.kept_folders.find(folders[folder].id);
-                kept != engine_detail::KeptFolders::NONE) {
-                engine_.log_kept_folder(run_, kept);
+        if (run_.rules.has_kept_folders()) {
+            if (const std::size_t kept = run_.rules.kept_folder(folders[folder].id); kept != KeptFolders::NONE) {
+                walker_.log_kept_folder(run_.rules, kept);
                 return FolderEntry::pass_over;
             }
         }
-        if (bit_ == engine_detail::WALKED_SHARED_TEMP && folder != first_folder_ && parent == first_folder_
+        if (bit_ == WALKED_SHARED_TEMP && folder != first_folder_ && parent == first_folder_
             && is_service_folder(platform::native_to_utf8(folders.name_view(folder))))
             return FolderEntry::pass_over;
         return FolderEntry::walk;
@@ -97,17 +84,17 @@ public:
         // What an earlier target produced from this folder is not produced again.
         // (A shared folder's earlier walk passed over its service folders, so
         // their files may be left out here too: never one too many.)
-        for (std::uint8_t bit = engine_detail::WALKED_THUMBCACHE; bit != 0 && bit <= earlier_;
+        for (std::uint8_t bit = WALKED_THUMBCACHE; bit != 0 && bit <= earlier_;
              bit = std::uint8_t(bit << 1)) {
             if ((earlier_ & bit) && chooses(bit, file))
                 return;
         }
-        if (!run_.keep_patterns.empty() && run_.keep_patterns.matches(file.name()))
+        if (run_.rules.keeps_name(file.name()))
             return;
         if (!single_) {
             const NativeStringView name = file.name();
-            for (const platform::NativeString& skip : engine_.folded_skip_names_) {
-                if (engine_detail::equals_folded(name, NativeStringView(skip)))
+            for (const platform::NativeString& skip : walker_.folded_skip_names()) {
+                if (equals_folded(name, NativeStringView(skip)))
                     return;
             }
             if (!chooses(bit_, file))
@@ -123,18 +110,18 @@ public:
         if (std::find(reported.begin(), reported.end(), folder) != reported.end())
             return;
         reported.push_back(folder);
-        engine_.log(engine_.tr("log_other_file_system", {{"path", platform::path_to_utf8(folder)}}));
+        texts_.log(texts_.tr("log_other_file_system", {{"path", platform::path_to_utf8(folder)}}));
     }
 
     bool wants_sizes() const override { return sink_.wants_sizes(); }
-    std::int64_t newest_change() const override { return run_.newest_change; }
+    std::int64_t newest_change() const override { return run_.rules.newest_change(); }
 
     void unreadable(const std::filesystem::path& folder, const std::string& error, std::uint32_t listed) override
     {
         if (listed != platform::FolderList::NO_PARENT)
             sink_.drop_folder(listed);
         sink_.unreadable(folder);
-        engine_.log(engine_.tr("log_read_error", {{"path", platform::path_to_utf8(folder)}, {"error", error}}));
+        texts_.log(texts_.tr("log_read_error", {{"path", platform::path_to_utf8(folder)}, {"error", error}}));
     }
 
 private:
@@ -143,18 +130,18 @@ private:
     {
         const NativeStringView name = file.name();
         switch (bit) {
-        case engine_detail::WALKED_ALL: return true;
-        case engine_detail::WALKED_THUMBCACHE: return engine_detail::starts_with_folded(name, THUMBCACHE_PREFIX);
-        case engine_detail::WALKED_ICONCACHE: return engine_detail::starts_with_folded(name, ICONCACHE_PREFIX);
-        case engine_detail::WALKED_LOGS: return engine_detail::ends_with_folded(name, LOG_SUFFIX);
-        case engine_detail::WALKED_PACKAGES: return engine_detail::ends_with_folded(name, DEB_SUFFIX);
-        case engine_detail::WALKED_OWNED:
-        case engine_detail::WALKED_SHARED_TEMP: {
+        case WALKED_ALL: return true;
+        case WALKED_THUMBCACHE: return starts_with_folded(name, THUMBCACHE_PREFIX);
+        case WALKED_ICONCACHE: return starts_with_folded(name, ICONCACHE_PREFIX);
+        case WALKED_LOGS: return ends_with_folded(name, LOG_SUFFIX);
+        case WALKED_PACKAGES: return ends_with_folded(name, DEB_SUFFIX);
+        case WALKED_OWNED:
+        case WALKED_SHARED_TEMP: {
             // One fstatat from the listed folder: the entry itself, a link's own owner.
+            // A walk recorded in an owner mode is of that mode's target.
+            const TargetMode mode = bit == WALKED_OWNED ? TargetMode::owned : TargetMode::shared_temp;
             const std::optional<platform::FileStamp> stamp = file.stamp();
-            if (!stamp || stamp->owner != run_.user || !folder_guarded(file))
-                return false;
-            return bit == engine_detail::WALKED_OWNED || stamp->modified <= run_.newest_shared;
+            return stamp && run_.rules.takes_owned(mode, *stamp) && folder_guarded(file);
         }
         default: return false;
         }
@@ -165,37 +152,49 @@ private:
     {
         if (file.folder() != guarded_folder_) {
             guarded_folder_ = file.folder();
-            guarded_ = file.folder_guards_entries(run_.user);
+            guarded_ = file.folder_guards_entries(run_.rules.user());
         }
         return guarded_;
     }
 
-    const CleanerEngine& engine_;
+    const TargetWalker& walker_;
+    const RunTexts& texts_;
     RunWalk& run_;
-    engine_detail::FileSink& sink_;
+    FileSink& sink_;
     const bool single_;
     const std::uint8_t bit_;
     const std::uint8_t covered_;
     const std::uint32_t first_folder_;        // the index of this walk's first folder in the run's list
     std::vector<std::uint8_t> walked_below_;  // per folder of this walk: what earlier targets produced there
-    std::uint8_t earlier_ = engine_detail::WALKED_NONE;  // of the folder whose files come now
+    std::uint8_t earlier_ = WALKED_NONE;  // of the folder whose files come now
     mutable std::uint32_t guarded_folder_ = platform::FolderList::NO_PARENT;
     mutable bool guarded_ = false;
 };
 
-void CleanerEngine::iter_target_files(const CleanupTarget& target, const TargetFileVisitor& visit) const
+}  // namespace
+
+TargetWalker::TargetWalker(RunTexts texts, const StopRequest& stop_request, const std::vector<std::string>& skip_names)
+    : texts_(texts), stop_request_(stop_request)
 {
-    RunWalk run(platform_.home_dirs(), filters, clock(), platform_.user_id());
-    VisitorSink sink(visit);
-    walk_target(target, run, sink);
+    // Folded once, in the walk's own character type, so each file costs two short compares.
+    for (const std::string& name : skip_names) {
+        platform::NativeString folded = platform::path_from_utf8(name).native();
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](platform::NativeChar c) { return ascii_lower(c); });
+        folded_skip_names_.push_back(std::move(folded));
+    }
 }
 
-platform::WalkStatus CleanerEngine::walk_target(const CleanupTarget& target, RunWalk& run,
-                                               engine_detail::FileSink& sink) const
+void TargetWalker::log_kept_folder(RunRules& rules, std::size_t at) const
 {
-    if (const engine_detail::Refusal refusal = engine_detail::spelling_refusal(target.path);
-        refusal != engine_detail::Refusal::none) {
-        log_refused(target.path, refusal);
+    if (rules.first_meeting(at))
+        texts_.log(texts_.tr("log_kept_folder", {{"path", rules.kept_folder_path(at)}}));
+}
+
+platform::WalkStatus TargetWalker::walk(const CleanupTarget& target, RunWalk& run, FileSink& sink) const
+{
+    if (const Refusal refusal = spelling_refusal(target.path); refusal != Refusal::none) {
+        texts_.log_refused(target.path, refusal);
         return platform::WalkStatus::refused_root;
     }
     const bool single = target.mode == TargetMode::single;
@@ -203,32 +202,32 @@ platform::WalkStatus CleanerEngine::walk_target(const CleanupTarget& target, Run
     // across mounts), and an earlier target above it or the same folder (as far
     // as that target's walk could have come down).
     const std::filesystem::path top_folder = single ? target.path.parent_path() : target.path;
-    if (!run.kept_folders.empty()) {
-        const std::size_t kept = run.kept_folders.find_any(platform::walk_ancestry(top_folder, platform::Reach::root));
-        if (kept != engine_detail::KeptFolders::NONE) {
-            log_kept_folder(run, kept);
+    if (run.rules.has_kept_folders()) {
+        const std::size_t kept = run.rules.kept_folder_among(platform::walk_ancestry(top_folder, platform::Reach::root));
+        if (kept != KeptFolders::NONE) {
+            log_kept_folder(run.rules, kept);
             return platform::WalkStatus::walked;
         }
     }
-    std::uint8_t covered = engine_detail::WALKED_NONE;
+    std::uint8_t covered = WALKED_NONE;
     if (!run.walked.empty())
         covered = run.walked.covering(platform::walk_ancestry(top_folder, platform::Reach::walkable));
-    TargetWalk walk(*this, run, target.mode, sink, covered);
+    TargetWalk visitor(*this, run, target.mode, sink, covered);
     const std::uint32_t top = std::uint32_t(run.folders.size());
     if (single)
-        return platform::find_file(target.path, run.folders, walk).status;
-    const platform::WalkResult result = platform::walk_folder(target.path, run.guard, run.folders, walk);
+        return platform::find_file(target.path, run.folders, visitor).status;
+    const platform::WalkResult result = platform::walk_folder(target.path, run.guard, run.folders, visitor);
     if (result.status == platform::WalkStatus::walked && run.folders.size() > top)
-        run.walked.add(run.folders[top].id, engine_detail::walked_bit(target.mode));
+        run.walked.add(run.folders[top].id, walked_bit(target.mode));
     switch (result.status) {
-    case platform::WalkStatus::refused_root: log_refused(target.path, engine_detail::Refusal::root); break;
-    case platform::WalkStatus::refused_home: log_refused(target.path, engine_detail::Refusal::home); break;
+    case platform::WalkStatus::refused_root: texts_.log_refused(target.path, Refusal::root); break;
+    case platform::WalkStatus::refused_home: texts_.log_refused(target.path, Refusal::home); break;
     case platform::WalkStatus::failed:
-        log(tr("log_read_error", {{"path", platform::path_to_utf8(target.path)}, {"error", result.error}}));
+        texts_.log(texts_.tr("log_read_error", {{"path", platform::path_to_utf8(target.path)}, {"error", result.error}}));
         break;
     default: break;
     }
     return result.status;
 }
 
-}  // namespace sovex
+}  // namespace sovex::engine_detail

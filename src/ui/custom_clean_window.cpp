@@ -1,5 +1,6 @@
 #include "ui/custom_clean_window.hpp"
 
+#include "engine/catalogue_notes.hpp"
 #include "ui/app_state.hpp"
 #include "ui/control_style.hpp"
 #include "ui/filter_controls.hpp"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <string_view>
 
@@ -52,28 +54,39 @@ QFrame* build_section_card(AppState& state, const CleanerEngine& engine, QWidget
     return card;
 }
 
+// "a, b, c."
+QString listed(const std::vector<std::string_view>& words)
+{
+    QStringList texts;
+    for (std::string_view word : words)
+        texts << QString::fromUtf8(word.data(), qsizetype(word.size()));
+    return texts.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// What each section covers, read from the catalogue's own tables.
 QFrame* build_notes_card(QWidget* parent)
 {
     QFrame* card = make_region(parent, QStringLiteral("notes_card"), Background::card, {18, 18, 18, 18});
     QGridLayout* grid = grid_of(card);
     grid->setColumnStretch(0, 1);
-    const auto note = [](std::string_view text, Foreground colour) {
-        QLabel* label = make_label(qs(text), colour, ui_font(FontRole::regular, 10));
+    const auto note = [](const QString& text, Foreground colour) {
+        QLabel* label = make_label(text, colour, ui_font(FontRole::regular, 10));
         label->setWordWrap(true);
         return label;
     };
+    const CatalogueNotes notes = windows_catalogue_notes();
     place(grid, make_heading(qs(fixed::COVERED_HEADING), 13), {0, 0}, Sticky::left);
+    place(grid, note(qs(fixed::COVERED_WINDOWS) + listed(notes.windows), Foreground::muted), {1, 0}, Sticky::fill_x,
+          {0, 6, 0, 0});
     place(grid,
-          note(fixed::COVERED_WINDOWS, Foreground::muted),
-          {1, 0}, Sticky::fill_x, {0, 6, 0, 0});
-    place(grid,
-          note(fixed::COVERED_BROWSERS, Foreground::muted),
+          note(qs(fixed::COVERED_BROWSERS) + listed(notes.browsers),
+               Foreground::muted),
           {2, 0}, Sticky::fill_x, {0, 4, 0, 0});
+    place(grid, note(qs(fixed::COVERED_APPS) + listed(notes.third_party), Foreground::muted), {3, 0},
+          Sticky::fill_x, {0, 4, 0, 0});
     place(grid,
-          note(fixed::COVERED_APPS, Foreground::muted),
-          {3, 0}, Sticky::fill_x, {0, 4, 0, 0});
-    place(grid,
-          note(fixed::NOT_COVERED, Foreground::warn),
+          note(qs(fixed::NOT_COVERED),
+               Foreground::warn),
           {4, 0}, Sticky::fill_x, {0, 8, 0, 0});
     return card;
 }

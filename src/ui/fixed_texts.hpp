@@ -40,12 +40,10 @@ inline constexpr std::string_view FILES_WORD = " file";
 inline constexpr std::string_view CUSTOM_SUBTITLE
     = "Seleziona i moduli da eseguire oppure usa la pulizia completa dal menu File.";
 inline constexpr std::string_view COVERED_HEADING = "Moduli coperti ora";
-inline constexpr std::string_view COVERED_WINDOWS
-    = "Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache.";
-inline constexpr std::string_view COVERED_BROWSERS
-    = "Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera.";
-inline constexpr std::string_view COVERED_APPS
-    = "Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java.";
+// Each followed by what the catalogue holds.
+inline constexpr std::string_view COVERED_WINDOWS = "Windows: ";
+inline constexpr std::string_view COVERED_BROWSERS = "Browser: cache, cookie, cronologia, sessioni e storage per ";
+inline constexpr std::string_view COVERED_APPS = "Terze parti: ";
 inline constexpr std::string_view NOT_COVERED
     = "Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver updater "
       "richiedono un modulo dedicato separato.";

@@ -29,6 +29,8 @@ struct RunController::RunContext {
     std::shared_ptr<ReportSlot> report;
     std::shared_ptr<StepQueue> steps;
     std::shared_ptr<i18n::LanguageHolder> language;
+    // The run's filters, read as it starts.
+    RunOptions options;
     // Dereferenced only inside posted steps, which run on the interface
     // thread while the controller is alive (shut_down closes the queue).
     RunController* controller = nullptr;
@@ -122,7 +124,7 @@ RunController::~RunController()
 
 RunController::RunContext RunController::run_context()
 {
-    return RunContext {engine_, shown_.current_report_, steps_, state_.language, this};
+    return RunContext {engine_, shown_.current_report_, steps_, state_.language, {state_.settings.run_filters()}, this};
 }
 
 void RunController::start_worker(WorkerBody body)
@@ -131,8 +133,6 @@ void RunController::start_worker(WorkerBody body)
     if (worker_.joinable())
         worker_.join();
     engine_->stop_request.clear();
-    // Read by the worker only; set here, between runs.
-    engine_->filters = state_.settings.run_filters();
     worker_ = std::jthread([body = std::move(body), context = run_context()] {
         platform::name_current_thread(RUN_THREAD_NAME);
         body(context);
@@ -184,7 +184,7 @@ void RunController::run_scan_for_sections(SectionSet sections)
 void RunController::_scan_worker(const RunContext& context, SectionSet sections)
 {
     context.guarded([&] {
-        ScanReport report = context.engine->scan(sections);
+        ScanReport report = context.engine->scan(sections, context.options);
         std::shared_ptr<const ScanReview> review;
         if (report.files && report.files->size() > 0)
             review = std::make_shared<const ScanReview>(ScanReview {report.files, sections});
@@ -203,8 +203,10 @@ void RunController::run_clean_for_sections(SectionSet sections)
     if (shown_.run_active_.get() || shut_down_ || refuse_unusable_settings() || refuse_empty(sections))
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
-    ask_and_clean(sovex::clean_question(engine_->clean_choice(sections), t), [sections](CleanerEngine& engine, const ProgressCallback& progress) {
-        return engine.clean(sections, progress);
+    const std::string question = sovex::clean_question(engine_->clean_choice(sections, state_.settings.run_filters()), t);
+    ask_and_clean(question, [sections](CleanerEngine& engine, const RunOptions& options,
+                                       const ProgressCallback& progress) {
+        return engine.clean(sections, options, progress);
     });
 }
 
@@ -223,8 +225,9 @@ bool RunController::run_clean_plan(CleanPlan plan)
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     // Asked before the plan moves into the worker's call.
     const std::string question = sovex::plan_question(plan, engine_->catalogue_kind(), t);
-    return ask_and_clean(question, [plan = std::move(plan)](CleanerEngine& engine, const ProgressCallback& progress) {
-        return engine.clean_plan(plan, progress);
+    return ask_and_clean(question, [plan = std::move(plan)](CleanerEngine& engine, const RunOptions& options,
+                                                             const ProgressCallback& progress) {
+        return engine.clean_plan(plan, options, progress);
     });
 }
 
@@ -250,7 +253,7 @@ void RunController::_clean_worker(const RunContext& context, const CleanCall& cl
             context.steps->post(ProgressStep {static_cast<std::int64_t>(current), static_cast<std::int64_t>(total),
                                               status, detail});
         };
-        CleanReport report = clean(*context.engine, progress);
+        CleanReport report = clean(*context.engine, context.options, progress);
         std::string summary = clean_summary(report, context.translator());
         if (context.finish(std::move(report), std::move(summary), "cleanup_done", fixed::CLEAN_FINISHED)) {
             context.post([](RunController& runs) { Q_EMIT runs.clean_succeeded(); });

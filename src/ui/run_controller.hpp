@@ -92,7 +92,7 @@ private:
     using WorkerBody = std::function<void(const RunContext&)>;
     void start_worker(WorkerBody body);
     // What a clean's worker runs: a whole clean or a plan's.
-    using CleanCall = std::function<CleanReport(CleanerEngine&, const ProgressCallback&)>;
+    using CleanCall = std::function<CleanReport(CleanerEngine&, const RunOptions&, const ProgressCallback&)>;
     // Asks `question`; on yes starts the clean on the worker. True when it started.
     bool ask_and_clean(const std::string& question, CleanCall clean);
     void finish_run();

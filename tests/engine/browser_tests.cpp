@@ -63,7 +63,7 @@ TEST_P(RunningBrowserTest, ItsTargetsAreLeftOutOfScanAndClean)
         file(path);
     fake.running = row.running;
 
-    const ScanReport scan = engine.scan({Section::browser_data});
+    const ScanReport scan = engine.scan({Section::browser_data}, options);
     EXPECT_EQ(scan.browsers_left_out, row.left_out);
     EXPECT_EQ(scan.total_files, std::size(ALL_FILES) - row.kept.size());
     for (const ScanBreakdownEntry& entry : scan.breakdown) {
@@ -73,7 +73,7 @@ TEST_P(RunningBrowserTest, ItsTargetsAreLeftOutOfScanAndClean)
     EXPECT_EQ(browser_lines(), expected_lines());
 
     logged.clear();
-    const CleanReport clean = engine.clean({Section::browser_data});
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
     EXPECT_EQ(clean.browsers_left_out, row.left_out);
     EXPECT_EQ(clean.removed_files, std::size(ALL_FILES) - row.kept.size());
     EXPECT_EQ(clean.skipped_files, 0u);
@@ -107,7 +107,7 @@ TEST_F(BrowserLockTest, TheFoldersAskedAboutAreWhereEachBrowserKeepsItsLock)
     fs::create_directories(roaming("Mozilla/Firefox/Profiles/cd.other"));
     fs::create_directories(roaming("Opera Software/Opera Stable"));
 
-    engine.scan({Section::browser_data});
+    engine.scan({Section::browser_data}, options);
     EXPECT_THAT(asked(fake), UnorderedElementsAre(std::pair(Browser::chrome, text(local("Google/Chrome/User Data"))),
                                                   std::pair(Browser::opera, text(roaming("Opera Software/Opera Stable"))),
                                                   std::pair(Browser::firefox, text(roaming("Mozilla/Firefox/Profiles/ab.default"))),
@@ -119,7 +119,7 @@ TEST_F(BrowserLockTest, ARunWithoutBrowserDataAsksNothingAndLeavesNothingOut)
     file(CHROME_HISTORY);
     file("tmp/a.tmp");
     fake.running = {Browser::chrome};
-    const CleanReport clean = engine.clean({Section::windows_core});
+    const CleanReport clean = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(clean.removed_files, 1u);
     EXPECT_THAT(clean.browsers_left_out, IsEmpty());
     EXPECT_THAT(asked(fake), IsEmpty());

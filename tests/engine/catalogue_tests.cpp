@@ -55,21 +55,37 @@ TEST_F(CatalogueTest, WindowsTargetsWithoutAdministratorRights)
     EXPECT_THAT(logged, IsEmpty());
 }
 
+// Each section's targets come whole and in the fixed order of the groups,
+// whatever the selection order, each marked with its section; counted from
+// the one-section lists, so a row added to a table changes no figure here.
 TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
 {
+    const std::size_t windows_without_rights = engine.get_cleanup_targets_for_sections({Section::windows_core}).size();
     fake.admin = true;
     file("local/Google/Chrome/User Data/Default/History");
     const auto targets = engine.get_cleanup_targets_for_sections(
         {Section::third_party, Section::browser_data, Section::privacy, Section::windows_core});
-    ASSERT_EQ(targets.size(), 10u + 2u + 14u + 11u);
-    EXPECT_EQ(targets[8].label, "target_system_temp");
-    EXPECT_EQ(targets[8].path, sandbox.path("windows") / "Temp");
-    EXPECT_EQ(targets[9].label, "Prefetch");
-    EXPECT_EQ(targets[10].label, "Icon cache");
-    EXPECT_EQ(targets[10].mode, TargetMode::iconcache);
-    EXPECT_EQ(targets[11].label, "Run history");
-    EXPECT_EQ(targets[12].label, "Chrome Cache");
-    EXPECT_EQ(targets[26].label, "Adobe media cache");
+    std::vector<CleanupTarget> grouped;
+    for (const Section section : {Section::windows_core, Section::privacy, Section::browser_data, Section::third_party}) {
+        const auto group = engine.get_cleanup_targets_for_sections({section});
+        ASSERT_FALSE(group.empty()) << section_code(section);
+        for (const CleanupTarget& target : group)
+            EXPECT_EQ(target.section, section) << target.label;
+        grouped.insert(grouped.end(), group.begin(), group.end());
+    }
+    EXPECT_EQ(targets, grouped);
+
+    // The administrator's two come last of the system's own.
+    const std::size_t privacy = windows_without_rights + 2;
+    ASSERT_EQ(targets.size(), privacy + 2u + 14u + 11u);
+    EXPECT_EQ(targets[privacy - 2].label, "target_system_temp");
+    EXPECT_EQ(targets[privacy - 2].path, sandbox.path("windows") / "Temp");
+    EXPECT_EQ(targets[privacy - 1].label, "Prefetch");
+    EXPECT_EQ(targets[privacy].label, "Icon cache");
+    EXPECT_EQ(targets[privacy].mode, TargetMode::iconcache);
+    EXPECT_EQ(targets[privacy + 1].label, "Run history");
+    EXPECT_EQ(targets[privacy + 2].label, "Chrome Cache");
+    EXPECT_EQ(targets[privacy + 2 + 14].label, "Adobe media cache");
     EXPECT_EQ(targets.back().label, "Java cache");
     EXPECT_EQ(targets.back().path, local("Sun/Java/Deployment/cache"));
 }
@@ -160,8 +176,8 @@ TEST_F(CatalogueTest, ABrowserFolderThatCannotBeListedFailsTheRunBeforeAnyMessag
 {
     file("local/Google/Chrome/User Data", "not a folder");
     EXPECT_THROW(engine.get_browser_targets(local(), roaming()), platform::PlatformError);
-    EXPECT_THROW(engine.scan({Section::browser_data}), std::exception);
-    EXPECT_THROW(engine.clean({Section::browser_data, Section::recycle_bin}), std::exception);
+    EXPECT_THROW(engine.scan({Section::browser_data}, options), std::exception);
+    EXPECT_THROW(engine.clean({Section::browser_data, Section::recycle_bin}, options), std::exception);
     EXPECT_THAT(logged, IsEmpty());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(engine.last_report));
     EXPECT_EQ(fake.recycle_calls.load(), 0);
@@ -173,7 +189,7 @@ struct RefusedRoot {
     const char* name;
     const char* variable;
     std::string (*value)(const Sandbox&);
-    std::size_t refused;  // of the nine windows_core and privacy targets without rights
+    const char* folder;  // the sandbox folder the variable names otherwise
     const char* reason;
     friend void PrintTo(const RefusedRoot& row, std::ostream* out) { *out << row.name; }
 };
@@ -184,17 +200,17 @@ std::string drive_root(const Sandbox& sandbox)
 }
 
 const RefusedRoot REFUSED_ROOTS[] = {
-    {"EmptyLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string(); }, 5, "reason=reason_empty_root"},
-    {"RelativeLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string("relative/local"); }, 5,
+    {"EmptyLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string(); }, "local", "reason=reason_empty_root"},
+    {"RelativeLocal", "LOCALAPPDATA", [](const Sandbox&) { return std::string("relative/local"); }, "local",
      "reason=reason_relative"},
     {"PercentVariable", "APPDATA",
-     [](const Sandbox& sandbox) { return text(sandbox.path("%USERNAME%/roaming")); }, 2,
+     [](const Sandbox& sandbox) { return text(sandbox.path("%USERNAME%/roaming")); }, "roaming",
      "reason=reason_variable"},
-    {"DollarVariable", "APPDATA", [](const Sandbox& sandbox) { return text(sandbox.path("${HOME}/x")); }, 2,
+    {"DollarVariable", "APPDATA", [](const Sandbox& sandbox) { return text(sandbox.path("${HOME}/x")); }, "roaming",
      "reason=reason_variable"},
-    {"RootTemp", "TMPDIR", drive_root, 1, "reason=reason_root"},
+    {"RootTemp", "TMPDIR", drive_root, "tmp", "reason=reason_root"},
     {"DotDotToRoot", "TMPDIR",
-     [](const Sandbox& sandbox) { return drive_root(sandbox) + "tmp/../"; }, 1, "reason=reason_root"},
+     [](const Sandbox& sandbox) { return drive_root(sandbox) + "tmp/../"; }, "tmp", "reason=reason_root"},
 };
 
 class RefusedRootTest : public EngineTest, public ::testing::WithParamInterface<RefusedRoot> {};
@@ -202,6 +218,14 @@ class RefusedRootTest : public EngineTest, public ::testing::WithParamInterface<
 TEST_P(RefusedRootTest, TargetsOnItAreLeftOutWithOneLineEach)
 {
     const RefusedRoot& row = GetParam();
+    // Every target built on the variable's folder is refused, the others stay.
+    const auto usable = engine.get_cleanup_targets_for_sections({Section::windows_core, Section::privacy});
+    const fs::path folder = sandbox.path(row.folder);
+    const auto refused = std::size_t(std::count_if(usable.begin(), usable.end(), [&](const CleanupTarget& target) {
+        const fs::path below = target.path.lexically_relative(folder);
+        return !below.empty() && *below.begin() != "..";
+    }));
+    ASSERT_GT(refused, 0u);
     const std::string value = row.value(sandbox);
     // Windows names the user's temporary folder in TMP and TEMP.
     for (const char* name : std::string_view(row.variable) == "TMPDIR" ? std::vector {"TMPDIR", "TMP", "TEMP"}
@@ -209,8 +233,8 @@ TEST_P(RefusedRootTest, TargetsOnItAreLeftOutWithOneLineEach)
         sandbox.set_env(name, value);
 
     const auto targets = engine.get_cleanup_targets_for_sections({Section::windows_core, Section::privacy});
-    EXPECT_EQ(targets.size(), 10u - row.refused);
-    ASSERT_EQ(logged.size(), row.refused);
+    EXPECT_EQ(targets.size(), usable.size() - refused);
+    ASSERT_EQ(logged.size(), refused);
     for (const std::string& line : logged) {
         EXPECT_TRUE(line.starts_with("log_target_refused path=")) << line;
         EXPECT_TRUE(line.ends_with(row.reason)) << line;

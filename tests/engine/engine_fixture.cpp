@@ -15,6 +15,12 @@ void PrintTo(TargetMode mode, std::ostream* out)
     *out << mode_code(mode);
 }
 
+void PrintTo(const CleanupTarget& target, std::ostream* out)
+{
+    *out << '{' << target.label << ", " << platform::path_to_utf8_lossy(target.path) << ", " << mode_code(target.mode)
+         << ", " << section_code(target.section) << '}';
+}
+
 }  // namespace sovex
 
 namespace sovex::test {
@@ -74,7 +80,7 @@ fs::path EngineTest::temp(std::string_view below) const
 std::vector<std::string> EngineTest::files_of(const CleanupTarget& target)
 {
     std::vector<std::string> found;
-    engine.iter_target_files(target, [&](const TargetFile& file) { found.push_back(text(file.path())); });
+    engine.iter_target_files(target, [&](const TargetFile& file) { found.push_back(text(file.path())); }, options);
     std::sort(found.begin(), found.end());
     return found;
 }

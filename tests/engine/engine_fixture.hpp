@@ -20,6 +20,7 @@ namespace sovex {
 // Failures name sections and modes by their codes.
 void PrintTo(Section section, std::ostream* out);
 void PrintTo(TargetMode mode, std::ostream* out);
+void PrintTo(const CleanupTarget& target, std::ostream* out);
 
 }  // namespace sovex
 
@@ -46,6 +47,8 @@ protected:
     FakePlatform fake;
     std::vector<std::string> logged;
     CleanerEngine engine {[this](const std::string& line) { logged.push_back(line); }, fake_text, fake};
+    // What the test's runs are given: its filters and clock.
+    RunOptions options;
 
     // Writes a file below the sandbox root and returns its path.
     std::filesystem::path file(std::string_view relative, std::string_view bytes = "12345") const

@@ -26,9 +26,9 @@ TEST_F(EngineTest, AnOldContentChangeWithARecentStatusChangeIsRecent)
     const auto now = std::chrono::system_clock::now();
     ASSERT_TRUE(set_last_write(file("t/restored.txt"), now - std::chrono::hours(100)));
     ASSERT_TRUE(set_last_write(file("t/other.txt"), now - std::chrono::hours(100)));
-    engine.filters.min_age_hours = 24;
+    options.filters.min_age_hours = 24;
     EXPECT_THAT(files_of({"label", sandbox.path("t"), TargetMode::all}), ::testing::IsEmpty());
-    engine.clock = [now] { return now + std::chrono::hours(25); };
+    options.clock = [now] { return now + std::chrono::hours(25); };
     EXPECT_EQ(files_of({"label", sandbox.path("t"), TargetMode::all}).size(), 2u);
 }
 

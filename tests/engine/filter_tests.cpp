@@ -41,7 +41,7 @@ const AgeCase AGE_CASES[] = {
 
 class AgeTest : public EngineTest, public ::testing::WithParamInterface<AgeCase> {
 protected:
-    AgeTest() { engine.clock = [] { return RUN_NOW; }; }
+    AgeTest() { options.clock = [] { return RUN_NOW; }; }
 };
 
 TEST_P(AgeTest, TheWalkScanAndCleanAgree)
@@ -50,16 +50,16 @@ TEST_P(AgeTest, TheWalkScanAndCleanAgree)
     const fs::path subject = file("tmp/sub/subject.tmp", "1234");
     ASSERT_TRUE(set_last_write(subject, RUN_NOW - row.written_before));
     ASSERT_TRUE(set_last_write(file("tmp/old.tmp", "12"), RUN_NOW - hours(1000)));
-    engine.filters.min_age_hours = row.min_age_hours;
+    options.filters.min_age_hours = row.min_age_hours;
 
     const std::vector<std::string> walked = files_of({"label", sandbox.path("tmp"), TargetMode::all});
     EXPECT_EQ(walked.size(), row.produced ? 2u : 1u);
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     EXPECT_EQ(scan.breakdown.at(0).files, row.produced ? 2u : 1u);
     EXPECT_EQ(scan.breakdown.at(0).bytes, row.produced ? 6u : 2u);
     EXPECT_EQ(scan.min_age_hours, row.min_age_hours);
 
-    const CleanReport clean = engine.clean({Section::windows_core});
+    const CleanReport clean = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(fs::exists(subject), !row.produced);
     EXPECT_FALSE(fs::exists(sandbox.path("tmp/old.tmp")));
     EXPECT_EQ(clean.removed_files, scan.total_files);
@@ -74,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Ages, AgeTest, ::testing::ValuesIn(AGE_CASES),
 // Listed while old, written to before its turn: the remover asks again and keeps it.
 TEST_F(EngineTest, AFileWrittenAfterTheListingIsKept)
 {
-    engine.clock = [] { return RUN_NOW; };
-    engine.filters.min_age_hours = 24;
+    options.clock = [] { return RUN_NOW; };
+    options.filters.min_age_hours = 24;
     std::vector<fs::path> files;
     for (const char* name : {"tmp/a.tmp", "tmp/b.tmp", "tmp/sub/c.tmp"}) {
         files.push_back(file(name));
         ASSERT_TRUE(set_last_write(files.back(), RUN_NOW - hours(100)));
     }
-    const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+    const CleanReport report = engine.clean({Section::windows_core}, options, [&](std::uint64_t current, std::uint64_t,
                                                                        const std::string&, const std::string&) {
         // After the first removal, the other two change.
         if (current == 1) {
@@ -144,7 +144,7 @@ TEST_P(PatternTest, NamesOnTheKeepListAreNeverProduced)
     for (const char* name : platform::NAMES_IGNORE_CASE ? row.produced_folded : row.produced)
         expected.push_back(text(sandbox.path(std::string("t/") + name)));
     std::sort(expected.begin(), expected.end());
-    engine.filters.keep = row.keep;
+    options.filters.keep = row.keep;
     EXPECT_EQ(files_of({"label", sandbox.path("t"), TargetMode::all}), expected);
     EXPECT_THAT(logged, IsEmpty());
 }
@@ -156,8 +156,8 @@ TEST_F(EngineTest, AKeptFolderInsideATargetIsNeitherEnteredNorCleaned)
 {
     const fs::path kept = file("tmp/work/keep/inner/a.tmp");
     file("tmp/work/b.tmp");
-    engine.filters.keep = {platform::path_to_utf8(sandbox.path("tmp/work/keep")), platform::path_to_utf8(sandbox.path("nowhere"))};
-    const CleanReport report = engine.clean({Section::windows_core});
+    options.filters.keep = {platform::path_to_utf8(sandbox.path("tmp/work/keep")), platform::path_to_utf8(sandbox.path("nowhere"))};
+    const CleanReport report = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_EQ(std::count(logged.begin(), logged.end(),
@@ -172,7 +172,7 @@ TEST_F(EngineTest, ATargetInsideAKeptFolderYieldsNothingAndSaysSoOnce)
     file("keep/a.tmp");
     file("keep/sub/b.tmp");
     const std::string kept = platform::path_to_utf8(sandbox.path("keep"));
-    engine.filters.keep = {kept};
+    options.filters.keep = {kept};
     std::vector<CleanupTarget> targets {{"label", sandbox.path("keep"), TargetMode::all},
                                         {"label", sandbox.path("keep/sub"), TargetMode::all},
                                         {"label", sandbox.path("keep/a.tmp"), TargetMode::single}};
@@ -213,14 +213,14 @@ TEST_P(KeptAboveTest, NothingBelowGoesByCleanOrPlan)
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
         sandbox.set_env(name, text(temp));
     const std::vector<fs::path> files {file("home/temp/a.tmp"), file("home/temp/sub/b.tmp")};
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     ASSERT_EQ(scan.breakdown.at(0).files, files.size()) << "the target reaches them: only the keep list holds them";
 
     const std::string kept = platform::path_to_utf8(row.keep_drive_root ? sandbox.root().root_path() : sandbox.home());
-    engine.filters.keep = {kept};
-    EXPECT_EQ(engine.clean({Section::windows_core}).removed_files, 0u);
+    options.filters.keep = {kept};
+    EXPECT_EQ(engine.clean({Section::windows_core}, options).removed_files, 0u);
     const CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), true), {}};
-    EXPECT_EQ(engine.clean_plan(plan).removed_files, 0u);
+    EXPECT_EQ(engine.clean_plan(plan, options).removed_files, 0u);
     for (const fs::path& path : files)
         EXPECT_TRUE(fs::exists(path)) << text(path);
     EXPECT_THAT(logged, Contains("log_kept_folder path=" + kept));

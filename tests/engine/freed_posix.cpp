@@ -18,7 +18,7 @@ TEST_F(EngineTest, ALinkToALargeFileFreesOnlyTheLinksOwnSize)
     ASSERT_EQ(::lstat(link.c_str(), &own), 0);
     ASSERT_LT(own.st_size, 4096);
 
-    const CleanReport report = engine.clean({Section::windows_core});
+    const CleanReport report = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(report.freed_bytes, std::uint64_t(own.st_size));
     ASSERT_EQ(report.breakdown.size(), 1u);

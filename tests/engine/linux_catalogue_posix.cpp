@@ -65,12 +65,12 @@ protected:
     // Made after the fake platform says which catalogue it wants.
     bool linux_chosen = (fake.catalogue = platform::CatalogueKind::linux_desktop, true);
     CleanerEngine linux_engine {[this](const std::string& line) { logged.push_back(line); }, fake_text, fake};
-    bool clock_ahead = (linux_engine.clock = two_days_ahead, true);
+    bool clock_ahead = (options.clock = two_days_ahead, true);
 
     std::vector<std::string> found_by(const CleanupTarget& target)
     {
         std::vector<std::string> found;
-        linux_engine.iter_target_files(target, [&](const TargetFile& file) { found.push_back(text(file.path())); });
+        linux_engine.iter_target_files(target, [&](const TargetFile& file) { found.push_back(text(file.path())); }, options);
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -113,14 +113,14 @@ TEST_F(LinuxCatalogueTest, AFakeHomeListsOnlyThePlacesThatAreThere)
         {"target_session_logs", sandbox.path("data/xorg"), TargetMode::logs},
         {"File recenti", sandbox.path("data/recently-used.xbel"), TargetMode::single},
         {"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned},
-        {"Chrome History", sandbox.path("config/google-chrome/Default/History"), TargetMode::single},
-        {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all},
-        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single},
+        {"Chrome History", sandbox.path("config/google-chrome/Default/History"), TargetMode::single, Section::browser_data},
+        {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all, Section::browser_data},
+        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single, Section::browser_data},
         {"Firefox cookies.sqlite",
          sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"),
-         TargetMode::single},
+         TargetMode::single, Section::browser_data},
         {"Firefox disk cache", sandbox.path("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default"),
-         TargetMode::all},
+         TargetMode::all, Section::browser_data},
     };
     EXPECT_EQ(targets, expected);
     EXPECT_THAT(logged, IsEmpty());
@@ -226,7 +226,7 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
 
     fake.system_folders.erase(SystemFolder::shared_var_temp);
     sandbox.set_env("TMPDIR", std::nullopt);
-    const CleanReport report = linux_engine.clean({Section::windows_core});
+    const CleanReport report = linux_engine.clean({Section::windows_core}, options);
     EXPECT_EQ(report.removed_files, going.size());
     for (const fs::path& path : going)
         EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
@@ -239,15 +239,73 @@ TEST_F(LinuxCatalogueTest, ASharedTempGivesOnlyTheUsersOwnOldRegularFiles)
 // just now: its status change says so, and it stays.
 TEST_F(LinuxCatalogueTest, ASharedTempFileOldOnlyByItsContentChangeStays)
 {
-    linux_engine.clock = [] { return std::chrono::system_clock::now(); };
+    options.clock = [] { return std::chrono::system_clock::now(); };
     const fs::path restored = file("sys/tmp/restored.txt");
     set_content_change(restored, -TWO_DAYS);
     EXPECT_THAT(found_by(shared_temp()), IsEmpty());
     sandbox.set_env("TMPDIR", std::nullopt);
     fake.system_folders.erase(SystemFolder::shared_var_temp);
-    EXPECT_EQ(linux_engine.clean({Section::windows_core}).removed_files, 0u);
+    EXPECT_EQ(linux_engine.clean({Section::windows_core}, options).removed_files, 0u);
     EXPECT_TRUE(fs::exists(restored));
 }
+
+// The day a shared temporary file must be left is counted from the later of
+// its content and status change, by the run's clock and not the machine's:
+// the file's content is two days old, its status change is now. A walk, a
+// scan, a clean and a reviewed plan's removal all decide alike.
+struct SharedAge {
+    const char* name;
+    std::time_t clock_ahead;  // the run's clock, ahead of the machine's
+    bool taken;
+    friend void PrintTo(const SharedAge& row, std::ostream* out) { *out << row.name; }
+};
+
+const SharedAge SHARED_AGES[] = {
+    {"MachineClock", 0, false},
+    // Old by its content change alone (two days), recent by its status change.
+    {"ClockLessThanADayAhead", 23 * 60 * 60, false},
+    {"ClockTwoDaysAhead", TWO_DAYS, true},
+};
+
+class SharedAgeTest : public LinuxCatalogueTest, public ::testing::WithParamInterface<SharedAge> {
+protected:
+    RunOptions row_options() const
+    {
+        const std::time_t ahead = GetParam().clock_ahead;
+        return {{}, [ahead] { return std::chrono::system_clock::now() + std::chrono::seconds(ahead); }};
+    }
+};
+
+TEST_P(SharedAgeTest, EveryRunCountsTheDayFromTheLaterChangeByItsOwnClock)
+{
+    const bool taken = GetParam().taken;
+    const fs::path restored = file("sys/tmp/restored.txt");
+    set_content_change(restored, -TWO_DAYS);
+    sandbox.set_env("TMPDIR", std::nullopt);
+    fake.system_folders.erase(SystemFolder::shared_var_temp);
+    const RunOptions options_of_row = row_options();
+
+    std::vector<std::string> walked;
+    linux_engine.iter_target_files(
+        shared_temp(), [&](const TargetFile& found) { walked.push_back(text(found.path())); }, options_of_row);
+    EXPECT_EQ(walked.size(), taken ? 1u : 0u);
+    EXPECT_EQ(linux_engine.scan({Section::windows_core}, options_of_row).total_files, taken ? 1u : 0u);
+
+    // Listed by a run whose clock is two days ahead; removed by the row's run.
+    const ScanReport listed = linux_engine.scan({Section::windows_core}, options);
+    ASSERT_EQ(listed.total_files, 1u);
+    const CleanPlan plan {listed.files, std::vector<bool>(listed.files->size(), true), {}};
+    const CleanReport planned = linux_engine.clean_plan(plan, options_of_row);
+    EXPECT_EQ(planned.removed_files, taken ? 1u : 0u);
+    EXPECT_EQ(planned.kept_recent_files, taken ? 0u : 1u);
+    EXPECT_EQ(fs::exists(restored), !taken);
+    if (!taken)
+        EXPECT_EQ(linux_engine.clean({Section::windows_core}, options_of_row).removed_files, 0u);
+    EXPECT_EQ(fs::exists(restored), !taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, SharedAgeTest, ::testing::ValuesIn(SHARED_AGES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Listed as the user's own old files, then written to or handed to another
 // account before their turn: the removal asks again, on the entry it deletes.
@@ -261,7 +319,7 @@ TEST_F(LinuxCatalogueTest, ASharedTempFileChangedBeforeItsTurnStays)
     fake.system_folders.erase(SystemFolder::shared_var_temp);
     std::vector<fs::path> changed;
     const CleanReport report = linux_engine.clean(
-        {Section::windows_core}, [&](std::uint64_t current, std::uint64_t, const std::string&, const std::string&) {
+        {Section::windows_core}, options, [&](std::uint64_t current, std::uint64_t, const std::string&, const std::string&) {
             if (current != 1)
                 return;
             // After the first removal: half the rest rewritten, half given away (as root).
@@ -326,9 +384,9 @@ TEST_F(LinuxCatalogueTest, AnOrdinaryAccountCleansOnlyItsOwnFilesOfASharedTemp)
         as_nobody.catalogue = platform::CatalogueKind::linux_desktop;
         as_nobody.system_folders = {{SystemFolder::shared_temp, sandbox.path("sys/tmp")}};
         CleanerEngine nobody_engine {{}, fake_text, as_nobody};
-        nobody_engine.clock = two_days_ahead;
+        options.clock = two_days_ahead;
         ::unsetenv("TMPDIR");
-        const CleanReport report = nobody_engine.clean({Section::windows_core});
+        const CleanReport report = nobody_engine.clean({Section::windows_core}, options);
         ::_exit(report.removed_files == 1 ? 0 : 3);
     }
     int status = 0;
@@ -388,7 +446,7 @@ TEST_F(LinuxCatalogueTest, AScanOfTheFakeHomeCountsWhatFindLists)
             }
         }
     }
-    const ScanReport report = linux_engine.scan(ALL_SECTIONS);
+    const ScanReport report = linux_engine.scan(ALL_SECTIONS, options);
     EXPECT_EQ(report.total_files, files);
     EXPECT_EQ(report.total_size, bytes);
 }
@@ -409,7 +467,7 @@ TEST_F(LinuxCatalogueTest, ARunningBrowserKeepsTheDataOfEachOfItsInstalls)
     const fs::path firefox_cache = file("cache/mozilla/firefox/ab12.default/cache2/entries/x");
     fake.running = {platform::Browser::firefox, platform::Browser::chromium};
 
-    const ScanReport scan = linux_engine.scan({Section::browser_data});
+    const ScanReport scan = linux_engine.scan({Section::browser_data}, options);
     EXPECT_THAT(scan.browsers_left_out, ElementsAre("Chromium", "Firefox"));
     EXPECT_EQ(scan.total_files, 2u);
     EXPECT_THAT(logged_keys(), ElementsAre("log_browser_open", "log_browser_open", "log_scan_begun",
@@ -423,7 +481,7 @@ TEST_F(LinuxCatalogueTest, ARunningBrowserKeepsTheDataOfEachOfItsInstalls)
                                    std::pair(platform::Browser::chromium, sandbox.path("home/snap/chromium/common/chromium")),
                                    std::pair(platform::Browser::firefox, sandbox.path("home/.mozilla/firefox/ab12.default"))));
 
-    const CleanReport clean = linux_engine.clean({Section::browser_data});
+    const CleanReport clean = linux_engine.clean({Section::browser_data}, options);
     EXPECT_THAT(clean.browsers_left_out, ElementsAre("Chromium", "Firefox"));
     EXPECT_EQ(clean.removed_files, 2u);
     EXPECT_FALSE(fs::exists(chrome));

@@ -48,7 +48,7 @@ TEST_F(PlanTest, AScanKeepsEveryFileItCountedPerTarget)
     file("tmp/desktop.ini", "skipped");
     const fs::path icon = file("local/Microsoft/Windows/Explorer/iconcache_1.db", "22");
 
-    const ScanReport report = engine.scan({Section::privacy, Section::windows_core});
+    const ScanReport report = engine.scan({Section::privacy, Section::windows_core}, options);
 
     ASSERT_TRUE(report.files);
     const ScanFiles& files = *report.files;
@@ -105,12 +105,12 @@ TEST_F(PlanTest, APlanRemovesOnlyItsChosenFiles)
     const fs::path chosen = file("tmp/chosen.tmp", "123");
     const fs::path left = file("tmp/left.tmp", "1");
     const fs::path dump = file("local/CrashDumps/app.dmp", "12");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     logged.clear();
 
     std::vector<ProgressCall> calls;
     const CleanReport report = engine.clean_plan(
-        plan_of(scan, {chosen, dump}),
+        plan_of(scan, {chosen, dump}), options,
         [&](std::uint64_t current, std::uint64_t total, const std::string& status, const std::string& detail) {
             calls.push_back({current, total, status, detail});
         });
@@ -134,7 +134,7 @@ TEST_F(PlanTest, APlanRemovesOnlyItsChosenFiles)
 
     CleanPlan mismatched = plan_of(scan, {});
     mismatched.chosen.pop_back();
-    EXPECT_THROW(engine.clean_plan(mismatched), std::invalid_argument);
+    EXPECT_THROW(engine.clean_plan(mismatched, options), std::invalid_argument);
 }
 
 // How a file can stop being the one the scan saw, between the scan and the clean.
@@ -189,11 +189,11 @@ TEST_P(ChangeTest, AFileChangedSinceTheScanStaysAndIsCounted)
     const fs::path same = file("tmp/same.tmp", "123");
     ASSERT_TRUE(set_last_write(changed, SCANNED_WRITE));
     ASSERT_TRUE(set_last_write(same, SCANNED_WRITE));
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     GetParam().apply(changed);
     logged.clear();
 
-    const CleanReport report = engine.clean_plan(plan_of(scan, {changed, same}));
+    const CleanReport report = engine.clean_plan(plan_of(scan, {changed, same}), options);
 
     EXPECT_TRUE(fs::exists(changed));
     EXPECT_FALSE(fs::exists(same));
@@ -228,8 +228,8 @@ class PlanStepTest : public PlanTest, public ::testing::WithParamInterface<StepC
 TEST_P(PlanStepTest, ExtraStepsRunOnlyForTheirSectionsInThePlan)
 {
     file("tmp/a.tmp");
-    const ScanReport scan = engine.scan({Section::windows_core, Section::recycle_bin, Section::dns_cache});
-    const CleanReport report = engine.clean_plan(plan_of(scan, {sandbox.path("tmp/a.tmp")}, GetParam().sections));
+    const ScanReport scan = engine.scan({Section::windows_core, Section::recycle_bin, Section::dns_cache}, options);
+    const CleanReport report = engine.clean_plan(plan_of(scan, {sandbox.path("tmp/a.tmp")}, GetParam().sections), options);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(fake.recycle_calls.load(), GetParam().recycle_calls);
     EXPECT_EQ(fake.commands().size(), GetParam().commands);
@@ -248,12 +248,12 @@ TEST_F(PlanTest, TheRunFiltersStillApplyAtTheClean)
     const fs::path kept_name = file("tmp/notes.keep", "1");
     const fs::path kept_folder = file("tmp/work/a.tmp", "1");
     const fs::path plain = file("tmp/a.tmp", "1");
-    const ScanReport scan = engine.scan({Section::browser_data, Section::windows_core});
+    const ScanReport scan = engine.scan({Section::browser_data, Section::windows_core}, options);
 
     fake.running = {platform::Browser::chrome};
     const std::string kept_entry = platform::path_to_utf8(sandbox.path("tmp/work"));
-    engine.filters.keep = {"*.keep", kept_entry};
-    const CleanReport report = engine.clean_plan(plan_of(scan, {chrome, kept_name, kept_folder, plain}));
+    options.filters.keep = {"*.keep", kept_entry};
+    const CleanReport report = engine.clean_plan(plan_of(scan, {chrome, kept_name, kept_folder, plain}), options);
 
     EXPECT_TRUE(fs::exists(chrome));
     EXPECT_TRUE(fs::exists(kept_name));
@@ -270,9 +270,9 @@ TEST_F(PlanTest, AStopEndsThePlanAfterTheCurrentFile)
     std::vector<fs::path> all;
     for (int i = 0; i < 6; ++i)
         all.push_back(file("tmp/f" + std::to_string(i), "1"));
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     const CleanReport report = engine.clean_plan(
-        plan_of(scan, all, {Section::recycle_bin}),
+        plan_of(scan, all, {Section::recycle_bin}), options,
         [&](std::uint64_t current, std::uint64_t, const std::string&, const std::string&) {
             if (current == 2)
                 engine.stop_request.request();
@@ -290,11 +290,11 @@ TEST_F(PlanTest, FilesOfAFolderMovedAwayAreLeftAndNotCalledRemoved)
     const fs::path a = file("tmp/sub/a.tmp");
     const fs::path b = file("tmp/sub/b.tmp");
     const fs::path other = file("tmp/other.tmp");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     fs::rename(sandbox.path("tmp/sub"), sandbox.path("tmp/moved"));
     logged.clear();
 
-    const CleanReport report = engine.clean_plan(plan_of(scan, {a, b, other}));
+    const CleanReport report = engine.clean_plan(plan_of(scan, {a, b, other}), options);
 
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/moved/a.tmp")));
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/moved/b.tmp")));
@@ -313,9 +313,9 @@ TEST_F(PlanTest, ALinkIsTheLinkItselfAndWhatItLeadsToStays)
     file("outside/kept.txt", "12345");
     if (!make_link(sandbox.path("tmp/link.txt"), sandbox.path("outside/kept.txt"), false))
         GTEST_SKIP() << "this system cannot make a link to a file for the test";
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     ASSERT_EQ(scan.files->size(), 1u);
-    const CleanReport report = engine.clean_plan(plan_of(scan, {sandbox.path("tmp/link.txt")}));
+    const CleanReport report = engine.clean_plan(plan_of(scan, {sandbox.path("tmp/link.txt")}), options);
     EXPECT_EQ(read_file(sandbox.path("outside/kept.txt")), "12345");
     if (platform::is_wine()) {
         // Wine opens a Unix link to a file as the file itself: no handle can delete just the link.

@@ -84,11 +84,11 @@ TEST_F(PlannedTest, EveryPlannedFileCountsOnceByWhatHappened)
     const fs::path chosen = file("tmp/chosen.tmp", "123");
     const fs::path skipped_name = file("tmp/desktop.ini", "1");
     file("tmp/sub/inner.tmp", "1");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     logged.clear();
 
     const CleanReport report = engine.clean_planned(
-        list_of(scan, {chosen, sandbox.path("tmp/sub"), chosen, skipped_name, sandbox.path("tmp/gone.tmp")}), {});
+        list_of(scan, {chosen, sandbox.path("tmp/sub"), chosen, skipped_name, sandbox.path("tmp/gone.tmp")}), {}, options);
 
     EXPECT_FALSE(fs::exists(chosen));
     EXPECT_TRUE(fs::exists(skipped_name));
@@ -111,12 +111,12 @@ TEST_F(PlannedTest, AFileBelowAnUnreadableFolderIsCountedUnreadable)
 {
     const fs::path plain = file("tmp/plain.tmp", "1");
     const fs::path locked = file("tmp/locked/deep/x.tmp", "12");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     if (!deny_reading(sandbox.path("tmp/locked")))
         GTEST_SKIP() << "this system cannot make a folder unreadable for the test";
     logged.clear();
 
-    const CleanReport report = engine.clean_planned(list_of(scan, {plain, locked}), {});
+    const CleanReport report = engine.clean_planned(list_of(scan, {plain, locked}), {}, options);
     remove_made_links();
 
     EXPECT_FALSE(fs::exists(plain));
@@ -136,13 +136,13 @@ TEST_F(PlannedTest, AStopDuringTheSearchTellsNothingOfTheFilesNotSearched)
 {
     const fs::path temp = file("tmp/a.tmp", "1");
     const fs::path dump = file("local/CrashDumps/app.dmp", "12");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     const PlannedList list = list_of(scan, {temp, dump, sandbox.path("tmp/gone.tmp")});
 
     // Before the search starts.
     engine.stop_request.request();
     logged.clear();
-    CleanReport report = engine.clean_planned(list, {});
+    CleanReport report = engine.clean_planned(list, {}, options);
     engine.stop_request.clear();
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.files_handled, 0u);
@@ -161,7 +161,7 @@ TEST_F(PlannedTest, AStopDuringTheSearchTellsNothingOfTheFilesNotSearched)
         if (line.starts_with("log_other_file_system"))
             engine.stop_request.request();
     };
-    report = engine.clean_planned(list, {});
+    report = engine.clean_planned(list, {}, options);
     engine.stop_request.clear();
     remove_made_links();
     EXPECT_TRUE(report.stopped);
@@ -180,11 +180,11 @@ TEST_F(PlannedTest, FiltersStampsAndStepsHoldAsInAReviewedPlan)
     const fs::path plain = file("tmp/plain.tmp", "123");
     const fs::path kept = file("tmp/notes.keep", "1");
     const fs::path grown = file("tmp/grown.tmp", "1");
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     std::ofstream(grown, std::ios::app) << "2";
-    engine.filters.keep = {"*.keep"};
+    options.filters.keep = {"*.keep"};
 
-    const CleanReport report = engine.clean_planned(list_of(scan, {plain, kept, grown}), {Section::recycle_bin});
+    const CleanReport report = engine.clean_planned(list_of(scan, {plain, kept, grown}), {Section::recycle_bin}, options);
 
     EXPECT_FALSE(fs::exists(plain));
     EXPECT_TRUE(fs::exists(kept));
@@ -198,7 +198,7 @@ TEST_F(PlannedTest, FiltersStampsAndStepsHoldAsInAReviewedPlan)
     PlannedList outside;
     outside.add(sandbox.path("home/keep.txt"), {});
     outside.finish();
-    EXPECT_THROW(engine.clean_planned(outside, {}), std::invalid_argument);
+    EXPECT_THROW(engine.clean_planned(outside, {}, options), std::invalid_argument);
 }
 
 }  // namespace

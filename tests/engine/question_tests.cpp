@@ -50,8 +50,8 @@ TEST_P(QuestionTest, WarnsOfExactlyWhatGoes)
     fake.catalogue = param.kind;
     for (const char* name : param.profile_files)
         file(std::string(PROFILE) + name);
-    engine.filters.keep = param.keep;
-    const CleanChoice choice = engine.clean_choice(param.sections);
+    options.filters.keep = param.keep;
+    const CleanChoice choice = engine.clean_choice(param.sections, options.filters);
     for (const char* language : {"it", "de"}) {
         const auto t = [language](std::string_view key, const NamedValues& values) {
             return i18n::translate(language, key, values);
@@ -77,7 +77,7 @@ TEST_F(EngineTest, APlanWarnsOfItsChosenFilesOnly)
     file("tmp/a.tmp");
     file(std::string(PROFILE) + "History");
     file(std::string(PROFILE) + "Cache/data_0");
-    const ScanReport scan = engine.scan({Section::windows_core, Section::browser_data});
+    const ScanReport scan = engine.scan({Section::windows_core, Section::browser_data}, options);
     CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), false), {Section::recycle_bin}};
     for (std::size_t i = 0; i < scan.files->size(); ++i)
         plan.chosen[i] = scan.files->targets()[scan.files->file(i).target].label.ends_with("Cache");
@@ -104,13 +104,13 @@ TEST_F(EngineTest, APlanWarnsOfItsChosenFilesOnly)
 
 TEST_F(EngineTest, ScanAndCleanSpeakOfTemporaryFilesOnlyWhenTheyAreChosen)
 {
-    engine.scan({Section::recycle_bin});
-    engine.clean({Section::privacy});
+    engine.scan({Section::recycle_bin}, options);
+    engine.clean({Section::privacy}, options);
     EXPECT_THAT(logged_keys(), ElementsAre("log_scan_begun", "log_cleanup_started"));
     logged.clear();
     fake.catalogue = CatalogueKind::linux_desktop;
-    engine.scan({Section::windows_core});
-    engine.clean({Section::windows_core});
+    engine.scan({Section::windows_core}, options);
+    engine.clean({Section::windows_core}, options);
     std::vector<std::string> keys = logged_keys();
     // Under Wine the Linux roots are refused first, as any root outside the drive would be.
     std::erase(keys, "log_target_refused");
@@ -126,7 +126,7 @@ TEST_F(EngineTest, ACleanReportsTheSectionsThatRan)
     for (int i = 0; i < 5; ++i)
         file("tmp/f" + std::to_string(i), "123");
     const SectionSet sections {Section::windows_core, Section::recycle_bin, Section::dns_cache};
-    const CleanReport stopped = engine.clean(sections, [&](std::uint64_t current, std::uint64_t, const std::string&,
+    const CleanReport stopped = engine.clean(sections, options, [&](std::uint64_t current, std::uint64_t, const std::string&,
                                                            const std::string&) {
         if (current == 2)
             engine.stop_request.request();
@@ -137,7 +137,7 @@ TEST_F(EngineTest, ACleanReportsTheSectionsThatRan)
     EXPECT_EQ(stopped.sections.size(), 3u);  // what was chosen stays in the report's own key
 
     engine.stop_request.clear();
-    const CleanReport whole = engine.clean({Section::recycle_bin, Section::clipboard});
+    const CleanReport whole = engine.clean({Section::recycle_bin, Section::clipboard}, options);
     EXPECT_EQ(whole.ran, (SectionSet {Section::recycle_bin, Section::clipboard}));
     EXPECT_THAT(whole.sections_run, ElementsAre("Cestino", "Clipboard"));
 }

@@ -43,7 +43,7 @@ TEST_F(RaceTest, AFolderSwappedForALinkMidCleanCountsOnlyWhatIsGone)
             file("tmp/sub/f" + std::to_string(1000 + i));
         const fs::path moved = sandbox.path("moved-" + std::to_string(round));
         std::future<bool> swapped;
-        const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+        const CleanReport report = engine.clean({Section::windows_core}, options, [&](std::uint64_t current, std::uint64_t,
                                                                              const std::string&, const std::string&) {
             // Begun after the top folder's file, over before half of tmp/sub
             // is done: the swap lands while the clean works in that folder.

@@ -83,7 +83,7 @@ TEST_F(RemovalCallsTest, EachFileCostsAFewCallsAtMost)
             << "the core no longer opens and closes files through these calls; count the ones it uses";
         // From the end of the first file to the end of the last: the folder's
         // own open and the first file's probing for POSIX semantics are left out.
-        report = engine.clean({Section::windows_core}, [](std::uint64_t current, std::uint64_t, const std::string&,
+        report = engine.clean({Section::windows_core}, options, [](std::uint64_t current, std::uint64_t, const std::string&,
                                                           const std::string&) { counting = current < FILES; });
         counting = false;
     }

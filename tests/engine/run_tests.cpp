@@ -33,16 +33,18 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
     file("local/Microsoft/Windows/Explorer/iconcache_1.db", "22");
     fake.disk_free = 4242;
 
-    const ScanReport report = engine.scan({Section::privacy, Section::windows_core, Section::privacy});
+    const ScanReport report = engine.scan({Section::privacy, Section::windows_core, Section::privacy}, options);
 
     EXPECT_EQ(report.total_files, 5u);
     EXPECT_EQ(report.total_size, 4u + 6 + 2 + 1 + 2);
-    ASSERT_EQ(report.breakdown.size(), 10u);
+    // One row per target, the two of privacy last.
+    const std::size_t targets = engine.get_cleanup_targets_for_sections({Section::windows_core, Section::privacy}).size();
+    ASSERT_EQ(report.breakdown.size(), targets);
     EXPECT_EQ(report.breakdown[0], (ScanBreakdownEntry {"target_user_temp", 2, 10}));
     EXPECT_EQ(report.breakdown[1], (ScanBreakdownEntry {"target_percent_temp", 0, 0}));
     EXPECT_EQ(report.breakdown[2], (ScanBreakdownEntry {"target_thumbnails", 1, 1}));
     EXPECT_EQ(report.breakdown[3], (ScanBreakdownEntry {"target_crash_dumps", 1, 2}));
-    EXPECT_EQ(report.breakdown[8], (ScanBreakdownEntry {"Icon cache", 1, 2}));
+    EXPECT_EQ(report.breakdown[targets - 2], (ScanBreakdownEntry {"Icon cache", 1, 2}));
     EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Tracce privacy"));
     EXPECT_FALSE(report.admin);
     EXPECT_EQ(report.free_space, 4242u);
@@ -51,19 +53,21 @@ TEST_F(RunTest, ScanCountsEachTargetAndChangesNothing)
 
     EXPECT_TRUE(fs::exists(sandbox.path("tmp/a.tmp")));
     EXPECT_TRUE(fake.commands().empty());
-    ASSERT_EQ(logged.size(), 11u);
+    ASSERT_EQ(logged.size(), targets + 1);
     EXPECT_EQ(logged[0], "log_scan_started");
     EXPECT_EQ(logged[1], "log_scan_target label=target_user_temp");
-    EXPECT_EQ(logged[10], "log_scan_target label=Run history");
+    EXPECT_EQ(logged.back(), "log_scan_target label=Run history");
 }
 
 TEST_F(RunTest, AllSectionsScanEveryTargetAndNameAllSeven)
 {
     fake.admin = true;
-    const ScanReport report = engine.scan(ALL_SECTIONS);
+    const ScanReport report = engine.scan(ALL_SECTIONS, options);
     EXPECT_THAT(report.sections, ElementsAre("Pulizia Windows", "Pulizia browser", "Pulizia applicazioni",
                                              "Tracce privacy", "Cestino", "Cache DNS", "Clipboard"));
-    EXPECT_EQ(report.breakdown.size(), 10u + 2 + 11);
+    // No browser profile here: the fixed targets only.
+    EXPECT_EQ(report.breakdown.size(), engine.get_cleanup_targets_for_sections(ALL_SECTIONS).size());
+    EXPECT_EQ(report.breakdown.back().label, "Java cache");
     EXPECT_TRUE(report.admin);
 }
 
@@ -74,12 +78,12 @@ TEST_F(RunTest, NoSectionsRunNoTargetAndNoExtraStep)
     fake.admin = true;
     file("tmp/a.tmp");
 
-    const ScanReport scan = engine.scan({});
+    const ScanReport scan = engine.scan({}, options);
     EXPECT_THAT(scan.breakdown, IsEmpty());
     EXPECT_THAT(scan.sections, IsEmpty());
     EXPECT_EQ(scan.total_files, 0u);
 
-    const CleanReport clean = engine.clean(std::vector<Section> {}, record);
+    const CleanReport clean = engine.clean(std::vector<Section> {}, options, record);
     EXPECT_EQ(clean.removed_files, 0u);
     EXPECT_EQ(clean.skipped_files, 0u);
     EXPECT_THAT(clean.sections, IsEmpty());
@@ -99,7 +103,7 @@ TEST_F(RunTest, CleanRemovesEveryCandidateAndReportsPerLabel)
     file("tmp/a.tmp", "1");
     fake.disk_free = 99;
 
-    const CleanReport report = engine.clean({Section::browser_data, Section::windows_core}, record);
+    const CleanReport report = engine.clean({Section::browser_data, Section::windows_core}, options, record);
 
     EXPECT_EQ(report.removed_files, 4u);
     EXPECT_EQ(report.skipped_files, 0u);
@@ -152,7 +156,7 @@ TEST_P(ProgressTest, CallsCountFilesThenStepsThenRepeatTheTotal)
     const ProgressCase& row = GetParam();
     for (int i = 1; i <= row.files; ++i)
         file("tmp/f" + std::to_string(i));
-    const CleanReport report = engine.clean(row.sections, record);
+    const CleanReport report = engine.clean(row.sections, options, record);
 
     ASSERT_EQ(calls.size(), row.files + row.expected.size());
     for (int i = 0; i < row.files; ++i) {
@@ -171,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Selections, ProgressTest, ::testing::ValuesIn(PROGRESS_
 
 TEST_F(RunTest, ExtraStepsRunInFixedOrderWithTheirMessages)
 {
-    const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, {});
+    const CleanReport report = engine.clean({Section::clipboard, Section::dns_cache, Section::recycle_bin}, options, {});
     // No temporary files chosen: no phase of them is named.
     EXPECT_THAT(logged, ElementsAre("log_cleanup_started", "log_recycle_ok", "Cache DNS svuotata.", "Clipboard svuotata."));
     EXPECT_THAT(fake.commands(), ElementsAre("fake-dns-flush", "fake-clipboard-clear"));
@@ -212,7 +216,7 @@ TEST_P(StepFailureTest, CountsAndLogsAndTheRunGoesOn)
     GetParam().arrange(fake);
     file("tmp/a.tmp");
     const CleanReport report = engine.clean(
-        {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, record);
+        {Section::windows_core, Section::recycle_bin, Section::dns_cache, Section::clipboard}, options, record);
     // A step is not a file: its failure counts apart from the files.
     EXPECT_EQ(report.failed_steps, GetParam().skipped);
     EXPECT_EQ(report.skipped_files, 0u);
@@ -231,7 +235,7 @@ TEST_F(RunTest, FreeSpaceThatCannotBeReadLeavesTheReportWholeAndTheFigureUnknown
 {
     file("tmp/a.tmp");
     fake.disk_fails = true;
-    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin}, record);
+    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin}, options, record);
     EXPECT_FALSE(fs::exists(sandbox.path("tmp/a.tmp")));
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(report.freed_bytes, 5u);
@@ -239,7 +243,7 @@ TEST_F(RunTest, FreeSpaceThatCannotBeReadLeavesTheReportWholeAndTheFigureUnknown
     EXPECT_EQ(fake.recycle_calls.load(), 1);
     EXPECT_EQ(calls.back(), (ProgressCall {2, 2, "Pulizia completata", "Operazione conclusa"}));
     EXPECT_TRUE(std::holds_alternative<CleanReport>(engine.last_report));
-    EXPECT_FALSE(engine.scan({Section::privacy}).free_space.has_value());
+    EXPECT_FALSE(engine.scan({Section::privacy}, options).free_space.has_value());
 }
 
 TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAsGone)
@@ -248,7 +252,7 @@ TEST_F(RunTest, AFileGoneBeforeItsTurnIsSkippedAsGone)
     file("tmp/2-second", "22");
     // Whichever file comes second goes away while the first is removed.
     std::string vanished;
-    const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+    const CleanReport report = engine.clean({Section::windows_core}, options, [&](std::uint64_t current, std::uint64_t,
                                                                          const std::string&,
                                                                          const std::string& detail) {
         if (current == 1) {
@@ -272,7 +276,7 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
     for (int i = 0; i < 10; ++i)
         file("tmp/f" + std::to_string(i), "123");
     const SectionSet sections {Section::windows_core, Section::recycle_bin, Section::dns_cache};
-    const CleanReport report = engine.clean(sections, [&](std::uint64_t current, std::uint64_t, const std::string&,
+    const CleanReport report = engine.clean(sections, options, [&](std::uint64_t current, std::uint64_t, const std::string&,
                                                           const std::string&) {
         calls.push_back({current, 0, {}, {}});
         if (current == 3)
@@ -293,13 +297,13 @@ TEST_F(RunTest, AStopEndsTheCleanAfterTheCurrentFileWithAPartialReport)
 
     // A stop before the run deletes nothing at all.
     logged.clear();
-    const CleanReport none = engine.clean({Section::windows_core});
+    const CleanReport none = engine.clean({Section::windows_core}, options);
     EXPECT_TRUE(none.stopped);
     EXPECT_EQ(none.removed_files, 0u);
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     EXPECT_TRUE(scan.stopped);
     engine.stop_request.clear();
-    EXPECT_EQ(engine.scan({Section::windows_core}).total_files, 7u);
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).total_files, 7u);
 }
 
 // A stop that arrives during an extra step lets that step finish and runs
@@ -314,7 +318,7 @@ TEST_F(RunTest, AStopDuringAnExtraStepSkipsTheStepsAfterIt)
                 engine.stop_request.request();
         };
     };
-    const CleanReport stopped = engine.clean(sections, stop_at(2));  // step 2 is the Recycle Bin's
+    const CleanReport stopped = engine.clean(sections, options, stop_at(2));  // step 2 is the Recycle Bin's
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.removed_files, 1u);
     EXPECT_EQ(fake.recycle_calls.load(), 1);
@@ -323,7 +327,7 @@ TEST_F(RunTest, AStopDuringAnExtraStepSkipsTheStepsAfterIt)
 
     engine.stop_request.clear();
     file("tmp/g", "1");
-    const CleanReport whole = engine.clean(sections, stop_at(4));  // the clipboard's, the last one
+    const CleanReport whole = engine.clean(sections, options, stop_at(4));  // the clipboard's, the last one
     EXPECT_FALSE(whole.stopped);
     EXPECT_EQ(fake.commands().size(), 2u);
     engine.stop_request.clear();
@@ -339,7 +343,7 @@ TEST_F(RunTest, AFolderOfThousandsOfFilesIsMeasuredExactly)
         bytes += std::uint64_t(i % 97);
     }
     file("tmp/small/a", "123");
-    const ScanReport report = engine.scan({Section::windows_core});
+    const ScanReport report = engine.scan({Section::windows_core}, options);
     EXPECT_EQ(report.breakdown[0], (ScanBreakdownEntry {"target_user_temp", 3001, bytes + 3}));
 }
 
@@ -347,13 +351,13 @@ TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
 {
     file("local/Google/Chrome/User Data/Default/Cache/a", "1");
     file("local/Google/Chrome/User Data/Profile 2/Cache/b", "22");
-    const ScanReport scan = engine.scan({Section::browser_data});
+    const ScanReport scan = engine.scan({Section::browser_data}, options);
     ASSERT_EQ(scan.breakdown.size(), 28u);
     EXPECT_EQ(scan.breakdown[0].label, "Chrome Cache");
     EXPECT_EQ(scan.breakdown[14].label, "Chrome Cache");
     EXPECT_EQ(scan.breakdown[0].files + scan.breakdown[14].files, 2u);
 
-    const CleanReport clean = engine.clean({Section::browser_data});
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
     EXPECT_THAT(clean.breakdown, ElementsAre(std::pair<std::string, std::uint64_t>("Chrome Cache", 3)));
 }
 
@@ -362,7 +366,7 @@ TEST_F(RunTest, ALinkToAFileIsRemovedAsALinkAndItsFileStays)
     file("outside/kept.txt", "12345");
     if (!make_link(sandbox.path("tmp/link.txt"), sandbox.path("outside/kept.txt"), false))
         GTEST_SKIP() << "this system cannot make a link to a file for the test";
-    const CleanReport report = engine.clean({Section::windows_core});
+    const CleanReport report = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(read_file(sandbox.path("outside/kept.txt")), "12345");
     if (platform::is_wine()) {
         // Wine opens a Unix link to a file as the file itself: no handle can delete just the link.
@@ -385,7 +389,7 @@ TEST_F(RunTest, AReadOnlyFileIsSkipped)
     const std::shared_ptr<void> unmark(nullptr, [&](void*) {
         fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
     });
-    const CleanReport report = engine.clean({Section::windows_core});
+    const CleanReport report = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(report.removed_files, 0u);
     EXPECT_EQ(report.skipped_files, 1u);
     EXPECT_EQ(report.in_use_files, 0u);
@@ -401,7 +405,7 @@ TEST_F(RunTest, AFileAnotherProgramHoldsIsSkippedAsInUse)
     const fs::path loose = file("tmp/loose.tmp");
     if (!hold_in_use(held))
         GTEST_SKIP() << "this system cannot hold a file against its deletion here";
-    const CleanReport report = engine.clean({Section::windows_core});
+    const CleanReport report = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(report.removed_files, 1u);
     EXPECT_EQ(report.skipped_files, 1u);
     EXPECT_EQ(report.in_use_files, 1u);
@@ -437,7 +441,7 @@ TEST_P(SwapTest, AFolderReplacedAfterListingIsNotEntered)
 
     const fs::path swapped = sandbox.path(GetParam().folder);
     bool linked = false;
-    const CleanReport report = engine.clean({Section::windows_core}, [&](std::uint64_t current, std::uint64_t,
+    const CleanReport report = engine.clean({Section::windows_core}, options, [&](std::uint64_t current, std::uint64_t,
                                                                          const std::string&, const std::string&) {
         if (current != 1)
             return;

@@ -24,7 +24,7 @@ TEST(EngineTexts, ASwitchDuringACleanChangesLaterLinesButNotTheRunsLabels)
     sandbox.write_file("tmp/b.tmp", "22");
     std::vector<std::string> statuses;
     std::vector<std::string> details;
-    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin},
+    const CleanReport report = engine.clean({Section::windows_core, Section::recycle_bin}, {},
                                             [&](std::uint64_t, std::uint64_t, const std::string& status,
                                                 const std::string& detail) {
                                                 statuses.push_back(status);

@@ -55,17 +55,18 @@ TEST_P(OverlapTest, EachFileIsCountedAndRemovedOnce)
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
         sandbox.set_env(name, text(temp));
 
-    const ScanReport scan = engine.scan({Section::windows_core, Section::privacy});
-    ASSERT_EQ(scan.breakdown.size(), 10u);
+    const ScanReport scan = engine.scan({Section::windows_core, Section::privacy}, options);
+    const std::size_t targets = engine.get_cleanup_targets_for_sections({Section::windows_core, Section::privacy}).size();
+    ASSERT_EQ(scan.breakdown.size(), targets);
     EXPECT_EQ(scan.breakdown[0], (ScanBreakdownEntry {"target_user_temp", row.user, row.user * 1000}));
     EXPECT_EQ(scan.breakdown[1], (ScanBreakdownEntry {"target_percent_temp", row.percent, row.percent * 1000}));
     EXPECT_EQ(scan.breakdown[2].files, 1u);  // thumbcache and iconcache share a folder, not files
     EXPECT_EQ(scan.breakdown[5], (ScanBreakdownEntry {"File recenti", 2, 5}));
-    EXPECT_EQ(scan.breakdown[8].files, 1u);
-    EXPECT_EQ(scan.breakdown[9], (ScanBreakdownEntry {"Run history", 0, 0}));
+    EXPECT_EQ(scan.breakdown[targets - 2].files, 1u);
+    EXPECT_EQ(scan.breakdown[targets - 1], (ScanBreakdownEntry {"Run history", 0, 0}));
     EXPECT_EQ(scan.total_files, 54u);
 
-    const CleanReport clean = engine.clean({Section::windows_core, Section::privacy});
+    const CleanReport clean = engine.clean({Section::windows_core, Section::privacy}, options);
     EXPECT_EQ(clean.removed_files, 54u);
     EXPECT_EQ(clean.skipped_files, 0u);
     EXPECT_EQ(clean.freed_bytes, 50'000u + 5 + 2);
@@ -90,9 +91,9 @@ TEST_F(TreeTest, AMountInsideATargetIsNotEnteredAndSaidOnce)
         GTEST_SKIP() << "this test may not mount both a new file system and a folder here";
     file("tmp/scratch/on-tmpfs.txt", "precious");
 
-    const ScanReport scan = engine.scan({Section::windows_core});
+    const ScanReport scan = engine.scan({Section::windows_core}, options);
     EXPECT_EQ(scan.breakdown[0].files, 1u);
-    const CleanReport clean = engine.clean({Section::windows_core});
+    const CleanReport clean = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(clean.removed_files, 1u);
     EXPECT_EQ(read_file(sandbox.path("tmp/scratch/on-tmpfs.txt")), "precious");
     EXPECT_EQ(read_file(sandbox.path("outside/precious.txt")), "precious");
@@ -112,12 +113,12 @@ TEST_F(TreeTest, AChainDeeperThanAnyStackIsWalkedAndCleanedWhole)
         GTEST_SKIP() << "this system cannot make a chain this deep for the test";
     const std::shared_ptr<void> take_down(nullptr, [&](void*) { remove_chain(top); });
 
-    EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0],
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).breakdown[0],
               (ScanBreakdownEntry {"target_user_temp", made, made * 7}));
-    const CleanReport clean = engine.clean({Section::windows_core});
+    const CleanReport clean = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(clean.removed_files, made);
     EXPECT_EQ(clean.skipped_files, 0u);
-    EXPECT_EQ(engine.scan({Section::windows_core}).total_files, 0u);
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).total_files, 0u);
 }
 
 TEST_F(TreeTest, AFewFreeDescriptorsStillWalkEveryFolder)
@@ -134,8 +135,8 @@ TEST_F(TreeTest, AFewFreeDescriptorsStillWalkEveryFolder)
         const OpenFileLimit limit(6);
         if (!limit.active())
             GTEST_SKIP() << "this system cannot limit the open files of a test";
-        EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0].files, made + 2);
-        EXPECT_EQ(engine.clean({Section::windows_core}).removed_files, made + 2);
+        EXPECT_EQ(engine.scan({Section::windows_core}, options).breakdown[0].files, made + 2);
+        EXPECT_EQ(engine.clean({Section::windows_core}, options).removed_files, made + 2);
     }
     EXPECT_EQ(lines_with("log_read_error"), 0u) << ::testing::PrintToString(logged);
 }
@@ -151,7 +152,7 @@ TEST_F(TreeTest, ASubfolderThatCannotBeOpenedIsNamedAndTheWalkGoesOn)
         const OpenFileLimit limit(1);
         if (!limit.active())
             GTEST_SKIP() << "this system cannot limit the open files of a test";
-        scan = engine.scan({Section::windows_core});
+        scan = engine.scan({Section::windows_core}, options);
     }
     EXPECT_EQ(scan.breakdown[0].files, 1u);
     EXPECT_EQ(scan.breakdown[3].files, 1u);  // the next target is walked as usual
@@ -173,8 +174,8 @@ TEST_P(AccountHomeTest, IsRefusedWhateverHomeSays)
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
         sandbox.set_env(name, text(sandbox.path(GetParam())));
 
-    EXPECT_EQ(engine.scan({Section::windows_core}).total_files, 0u);
-    engine.clean({Section::windows_core});
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).total_files, 0u);
+    engine.clean({Section::windows_core}, options);
     EXPECT_EQ(read_file(sandbox.path("accounts/me/Documents/thesis.odt")), "precious");
     EXPECT_EQ(lines_with("log_target_refused path=" + text(sandbox.path(GetParam())) + " reason=reason_home"), 2u);
 }

@@ -67,7 +67,7 @@ TEST_F(EngineTest, SizesAreReadAsTheFilesCome)
     engine.iter_target_files({"label", sandbox.path("t"), TargetMode::all}, [&](const TargetFile& found) {
         seen.emplace_back(text(found.path()), found.size().value_or(999));
         fs::remove(found.path());  // a consumer may act on each file before the next is looked for
-    });
+    }, options);
     std::sort(seen.begin(), seen.end());
     EXPECT_THAT(seen, ElementsAre(std::pair(text(sandbox.path("t/a")), 3u), std::pair(text(sandbox.path("t/sub/b")), 7u)));
 }
@@ -84,7 +84,7 @@ TEST_F(EngineTest, LinksToFoldersAreNeitherFollowedNorProducedLinksToFilesAre)
     std::vector<std::pair<std::string, std::uint64_t>> seen;
     engine.iter_target_files({"label", sandbox.path("t"), TargetMode::all}, [&](const TargetFile& found) {
         seen.emplace_back(text(found.path()), found.size().value_or(999));
-    });
+    }, options);
     std::sort(seen.begin(), seen.end());
     std::vector<std::pair<std::string, std::uint64_t>> expected;
     if (file_link)
@@ -121,7 +121,7 @@ TEST_P(IdentityTest, TheWalkRefusesItWithOneLine)
     engine.iter_target_files({"label", alias, TargetMode::all}, [&](const TargetFile& found) {
         ++produced;
         throw std::runtime_error("walked into " + text(found.path()));  // stop at once if the check fails
-    });
+    }, options);
     EXPECT_EQ(produced, 0u);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "log_target_refused path=" + text(alias) + " " + GetParam().reason);

@@ -74,11 +74,11 @@ TEST_P(UnopenableNameTest, AFolderIsNamedOnceAFileIsSkippedAndTheRestIsCleaned)
     // A folder with a file inside, and a file of the same name but ".tmp".
     ASSERT_TRUE(run_unix_shell("mkdir \"$1\" && echo precious > \"$1/f.tmp\" && echo precious > \"$1.tmp\"", {bad_}));
 
-    EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0].files, 4u);
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).breakdown[0].files, 4u);
     EXPECT_THAT(read_errors(), ElementsAre(StartsWith(named("log_read_error")))) << ::testing::PrintToString(logged);
     logged.clear();
 
-    const CleanReport clean = engine.clean({Section::windows_core});
+    const CleanReport clean = engine.clean({Section::windows_core}, options);
     EXPECT_EQ(clean.removed_files, 3u);
     // Not "already gone": it is still there.
     EXPECT_EQ(clean.skipped_files, 1u);
@@ -100,8 +100,8 @@ TEST_F(WineTreeTest, AUnixMountInsideATargetIsNotEntered)
         GTEST_SKIP() << "mounting a tmpfs needs root and mount(8) on the Unix side";
     file("tmp/scratch/on-tmpfs.txt", "precious");
 
-    EXPECT_EQ(engine.scan({Section::windows_core}).breakdown[0].files, 1u);
-    EXPECT_EQ(engine.clean({Section::windows_core}).removed_files, 1u);
+    EXPECT_EQ(engine.scan({Section::windows_core}, options).breakdown[0].files, 1u);
+    EXPECT_EQ(engine.clean({Section::windows_core}, options).removed_files, 1u);
     EXPECT_EQ(read_file(sandbox.path("tmp/scratch/on-tmpfs.txt")), "precious");
     EXPECT_FALSE(fs::exists(sandbox.path("tmp/own.tmp")));
     // Wine lists a Unix mount point as a folder reparse point, as Windows
@@ -121,7 +121,7 @@ TEST_F(WineTreeTest, AFileWithOtherNamesIsLeftUnderWine)
     const fs::path outside = sandbox.path("outside-name.tmp");
     ASSERT_TRUE(::CreateHardLinkW(outside.c_str(), linked.c_str(), nullptr));
 
-    const CleanReport report = engine.clean({Section::windows_core});
+    const CleanReport report = engine.clean({Section::windows_core}, options);
 
     EXPECT_FALSE(fs::exists(plain));
     EXPECT_TRUE(fs::exists(linked));

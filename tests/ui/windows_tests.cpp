@@ -272,9 +272,9 @@ void WindowsTests::window_texts_data()
         QStringLiteral("<Pulizia Windows>"), QStringLiteral("<Pulizia browser>"),
         QStringLiteral("<Pulizia applicazioni>"), QStringLiteral("<Tracce privacy>"), QStringLiteral("<Cestino>"),
         QStringLiteral("<Cache DNS>"), QStringLiteral("<Clipboard>"), QStringLiteral("Moduli coperti ora"),
-        QStringLiteral("Windows: temp, log, dump, prefetch, cache, recenti, Defender logs, Windows Update cache."),
+        QStringLiteral("Windows: temp, cache, dump, log, recenti, Windows Update cache, Defender logs, prefetch."),
         QStringLiteral(
-            "Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Firefox, Brave, Opera."),
+            "Browser: cache, cookie, cronologia, sessioni e storage per Chrome, Edge, Brave, Opera, Firefox."),
         QStringLiteral("Terze parti: Adobe, Office, VLC, Spotify, Discord, Zoom, Teams, WinRAR, 7-Zip, Steam, Java."),
         QStringLiteral("Funzioni come registry cleaner, duplicate finder, file recovery, drive wiper e driver "
                        "updater richiedono un modulo dedicato separato."),
