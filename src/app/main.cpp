@@ -1,4 +1,4 @@
-#include "ui/sovex_app.hpp"
+#include "ui/app/sovex_app.hpp"
 
 #include <QApplication>
 

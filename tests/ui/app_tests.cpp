@@ -7,11 +7,11 @@
 #include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
 #include "support/settings_read.hpp"
-#include "ui/app_constants.hpp"
-#include "ui/dialogs.hpp"
-#include "ui/log_view.hpp"
-#include "ui/run_summary.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/app/app_constants.hpp"
+#include "ui/windows/dialogs.hpp"
+#include "ui/widgets/log_view.hpp"
+#include "ui/run/run_summary.hpp"
+#include "ui/app/sovex_app.hpp"
 
 #include <QAction>
 #include <QApplication>

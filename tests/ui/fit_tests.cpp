@@ -6,7 +6,7 @@
 #include "wait.hpp"
 
 #include "i18n/texts.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/app/sovex_app.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -6,11 +6,11 @@
 
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
-#include "ui/review_model.hpp"
-#include "ui/report_exporter.hpp"
-#include "ui/review_window.hpp"
-#include "ui/sovex_app.hpp"
-#include "ui/space_chart.hpp"
+#include "ui/review/review_model.hpp"
+#include "ui/report/report_exporter.hpp"
+#include "ui/review/review_window.hpp"
+#include "ui/app/sovex_app.hpp"
+#include "ui/widgets/space_chart.hpp"
 
 #include <QAction>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
-#include "ui/dialogs.hpp"
-#include "ui/left_files_window.hpp"
-#include "ui/report_export.hpp"
-#include "ui/review_window.hpp"
-#include "ui/run_summary.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/windows/dialogs.hpp"
+#include "ui/review/left_files_window.hpp"
+#include "ui/report/report_export.hpp"
+#include "ui/review/review_window.hpp"
+#include "ui/run/run_summary.hpp"
+#include "ui/app/sovex_app.hpp"
 
 #include <QApplication>
 #include <QDateTime>

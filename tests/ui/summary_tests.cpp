@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "i18n/texts.hpp"
-#include "ui/run_summary.hpp"
+#include "ui/run/run_summary.hpp"
 
 using namespace sovex;
 

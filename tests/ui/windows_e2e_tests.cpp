@@ -6,9 +6,9 @@
 
 #include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
-#include "ui/app_state.hpp"
-#include "ui/run_controller.hpp"
-#include "ui/sovex_app.hpp"
+#include "ui/app/app_state.hpp"
+#include "ui/run/run_controller.hpp"
+#include "ui/app/sovex_app.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,0 +1,135 @@
+#include "ui/review/filter_controls.hpp"
+
+#include "support/run_filters.hpp"
+#include "ui/app/app_state.hpp"
+#include "ui/widgets/control_style.hpp"
+#include "ui/windows/dialogs.hpp"
+#include "ui/widgets/grid_helpers.hpp"
+#include "ui/widgets/qt_text.hpp"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace sovex::ui {
+
+namespace {
+
+QString age_text(const AppState& state, std::uint32_t hours)
+{
+    if (hours == 0)
+        return state.text("age_any");
+    if (hours == 1)
+        return state.text("age_one_hour");
+    return state.text("age_hours", {{"hours", hours}});
+}
+
+void add_entry(AppState& state, Dialogs& dialogs, QWidget* parent, const QString& answer)
+{
+    const std::string entry = utf8(answer);
+    if (entry.empty())
+        return;  // cancelled
+    if (classify_keep_entry(entry) == KeepEntry::invalid) {
+        dialogs.warning(parent, state.text("keep_invalid", {{"entry", entry}}));
+        return;
+    }
+    std::vector<std::string> list = state.settings.keep().get();
+    if (std::find(list.begin(), list.end(), entry) == list.end())
+        list.push_back(entry);
+    state.settings.set_keep(std::move(list));
+}
+
+QListWidget* make_keep_list(AppState& state)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("keep_list"));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setFont(ui_font(FontRole::mono, 10));
+    set_background(list, Background::log);
+    const auto show = [list, &state] {
+        list->clear();
+        for (const std::string& entry : state.settings.keep().get())
+            list->addItem(qs(entry));
+    };
+    show();
+    QObject::connect(&state.settings.keep(), &BoundSignal::changed, list, show);
+    return list;
+}
+
+void remove_selected(AppState& state, QListWidget* list)
+{
+    std::vector<std::string> kept;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isSelected())
+            kept.push_back(utf8(list->item(row)->text()));
+    }
+    state.settings.set_keep(std::move(kept));
+}
+
+}  // namespace
+
+QComboBox* make_age_choice(AppState& state)
+{
+    auto* choice = new QComboBox;
+    choice->setObjectName(QStringLiteral("age_choice"));
+    choice->setFont(ui_font(FontRole::regular, 11));
+    choice->setStyle(control_style());
+    choice->setMinimumHeight(34);
+    for (const std::uint32_t hours : MIN_AGE_CHOICES)
+        choice->addItem(age_text(state, hours), hours);
+    // An age from a hand-edited file that no entry offers still shows as itself.
+    const auto show = [choice, &state] {
+        const auto hours = static_cast<std::uint32_t>(state.settings.min_age_hours().get());
+        int index = choice->findData(hours);
+        if (index < 0) {
+            choice->addItem(age_text(state, hours), hours);
+            index = choice->count() - 1;
+        }
+        choice->setCurrentIndex(index);
+    };
+    show();
+    QObject::connect(&state.settings.min_age_hours(), &BoundSignal::changed, choice, show);
+    QObject::connect(choice, &QComboBox::currentIndexChanged, &state.settings.min_age_hours(), [choice, &state](int index) {
+        if (index >= 0)
+            state.settings.set_min_age_hours(choice->itemData(index).toUInt());
+    });
+    return choice;
+}
+
+QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent)
+{
+    QFrame* editor = make_region(parent, QStringLiteral("keep_editor"), Background::window, {});
+    QGridLayout* grid = grid_of(editor);
+    grid->setColumnStretch(3, 1);
+    QLabel* hint = make_label(state.text("keep_hint"), Foreground::muted, ui_font(FontRole::regular, 10));
+    hint->setWordWrap(true);
+    place(grid, hint, {0, 0, 1, 4}, Sticky::fill_x, {0, 0, 0, 8});
+    QListWidget* list = make_keep_list(state);
+    place(grid, list, {1, 0, 1, 4}, Sticky::fill);
+    grid->setRowStretch(1, 1);
+    place(grid,
+          make_button(state.text("keep_add_folder"), GHOST_BUTTON,
+                      [&state, &dialogs, editor] {
+                          add_entry(state, dialogs, editor->window(),
+                                    dialogs.choose_folder(editor->window(), state.text("keep_add_folder")));
+                      }),
+          {2, 0}, Sticky::left, {0, 10, 8, 0});
+    place(grid,
+          make_button(state.text("keep_add_pattern"), GHOST_BUTTON,
+                      [&state, &dialogs, editor] {
+                          add_entry(state, dialogs, editor->window(),
+                                    dialogs.ask_text(editor->window(), state.text("keep_pattern_prompt")));
+                      }),
+          {2, 1}, Sticky::left, {0, 10, 8, 0});
+    place(grid,
+          make_button(state.text("keep_remove"), GHOST_BUTTON, [&state, list] { remove_selected(state, list); }),
+          {2, 2}, Sticky::left, {0, 10, 0, 0});
+    return editor;
+}
+
+}  // namespace sovex::ui

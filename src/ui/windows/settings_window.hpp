@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/windows/secondary_window.hpp"
+
+#include <functional>
+
+namespace sovex::ui {
+
+class AppState;
+class Dialogs;
+
+// The settings window: the choice of the interface language, applied by
+// `apply_language`; the age of files every run leaves alone and the keep
+// list, saved at each change.
+class SettingsWindow final : public SecondaryWindow {
+    Q_OBJECT
+public:
+    SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs, std::function<void()> apply_language);
+};
+
+}  // namespace sovex::ui
