@@ -299,13 +299,14 @@ TEST_P(SharedAgeTest, EveryRunCountsTheDayFromTheLaterChangeByItsOwnClock)
     EXPECT_EQ(planned.removed_files, taken ? 1u : 0u);
     EXPECT_EQ(planned.kept_recent_files, taken ? 0u : 1u);
     EXPECT_EQ(fs::exists(restored), !taken);
-    if (!taken)
+    if (!taken) {
         EXPECT_EQ(linux_engine.clean({Section::windows_core}, options_of_row).removed_files, 0u);
+    }
     EXPECT_EQ(fs::exists(restored), !taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SharedAgeTest, ::testing::ValuesIn(SHARED_AGES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Listed as the user's own old files, then written to or handed to another
 // account before their turn: the removal asks again, on the entry it deletes.

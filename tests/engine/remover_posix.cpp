@@ -58,7 +58,7 @@ TEST_P(StatFailureTest, OnlyNotFoundCountsAsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, StatFailureTest, ::testing::ValuesIn(STAT_FAILURES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace sovex::test

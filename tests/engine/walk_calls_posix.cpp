@@ -209,8 +209,9 @@ TEST_P(WalkCallsTest, EachFailureTakesItsBranch)
     for (const char* file : TREE)
         sandbox.write_file("tree/" + std::string(file), "12345");
     struct stat info {};
-    if (row.fault.call == Call::list_entries)
+    if (row.fault.call == Call::list_entries) {
         ASSERT_EQ(::stat((top / row.fault.name).c_str(), &info), 0);
+    }
     faulty_folder = info.st_ino;
     fault = row.fault;
     seen = 0;

@@ -3,6 +3,8 @@
 #include "i18n/texts.hpp"
 #include "ui/widgets/qt_text.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace sovex::ui {
 
 namespace {
