@@ -1,9 +1,9 @@
 // Builds a list of a million scanned files in memory (nothing on disk) and
 // times the review window on it: the model's build, the window, its first
 // paint, then the paint of each page while scrolling through a big folder.
+#include "ui/app/sovex_app.hpp"
 #include "ui/review/review_model.hpp"
 #include "ui/review/review_window.hpp"
-#include "ui/app/sovex_app.hpp"
 
 #include <QApplication>
 #include <QDir>

@@ -11,9 +11,9 @@
 // lines in the log view and the peak resident memory. The platform's Recycle
 // Bin, commands and browser are stand-ins that do nothing.
 #include "engine/sections.hpp"
-#include "ui/windows/dialogs.hpp"
-#include "ui/run/run_controller.hpp"
 #include "ui/app/sovex_app.hpp"
+#include "ui/run/run_controller.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>

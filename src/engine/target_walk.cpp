@@ -13,7 +13,6 @@ namespace sovex::engine_detail {
 
 namespace {
 
-
 using platform::FolderEntry;
 using platform::NativeChar;
 using platform::NativeStringView;

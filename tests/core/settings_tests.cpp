@@ -1,11 +1,11 @@
 #include "support/settings_read.hpp"
 
 #include "platform/platform.hpp"
+#include "sandbox.hpp"
+#include "special_files.hpp"
 #include "support/run_filters.hpp"
 #include "support/settings_file.hpp"
 #include "support/settings_members.hpp"
-#include "sandbox.hpp"
-#include "special_files.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "support/format_bytes.hpp"
 #include "support/settings_read.hpp"
 #include "ui/app/app_constants.hpp"
-#include "ui/windows/dialogs.hpp"
-#include "ui/widgets/log_view.hpp"
-#include "ui/run/run_summary.hpp"
 #include "ui/app/sovex_app.hpp"
+#include "ui/run/run_summary.hpp"
+#include "ui/widgets/log_view.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The pieces behind the main window's displays: progress arithmetic, logo
 // scaling, wheel steps, bound values, the ordered step queue and the log view.
-#include "ui/widgets/bound_value.hpp"
 #include "ui/run/hand_over.hpp"
 #include "ui/run/log_queue.hpp"
-#include "ui/widgets/log_view.hpp"
-#include "ui/widgets/logo.hpp"
 #include "ui/run/progress_display.hpp"
 #include "ui/run/step_queue.hpp"
+#include "ui/widgets/bound_value.hpp"
+#include "ui/widgets/log_view.hpp"
+#include "ui/widgets/logo.hpp"
 #include "ui/widgets/wheel.hpp"
 
 #include "sandbox.hpp"

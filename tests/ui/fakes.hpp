@@ -5,8 +5,8 @@
 
 #include "fake_platform.hpp"
 #include "sandbox.hpp"
-#include "ui/windows/dialogs.hpp"
 #include "ui/app/sovex_app.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QString>
 #include <QStringList>

@@ -5,9 +5,9 @@
 #include "wait.hpp"
 
 #include "i18n/texts.hpp"
-#include "ui/widgets/palette.hpp"
 #include "ui/app/sovex_app.hpp"
 #include "ui/main_window/window_slots.hpp"
+#include "ui/widgets/palette.hpp"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,11 +7,11 @@
 
 #include "engine/report.hpp"
 #include "engine/report_text.hpp"
-#include "support/format_bytes.hpp"
 #include "i18n/texts.hpp"
+#include "support/format_bytes.hpp"
+#include "ui/app/sovex_app.hpp"
 #include "ui/report/pdf_report.hpp"
 #include "ui/report/report_export.hpp"
-#include "ui/app/sovex_app.hpp"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 
 #include "i18n/texts.hpp"
 #include "support/format_bytes.hpp"
-#include "ui/review/review_model.hpp"
-#include "ui/report/report_exporter.hpp"
-#include "ui/review/review_window.hpp"
 #include "ui/app/sovex_app.hpp"
+#include "ui/report/report_exporter.hpp"
+#include "ui/review/review_model.hpp"
+#include "ui/review/review_window.hpp"
 #include "ui/widgets/space_chart.hpp"
 
 #include <QAction>

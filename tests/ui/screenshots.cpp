@@ -4,12 +4,12 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
-#include "ui/windows/dialogs.hpp"
-#include "ui/review/left_files_window.hpp"
+#include "ui/app/sovex_app.hpp"
 #include "ui/report/report_export.hpp"
+#include "ui/review/left_files_window.hpp"
 #include "ui/review/review_window.hpp"
 #include "ui/run/run_summary.hpp"
-#include "ui/app/sovex_app.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QApplication>
 #include <QDateTime>

@@ -7,8 +7,8 @@
 #include "platform/platform.hpp"
 #include "support/format_bytes.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/run/run_controller.hpp"
 #include "ui/app/sovex_app.hpp"
+#include "ui/run/run_controller.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,9 +5,9 @@
 
 #include "i18n/texts.hpp"
 #include "support/settings.hpp"
-#include "ui/windows/secondary_window.hpp"
 #include "ui/app/sovex_app.hpp"
 #include "ui/widgets/value_label.hpp"
+#include "ui/windows/secondary_window.hpp"
 
 #include <QAction>
 #include <QApplication>

@@ -7,8 +7,8 @@
 
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
-#include "ui/run/run_view.hpp"
 #include "ui/app/user_settings.hpp"
+#include "ui/run/run_view.hpp"
 
 #include <QString>
 

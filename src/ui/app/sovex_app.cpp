@@ -1,9 +1,9 @@
 #include "ui/app/sovex_app.hpp"
 
-#include "ui/windows/dialogs.hpp"
+#include "ui/app/settings_reset.hpp"
 #include "ui/report/pdf_report.hpp"
 #include "ui/widgets/qt_text.hpp"
-#include "ui/app/settings_reset.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QTimer>
 

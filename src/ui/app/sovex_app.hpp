@@ -4,14 +4,14 @@
 #include "support/settings.hpp"
 #include "ui/app/app_constants.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/run/log_pump.hpp"
-#include "ui/main_window/main_window.hpp"
 #include "ui/app/qt_translations.hpp"
-#include "ui/report/report_exporter.hpp"
-#include "ui/run/run_controller.hpp"
 #include "ui/app/status_monitor.hpp"
 #include "ui/app/system_actions.hpp"
+#include "ui/main_window/main_window.hpp"
 #include "ui/main_window/window_slots.hpp"
+#include "ui/report/report_exporter.hpp"
+#include "ui/run/log_pump.hpp"
+#include "ui/run/run_controller.hpp"
 
 #include <QObject>
 

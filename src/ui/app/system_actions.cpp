@@ -1,10 +1,10 @@
 #include "ui/app/system_actions.hpp"
 
 #include "ui/app/app_constants.hpp"
-#include "ui/windows/dialogs.hpp"
 #include "ui/app/fixed_texts.hpp"
 #include "ui/run/log_pump.hpp"
 #include "ui/widgets/qt_text.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QApplication>
 

@@ -4,14 +4,14 @@
 #include "support/resources.hpp"
 #include "ui/app/app_constants.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/run/log_pump.hpp"
-#include "ui/widgets/logo.hpp"
 #include "ui/main_window/main_window_parts.hpp"
+#include "ui/run/log_pump.hpp"
 #include "ui/run/run_controller.hpp"
+#include "ui/widgets/grid_helpers.hpp"
+#include "ui/widgets/logo.hpp"
 #include "ui/widgets/qt_text.hpp"
 #include "ui/widgets/styles.hpp"
 #include "ui/widgets/wheel.hpp"
-#include "ui/widgets/grid_helpers.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 // with its Alt+letter (F, S, I, A).
 #include "ui/app/app_state.hpp"
 #include "ui/app/fixed_texts.hpp"
+#include "ui/app/system_actions.hpp"
 #include "ui/main_window/main_window.hpp"
-#include "ui/widgets/qt_text.hpp"
+#include "ui/main_window/window_slots.hpp"
 #include "ui/report/report_exporter.hpp"
 #include "ui/run/run_controller.hpp"
-#include "ui/app/system_actions.hpp"
-#include "ui/main_window/window_slots.hpp"
+#include "ui/widgets/qt_text.hpp"
 #include "ui/windows/windows_only.hpp"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "ui/main_window/scan_overview.hpp"
 
 #include "ui/app/app_state.hpp"
-#include "ui/widgets/grid_helpers.hpp"
-#include "ui/review/left_files_window.hpp"
 #include "ui/main_window/main_window.hpp"
-#include "ui/widgets/space_chart.hpp"
 #include "ui/main_window/window_slots.hpp"
+#include "ui/review/left_files_window.hpp"
+#include "ui/widgets/grid_helpers.hpp"
+#include "ui/widgets/space_chart.hpp"
 
 #include <QFrame>
 #include <QGridLayout>

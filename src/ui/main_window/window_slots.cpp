@@ -1,9 +1,9 @@
 #include "ui/main_window/window_slots.hpp"
 
+#include "ui/review/review_window.hpp"
 #include "ui/windows/cleanup_window.hpp"
 #include "ui/windows/custom_clean_window.hpp"
 #include "ui/windows/optimization_window.hpp"
-#include "ui/review/review_window.hpp"
 #include "ui/windows/settings_window.hpp"
 #include "ui/windows/tools_window.hpp"
 

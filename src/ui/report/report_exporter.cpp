@@ -3,11 +3,11 @@
 #include "engine/report_text.hpp"
 #include "support/format_bytes.hpp"
 #include "ui/app/app_constants.hpp"
-#include "ui/windows/dialogs.hpp"
-#include "ui/run/log_pump.hpp"
 #include "ui/report/pdf_report.hpp"
-#include "ui/widgets/qt_text.hpp"
 #include "ui/report/report_export.hpp"
+#include "ui/run/log_pump.hpp"
+#include "ui/widgets/qt_text.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "support/run_filters.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/widgets/control_style.hpp"
-#include "ui/windows/dialogs.hpp"
 #include "ui/widgets/grid_helpers.hpp"
 #include "ui/widgets/qt_text.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,11 +2,11 @@
 
 #include "support/format_bytes.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/review/review_model.hpp"
+#include "ui/review/share_bar_delegate.hpp"
+#include "ui/run/run_controller.hpp"
 #include "ui/widgets/control_style.hpp"
 #include "ui/widgets/qt_text.hpp"
-#include "ui/review/review_model.hpp"
-#include "ui/run/run_controller.hpp"
-#include "ui/review/share_bar_delegate.hpp"
 #include "ui/widgets/space_chart.hpp"
 
 #include <QFrame>

@@ -1,14 +1,14 @@
 #include "ui/run/run_controller.hpp"
 
-#include "ui/windows/dialogs.hpp"
+#include "engine/keyed_error.hpp"
 #include "ui/app/fixed_texts.hpp"
+#include "ui/app/settings_reset.hpp"
 #include "ui/run/log_pump.hpp"
 #include "ui/run/progress_display.hpp"
-#include "ui/widgets/qt_text.hpp"
 #include "ui/run/run_summary.hpp"
-#include "engine/keyed_error.hpp"
-#include "ui/app/settings_reset.hpp"
 #include "ui/run/step_queue.hpp"
+#include "ui/widgets/qt_text.hpp"
+#include "ui/windows/dialogs.hpp"
 
 #include <algorithm>
 #include <chrono>

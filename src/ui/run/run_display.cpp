@@ -4,8 +4,8 @@
 
 #include "ui/run/log_pump.hpp"
 #include "ui/run/progress_display.hpp"
-#include "ui/widgets/qt_text.hpp"
 #include "ui/run/run_summary.hpp"
+#include "ui/widgets/qt_text.hpp"
 
 namespace sovex::ui {
 

@@ -2,11 +2,11 @@
 // What a run shows. The run controller is its only writer; the windows read
 // it and follow the signals of its values.
 
-#include "ui/widgets/bound_value.hpp"
 #include "ui/app/fixed_texts.hpp"
-#include "ui/widgets/qt_text.hpp"
-#include "ui/run/report_slot.hpp"
 #include "ui/review/scan_review.hpp"
+#include "ui/run/report_slot.hpp"
+#include "ui/widgets/bound_value.hpp"
+#include "ui/widgets/qt_text.hpp"
 #include "ui/widgets/space_rows.hpp"
 
 #include <QString>

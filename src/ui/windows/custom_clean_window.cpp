@@ -2,11 +2,11 @@
 
 #include "engine/catalogue_notes.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/widgets/control_style.hpp"
-#include "ui/review/filter_controls.hpp"
 #include "ui/app/fixed_texts.hpp"
-#include "ui/widgets/qt_text.hpp"
+#include "ui/review/filter_controls.hpp"
 #include "ui/run/run_controller.hpp"
+#include "ui/widgets/control_style.hpp"
+#include "ui/widgets/qt_text.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "i18n/texts.hpp"
 #include "ui/app/app_state.hpp"
-#include "ui/widgets/control_style.hpp"
 #include "ui/review/filter_controls.hpp"
+#include "ui/widgets/control_style.hpp"
 #include "ui/widgets/qt_text.hpp"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "ui/windows/windows_only.hpp"
 
 #include "ui/app/app_state.hpp"
+#include "ui/app/system_actions.hpp"
 #include "ui/widgets/grid_helpers.hpp"
 #include "ui/widgets/qt_text.hpp"
 #include "ui/widgets/styles.hpp"
-#include "ui/app/system_actions.hpp"
 
 #include <QAction>
 #include <QFrame>
