@@ -1,55 +1,23 @@
 #include "cli/cli_app.hpp"
 
 #include "cli/cli_options.hpp"
-#include "cli/log_sink.hpp"
-#include "cli/plan_file.hpp"
-#include "cli/progress_line.hpp"
-#include "cli/report_json.hpp"
-#include "cli/stop_on_signal.hpp"
+#include "cli/cli_streams.hpp"
+#include "cli/run_command.hpp"
+#include "cli/schedule_commands.hpp"
 #include "engine/cleaner_engine.hpp"
-#include "engine/keyed_error.hpp"
 #include "engine/report_text.hpp"
 #include "engine/run_question.hpp"
 #include "i18n/texts.hpp"
 #include "platform/console.hpp"
-#include "platform/platform.hpp"
-#include "support/log_stamp.hpp"
 #include "support/run_filters.hpp"
 #include "support/settings_read.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cstdio>
-#include <exception>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
 namespace sovex::cli {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void write_stderr(std::string_view bytes)
-{
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
-}
-
-QuestionTranslate translator(const std::string& language)
-{
-    return [language](std::string_view key, const NamedValues& values) {
-        return i18n::translate(language, key, values);
-    };
-}
-
-// "sovex-cli: " and a keyed message in the user's language.
-void write_message(const std::string& language, std::string_view key, const NamedValues& values = {})
-{
-    write_stderr("sovex-cli: " + i18n::translate(language, key, values) + "\n");
-}
 
 // Messages quote arguments and paths, so they are escaped like log lines.
 int usage_error(const ParsedArguments& parsed, const std::string& language)
@@ -87,62 +55,6 @@ bool ask_to_clean(const CliOptions& options, const std::string& language, const 
     return std::getline(std::cin, answer) && answer_is_yes(answer, t);
 }
 
-bool write_stdout(const std::string& text)
-{
-    std::cout << text;
-    std::cout.flush();
-    return bool(std::cout);
-}
-
-std::string report_output(const Report& report, OutputFormat format)
-{
-    if (format == OutputFormat::json)
-        return report_json_text(report) + "\n";
-    std::string text;
-    for (const std::string& line : report_key_lines(report))
-        text += line + "\n";
-    return text;
-}
-
-std::string targets_output(const std::vector<CleanupTarget>& targets)
-{
-    // A TAB or line break inside a field (a profile folder's name) is escaped, so fields and lines stay apart.
-    std::string text;
-    for (const CleanupTarget& target : targets) {
-        append_escaping_controls(text, target.label);
-        text += '\t';
-        append_escaping_controls(text, mode_code(target.mode));
-        text += '\t';
-        append_escaping_controls(text, platform::path_to_utf8(target.path));
-        text += '\n';
-    }
-    return text;
-}
-
-// The clean's progress, shown as --progress lines, as one terminal line, or not at all.
-ProgressCallback progress_display(const CliOptions& options, bool status_line, LogSink& sink)
-{
-    if (options.progress) {
-        return [&sink](std::uint64_t current, std::uint64_t total, const std::string& status,
-                       const std::string& detail) { sink.add_line(progress_event_line(current, total, status, detail)); };
-    }
-    if (!status_line)
-        return {};
-    const int columns = std::max(platform::stderr_columns(), 20);
-    const Clock::time_point started = Clock::now();
-    // Remaking the line costs more than the deletion of a small file; the
-    // terminal shows at most ten redraws a second anyway.
-    return [&sink, columns, started, last = Clock::time_point()](std::uint64_t current, std::uint64_t total,
-                                                                 const std::string&, const std::string& detail) mutable {
-        const Clock::time_point now = Clock::now();
-        if (now - last < std::chrono::milliseconds(50) && current < total)
-            return;
-        last = now;
-        const double elapsed = std::chrono::duration<double>(now - started).count();
-        sink.set_status(progress_status_line(current, total, elapsed, detail, std::size_t(columns - 1)));
-    };
-}
-
 // The exit status when a clean may not go on: asked and declined, or not
 // asked because nobody can answer. Nothing otherwise.
 std::optional<int> unconfirmed_clean_status(const CliOptions& options, const std::string& language,
@@ -174,89 +86,6 @@ std::optional<int> unusable_settings_status(const CliOptions& options, const Set
     return EXIT_USAGE;
 }
 
-// The clean of exactly the files a plan file lists, all of them chosen.
-CleanReport clean_plan_file(CleanerEngine& engine, const CliOptions& options, const RunOptions& run,
-                            const ProgressCallback& progress)
-{
-    std::ifstream in(platform::path_from_utf8(*options.plan), std::ios::binary);
-    if (!in) {
-        const NamedValues values {{"file", *options.plan}};
-        throw KeyedError("cli_plan_unopened", values, i18n::translate("en", "cli_plan_unopened", values));
-    }
-    const PlannedList planned = read_plan(in);
-    return engine.clean_planned(planned, options.sections, run, progress);
-}
-
-// The target list or the report; the sections are the command line's, all
-// of them when it names none. A scan's file list, asked for, goes to `files`.
-std::string command_output(CleanerEngine& engine, const CliOptions& options, const RunOptions& run,
-                           const ProgressCallback& progress, std::shared_ptr<const ScanFiles>& files)
-{
-    switch (options.command) {
-    case Command::targets: return targets_output(engine.get_cleanup_targets_for_sections(options.sections));
-    case Command::scan: {
-        const ScanReport report = engine.scan(options.sections, run);
-        if (options.files)
-            files = report.files;
-        return report_output(report, options.format);
-    }
-    case Command::clean:
-        if (options.plan)
-            return report_output(clean_plan_file(engine, options, run, progress), options.format);
-        return report_output(engine.clean(options.sections, run, progress), options.format);
-    case Command::none: break;
-    }
-    return {};
-}
-
-int stopped_status(platform::StopSignal signal, const std::string& language)
-{
-    const bool interrupt = signal == platform::StopSignal::interrupt;
-    write_message(language, interrupt ? "cli_interrupted" : "cli_terminated");
-    return interrupt ? EXIT_INTERRUPTED : EXIT_TERMINATED;
-}
-
-// Runs the command with its log on standard error, the report on standard output.
-int run_command(const CliOptions& options, const std::string& language, const RunFilters& filters)
-{
-    const bool status_line = options.command == Command::clean && !options.progress && platform::stderr_is_terminal();
-    // Made before the engine, so every line the engine logs has somewhere to go.
-    LogSink sink(write_stderr, std::chrono::milliseconds(100), status_line);
-    CleanerEngine engine([&sink](const std::string& message) { sink.add_line(current_log_stamp(), message); },
-                         [&language](std::string_view key, const NamedValues& values) {
-                             return i18n::translate(language, key, values);
-                         });
-    // Installed after the question: a Ctrl-C there still ends the program at once, with nothing deleted.
-    const StopOnSignal stop_on_signal(engine.stop_request);
-    try {
-        std::shared_ptr<const ScanFiles> files;
-        const std::string output
-            = command_output(engine, options, {filters}, progress_display(options, status_line, sink), files);
-        sink.finish();
-        bool written = write_stdout(output);
-        constexpr std::size_t LINES_AT_ONCE = 4096;
-        for (std::size_t from = 0; files && written && from < files->size(); from += LINES_AT_ONCE)
-            written = write_stdout(file_list_lines(*files, from, from + LINES_AT_ONCE));
-        if (!written) {
-            write_message(language, "cli_stdout_failed");
-            return EXIT_FAILED;
-        }
-        // Asked after the report is out: a signal while it was being written counts too.
-        if (const auto signal = stop_on_signal.received())
-            return stopped_status(*signal, language);
-        return EXIT_COMPLETED;
-    } catch (const KeyedError& error) {
-        sink.finish();
-        write_stderr("sovex-cli: " + escape_controls(error.text(translator(language))) + "\n");
-        return EXIT_FAILED;
-    } catch (const std::exception& error) {
-        // The system's own description (a file that cannot be read, a JSON parser's) comes as it is.
-        sink.finish();
-        write_stderr("sovex-cli: " + escape_controls(error.what()) + "\n");
-        return EXIT_FAILED;
-    }
-}
-
 }  // namespace
 
 int run_cli(std::span<const std::string> arguments)
@@ -277,14 +106,26 @@ int run_cli(std::span<const std::string> arguments)
     const std::string language = options.language.value_or(settings_language(settings));
     if (!parsed.error.empty())
         return usage_error(parsed, language);
+    // An automatic run records even a settings file it cannot use; the
+    // schedule can be looked at whatever the file holds.
+    if (options.command == Command::auto_clean)
+        return run_auto(read, language);
+    const bool changes_schedule = options.schedule || options.sections_given;
+    if (options.command == Command::schedule && !changes_schedule)
+        return print_schedule(read.settings, language);
     if (const std::optional<int> status = unusable_settings_status(options, read, language))
         return *status;
+    if (options.command == Command::schedule)
+        return set_schedule(options, language);
     RunFilters filters = read_run_filters(settings);
     if (options.min_age_hours)
         filters.min_age_hours = *options.min_age_hours;
     if (const std::optional<int> status = unconfirmed_clean_status(options, language, filters))
         return *status;
-    return run_command(options, language, filters);
+    CommandRun how;
+    if (options.command == Command::clean)
+        how.record = RunTrigger::manual;
+    return run_command(options, language, filters, how);
 }
 
 }  // namespace sovex::cli

@@ -21,7 +21,9 @@ std::string joined(std::span<const std::string> items, std::string_view separato
     return out;
 }
 
-std::string section_codes()
+}  // namespace
+
+std::string section_code_list()
 {
     std::string out;
     for (const Section section : ALL_SECTIONS) {
@@ -32,19 +34,27 @@ std::string section_codes()
     return out;
 }
 
+namespace {
+
 bool contains(std::span<const std::string> items, std::string_view item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// Whole numbers, digits only: no sign, no fraction, no unit.
+std::optional<std::uint32_t> whole_number(std::string_view text, std::uint32_t max)
+{
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number > max)
+        return std::nullopt;
+    return number;
+}
+
 // Whole hours, digits only: no sign, no fraction, no unit.
 std::optional<std::uint32_t> hours_from(std::string_view text)
 {
-    std::uint32_t hours = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || hours > MAX_MIN_AGE_HOURS)
-        return std::nullopt;
-    return hours;
+    return whole_number(text, MAX_MIN_AGE_HOURS);
 }
 
 std::optional<Command> command_named(std::string_view name)
@@ -55,6 +65,10 @@ std::optional<Command> command_named(std::string_view name)
         return Command::scan;
     if (name == "clean")
         return Command::clean;
+    if (name == "schedule")
+        return Command::schedule;
+    if (name == "auto")
+        return Command::auto_clean;
     return std::nullopt;
 }
 
@@ -109,9 +123,12 @@ public:
             return result_;
         if (result_.options.command == Command::none)
             return fail("cli_missing_command", {});
+        if (result_.options.schedule == Schedule::low_space && !result_.options.below_gb)
+            return fail("cli_low_space_needs_gb", {});
         check_options_fit_command();
+        result_.options.sections_given = contains(used_, "--sections");
         // A plan says which files; only the extra steps named here are added to it.
-        if (!contains(used_, "--sections") && !result_.options.plan)
+        if (!contains(used_, "--sections") && !result_.options.plan && result_.options.command != Command::schedule)
             result_.options.sections.assign(ALL_SECTIONS.begin(), ALL_SECTIONS.end());
         return result_;
     }
@@ -129,6 +146,10 @@ private:
 
     void take_command(const std::string& argument)
     {
+        if (result_.options.command == Command::schedule) {
+            take_schedule_value(argument);
+            return;
+        }
         if (result_.options.command != Command::none) {
             fail("cli_unexpected_argument", {{"argument", argument}});
             return;
@@ -139,6 +160,23 @@ private:
             return;
         }
         result_.options.command = *command;
+    }
+
+    // schedule off|daily|weekly|monthly|low-space GB
+    void take_schedule_value(const std::string& argument)
+    {
+        CliOptions& options = result_.options;
+        if (!options.schedule) {
+            options.schedule = schedule_from_code(argument);
+            if (!options.schedule)
+                fail("cli_unknown_schedule", {{"value", argument}});
+        } else if (options.schedule == Schedule::low_space && !options.below_gb) {
+            options.below_gb = whole_number(argument, MAX_BELOW_GB);
+            if (!options.below_gb || *options.below_gb == 0)
+                fail("cli_bad_below_gb", {{"value", argument}, {"max", MAX_BELOW_GB}});
+        } else {
+            fail("cli_unexpected_argument", {{"argument", argument}});
+        }
     }
 
     void take_value(const std::string& name, const std::string& value)
@@ -179,7 +217,7 @@ private:
         // An empty list is refused rather than read as "all": an unset shell
         // variable must not widen a clean to every section.
         if (list.empty()) {
-            fail("cli_no_section", {{"sections", section_codes()}});
+            fail("cli_no_section", {{"sections", section_code_list()}});
             return;
         }
         std::size_t start = 0;
@@ -189,7 +227,7 @@ private:
                 = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             const std::optional<Section> section = section_from_code(code);
             if (!section) {
-                fail("cli_unknown_section", {{"value", code}, {"sections", section_codes()}});
+                fail("cli_unknown_section", {{"value", code}, {"sections", section_code_list()}});
                 return;
             }
             result_.options.sections.push_back(*section);
@@ -203,8 +241,10 @@ private:
     {
         const Command command = result_.options.command;
         for (const std::string& name : used_) {
-            const bool fits = name == "--sections" || name == "--lang"
-                              || ((name == "--format" || name == "--min-age") && command != Command::targets)
+            const bool scheduling = command == Command::schedule || command == Command::auto_clean;
+            const bool fits = name == "--lang" || (name == "--sections" && command != Command::auto_clean)
+                              || ((name == "--format" || name == "--min-age") && command != Command::targets
+                                  && !scheduling)
                               || ((name == "--yes" || name == "--progress" || name == "--plan")
                                   && command == Command::clean)
                               || (name == "--files" && command == Command::scan);
@@ -225,92 +265,6 @@ private:
 ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> language_codes)
 {
     return Parser(language_codes).parse(arguments);
-}
-
-std::string usage_text(std::span<const std::string> language_codes)
-{
-    return "Usage:\n"
-           "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
-           "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
-           "                    [--files]\n"
-           "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
-           "                    [--yes] [--progress] [--plan FILE]\n"
-           "  sovex-cli --help\n"
-           "\n"
-           "Commands:\n"
-           "  targets  list the cleanup targets of the sections, one per line:\n"
-           "           label, TAB, mode, TAB, path\n"
-           "  scan     count the files and bytes the sections hold; changes nothing\n"
-           "  clean    delete the files of the sections, then run the sections' extra\n"
-           "           steps (Recycle Bin, DNS cache, clipboard)\n"
-           "\n"
-           "Options:\n"
-           "  --sections LIST    comma-separated section codes; all sections when absent.\n"
-           "                     Codes: "
-           + section_codes()
-           + "\n"
-             "  --lang CODE        language of labels, log lines and questions; default: the\n"
-             "                     settings file's, as in the windowed program. Codes: "
-           + joined(language_codes, ", ")
-           + "\n"
-             "  --format FORMAT    json (default): the report as one JSON object, keys in\n"
-             "                     the report's order; text: the report's lines as the\n"
-             "                     text export writes them\n"
-             "  --min-age HOURS    leave alone files changed in the last HOURS hours (0 to "
-           + std::to_string(MAX_MIN_AGE_HOURS)
-           + "; 0: any\n"
-             "                     age); default: the settings file's, as in the windowed\n"
-             "                     program. The settings file's keep list (folders and file\n"
-             "                     names never touched) always holds\n"
-             "  --yes, -y          clean without asking; needed when standard input is not\n"
-             "                     a terminal\n"
-             "  --progress         write every progress step to standard error as\n"
-             "                     'progress CURRENT/TOTAL STATUS | DETAIL'\n"
-             "  --files            scan: after the report, every file counted, one JSON\n"
-             "                     object per line: {\"target\", \"path\", \"size\", \"mtime\",\n"
-             "                     \"mtime_ns\", \"ctime_ns\", \"volume\", \"inode\"} (mtime: the\n"
-             "                     last change in seconds since 1970; mtime_ns: the same in\n"
-             "                     nanoseconds; ctime_ns: the status change in nanoseconds).\n"
-             "                     A path whose text cannot name it exactly (not UTF-8, or\n"
-             "                     holding U+FFFD) also has \"path_bytes\": its own bytes in\n"
-             "                     base64 (on Windows its UTF-16 code units, little-endian)\n"
-             "  --plan FILE        clean: delete exactly the files FILE lists, in the form\n"
-             "                     --files writes (the report line is passed over;\n"
-             "                     path_bytes, used when present, mtime_ns, ctime_ns,\n"
-             "                     volume and inode optional), each only while its size,\n"
-             "                     last change and id are unchanged; the rest is counted\n"
-             "                     in changed_files. Every planned file counts once: a\n"
-             "                     name listed twice is one file; a name not in its folder\n"
-             "                     counts in gone_files, one below a folder that cannot be\n"
-             "                     read in unreadable_files, a folder or a file the target\n"
-             "                     does not clean in failed_files. A path outside every\n"
-             "                     cleanup target, a malformed line (bad path_bytes,\n"
-             "                     mtime_ns outside mtime's second), or a path holding\n"
-             "                     U+FFFD without path_bytes refuses the whole plan.\n"
-             "                     Extra steps: only those of --sections, none without it\n"
-             "  --help, -h         show this text\n"
-             "\n"
-             "Output:\n"
-             "  Standard output carries the report (or the target list). Standard error\n"
-             "  carries the activity log, one '[HH:MM:SS] message' line per event, flushed\n"
-             "  at least every 100 ms; on a terminal, without --progress, a clean also\n"
-             "  shows one self-updating progress line there. Messages and the question\n"
-             "  before a clean follow --lang (its own letter for yes, No the default).\n"
-             "  The report's free_space is -1 when the system could not tell it.\n"
-             "\n"
-             "Exit status:\n"
-             "  0    the run completed (files that could not be removed are counted in the\n"
-             "       report, not errors)\n"
-             "  1    the run ended with an error (message on standard error), or the\n"
-             "       clean was declined at the question\n"
-             "  2    usage error; a settings file that cannot be used (scan and clean:\n"
-             "       message on standard error, nothing scanned or deleted); or clean\n"
-             "       without --yes when standard input is not a terminal\n"
-             "  130  stopped by an interrupt: Ctrl-C (SIGINT; Ctrl-Break on Windows)\n"
-             "  143  stopped by SIGTERM (on Windows: console closed, log-off, shutdown)\n"
-             "       On a stop, a clean ends after the file at hand; the rest of the\n"
-             "       log and the report of what was done are still written. A second\n"
-             "       signal ends the program at once.\n";
 }
 
 }  // namespace sovex::cli

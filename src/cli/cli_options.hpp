@@ -3,6 +3,7 @@
 #include "i18n/named_values.hpp"
 
 #include "engine/sections.hpp"
+#include "schedule/auto_clean.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 
 namespace sovex::cli {
 
-enum class Command { none, targets, scan, clean };
+enum class Command { none, targets, scan, clean, schedule, auto_clean };
 enum class OutputFormat { json, text };
 
 struct CliOptions {
@@ -31,6 +32,12 @@ struct CliOptions {
     // clean --plan: the file list to clean exactly; the extra steps are then
     // those of --sections only (none without it).
     std::optional<std::string> plan;
+    // schedule: the new schedule and, for low-space, its limit in GiB;
+    // nothing to print the current one.
+    std::optional<Schedule> schedule;
+    std::optional<std::uint32_t> below_gb;
+    // Whether --sections was given (schedule keeps the saved choice without it).
+    bool sections_given = false;
 };
 
 // Either options to run with, or a usage error: its key in the language
@@ -44,6 +51,9 @@ struct ParsedArguments {
 
 // `language_codes` are the valid values of --lang; the sections' codes are theirs.
 ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> language_codes);
+
+// The sections' codes, as messages and --help list them: "windows_core, ...".
+std::string section_code_list();
 
 // The whole --help text.
 std::string usage_text(std::span<const std::string> language_codes);

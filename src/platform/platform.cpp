@@ -15,6 +15,7 @@ std::string_view env_root_name(EnvRoot root)
     case EnvRoot::xdg_cache_home: return "XDG_CACHE_HOME";
     case EnvRoot::xdg_config_home: return "XDG_CONFIG_HOME";
     case EnvRoot::xdg_data_home: return "XDG_DATA_HOME";
+    case EnvRoot::xdg_state_home: return "XDG_STATE_HOME";
     case EnvRoot::tmpdir: return "TMPDIR";
     }
     return {};

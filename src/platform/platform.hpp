@@ -40,6 +40,7 @@ enum class EnvRoot {
     xdg_cache_home,
     xdg_config_home,
     xdg_data_home,
+    xdg_state_home,
     tmpdir,
 };
 

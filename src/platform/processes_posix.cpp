@@ -5,9 +5,11 @@
 #include "platform/platform.hpp"
 #include "platform/posix_calls.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -44,18 +46,17 @@ void reap_in_background(pid_t pid)
     }).detach();
 }
 
-// /bin/sh -c with input from /dev/null and both outputs into `output`.
-pid_t spawn_shell_into(const std::string& command, int output)
+// `argv` with input from /dev/null and both outputs into `output`.
+pid_t spawn_into(const char* const argv[], int output, bool search_path)
 {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, output, 1);
     ::posix_spawn_file_actions_adddup2(&actions, output, 2);
-    const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t pid = 0;
     try {
-        pid = spawn(argv, &actions, false);
+        pid = spawn(argv, &actions, search_path);
     } catch (...) {
         ::posix_spawn_file_actions_destroy(&actions);
         throw;
@@ -64,23 +65,27 @@ pid_t spawn_shell_into(const std::string& command, int output)
     return pid;
 }
 
-}  // namespace
-
-int run_shell_wait(std::string_view command_line)
+// Runs `argv` to its end; its output is read so it never blocks on a full
+// pipe, and kept up to `keep` bytes.
+ProgramRun run_to_end(const char* const argv[], bool search_path, std::size_t keep)
 {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
         throw PlatformError(errno_text("pipe", errno));
     Fd read_end(pipe_fds[0]);
     Fd write_end(pipe_fds[1]);
-    const pid_t pid = spawn_shell_into(std::string(command_line), write_end.get());
+    const pid_t pid = spawn_into(argv, write_end.get(), search_path);
     write_end.reset();
 
-    // The output is collected only so the command never blocks on a full pipe.
+    ProgramRun run;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(read_end.get(), buffer, sizeof buffer);
-        if (got > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) {
+            run.output.append(buffer, std::min(std::size_t(got), keep - std::min(keep, run.output.size())));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
             continue;
         break;
     }
@@ -89,9 +94,27 @@ int run_shell_wait(std::string_view command_line)
         if (errno != EINTR)
             throw PlatformError(errno_text("waitpid", errno));
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+}  // namespace
+
+int run_shell_wait(std::string_view command_line)
+{
+    const std::string command(command_line);
+    const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    return run_to_end(argv, false, 0).status;
+}
+
+ProgramRun run_program(const std::vector<std::string>& arguments)
+{
+    constexpr std::size_t KEPT_OUTPUT = 64 * 1024;
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    return run_to_end(argv.data(), true, KEPT_OUTPUT);
 }
 
 void start_shell(std::string_view command_line)

@@ -3,7 +3,10 @@
 #include "platform/platform.hpp"
 #include "support/settings_read.hpp"
 
+#include <exception>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 namespace sovex {
 
@@ -36,6 +39,26 @@ bool SettingsFile::change(const std::function<void(Settings&)>& edit)
         return false;
     save_config(*settings_, path_);
     return true;
+}
+
+std::string SettingsFile::change_or_fail(const std::function<void(Settings&)>& edit)
+{
+    if (problem_)
+        return "the settings file " + platform::path_to_utf8(path_) + " has a problem to fix first";
+    if (path_.empty())
+        return "no settings file: the system names no home folder";
+    Settings changed = *settings_;
+    edit(changed);
+    std::string text;
+    try {
+        text = serialize_config(changed);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    if (std::string error = platform::replace_file_contents(path_, text); !error.empty())
+        return platform::path_to_utf8(path_) + ": " + error;
+    *settings_ = std::move(changed);
+    return {};
 }
 
 fs::path SettingsFile::broken_copy_path() const

@@ -27,6 +27,10 @@ public:
     // Applies `edit` in memory, then saves the whole file unless a problem
     // stands. False when the change was kept for this session only.
     bool change(const std::function<void(Settings&)>& edit);
+    // For a change the user must know was kept: applies `edit` and saves the
+    // file, or changes nothing, in memory or on disk, and says why (a problem
+    // stands, or the system's text of the failed write).
+    std::string change_or_fail(const std::function<void(Settings&)>& edit);
 
     // Where reset moves the file: "<name>.broken", else the first free
     // "<name>.broken.2", "<name>.broken.3", ...

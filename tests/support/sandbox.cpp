@@ -39,7 +39,7 @@ fs::path make_unique_root()
 
 Sandbox::Sandbox() : root_(make_unique_root())
 {
-    for (const char* folder : {"home", "tmp", "data", "cache", "config", "local", "roaming", "programdata", "windows"})
+    for (const char* folder : {"home", "tmp", "data", "cache", "config", "state", "local", "roaming", "programdata", "windows"})
         fs::create_directories(root_ / folder);
     // A temporary folder others may write to is refused, and the shared ones would stand in for it.
     fs::permissions(root_ / "tmp", fs::perms::owner_all);
@@ -52,6 +52,12 @@ Sandbox::Sandbox() : root_(make_unique_root())
     set_env("XDG_DATA_HOME", at("data"));
     set_env("XDG_CACHE_HOME", at("cache"));
     set_env("XDG_CONFIG_HOME", at("config"));
+    set_env("XDG_STATE_HOME", at("state"));
+    // The user's own service manager is never reached: no bus here, and
+    // systemd counts as absent unless a test says otherwise.
+    set_env("XDG_RUNTIME_DIR", at("state"));
+    set_env("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + at("state") + "/no-bus");
+    set_env("SOVEX_SYSTEMD_RUNTIME", at("no-systemd"));
     set_env("LOCALAPPDATA", at("local"));
     set_env("APPDATA", at("roaming"));
     set_env("PROGRAMDATA", at("programdata"));

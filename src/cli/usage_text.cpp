@@ -1,0 +1,130 @@
+#include "cli/cli_options.hpp"
+
+#include "support/run_filters.hpp"
+
+namespace sovex::cli {
+
+namespace {
+
+std::string joined_codes(std::span<const std::string> codes)
+{
+    std::string out;
+    for (const std::string& code : codes)
+        out += (out.empty() ? "" : ", ") + code;
+    return out;
+}
+
+}  // namespace
+
+std::string usage_text(std::span<const std::string> language_codes)
+{
+    return "Usage:\n"
+           "  sovex-cli targets [--sections LIST] [--lang CODE]\n"
+           "  sovex-cli scan    [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
+           "                    [--files]\n"
+           "  sovex-cli clean   [--sections LIST] [--lang CODE] [--format json|text] [--min-age HOURS]\n"
+           "                    [--yes] [--progress] [--plan FILE]\n"
+           "  sovex-cli schedule [off|daily|weekly|monthly|low-space GB] [--sections LIST]\n"
+           "                    [--lang CODE]\n"
+           "  sovex-cli auto    [--lang CODE]\n"
+           "  sovex-cli --help\n"
+           "\n"
+           "Commands:\n"
+           "  targets  list the cleanup targets of the sections, one per line:\n"
+           "           label, TAB, mode, TAB, path\n"
+           "  scan     count the files and bytes the sections hold; changes nothing\n"
+           "  clean    delete the files of the sections, then run the sections' extra\n"
+           "           steps (Recycle Bin, DNS cache, clipboard)\n"
+           "  schedule without a value: print the automatic cleaning's schedule ('off',\n"
+           "           'daily', 'low-space 10'...), then while it is on 'sections: LIST'\n"
+           "           and 'next_run: TIME' ('unknown' when the system cannot tell).\n"
+           "           With a value: set it. daily, weekly (Mondays) and monthly (the\n"
+           "           1st) run at 12:00, or as soon as possible after a missed start;\n"
+           "           low-space GB checks at log-on and once a day, and cleans when\n"
+           "           the system drive has less than GB gibibytes free. --sections\n"
+           "           sets what it cleans (at first windows_core,third_party). The\n"
+           "           system's own scheduler runs it: Task Scheduler on Windows, a\n"
+           "           systemd user timer on Linux. The task and the settings file\n"
+           "           change together or not at all; off removes the task\n"
+           "  auto     what the schedule runs: the saved sections, cleaned without a\n"
+           "           question, with the keep list, the browsers found running left\n"
+           "           alone and an age of at least 24 hours whatever --min-age or the\n"
+           "           settings say. One at a time. Every run that starts, and every\n"
+           "           clean, is recorded in the history: %LOCALAPPDATA%\\Sovex\\\n"
+           "           history.jsonl on Windows, $XDG_STATE_HOME/sovex/history.jsonl\n"
+           "           (else ~/.local/state/sovex/history.jsonl) elsewhere, one JSON\n"
+           "           line per run, the last 1000 runs kept\n"
+           "\n"
+           "Options:\n"
+           "  --sections LIST    comma-separated section codes; all sections when absent.\n"
+           "                     Codes: "
+           + section_code_list()
+           + "\n"
+             "  --lang CODE        language of labels, log lines and questions; default: the\n"
+             "                     settings file's, as in the windowed program. Codes: "
+           + joined_codes(language_codes)
+           + "\n"
+             "  --format FORMAT    json (default): the report as one JSON object, keys in\n"
+             "                     the report's order; text: the report's lines as the\n"
+             "                     text export writes them\n"
+             "  --min-age HOURS    leave alone files changed in the last HOURS hours (0 to "
+           + std::to_string(MAX_MIN_AGE_HOURS)
+           + "; 0: any\n"
+             "                     age); default: the settings file's, as in the windowed\n"
+             "                     program. The settings file's keep list (folders and file\n"
+             "                     names never touched) always holds\n"
+             "  --yes, -y          clean without asking; needed when standard input is not\n"
+             "                     a terminal\n"
+             "  --progress         write every progress step to standard error as\n"
+             "                     'progress CURRENT/TOTAL STATUS | DETAIL'\n"
+             "  --files            scan: after the report, every file counted, one JSON\n"
+             "                     object per line: {\"target\", \"path\", \"size\", \"mtime\",\n"
+             "                     \"mtime_ns\", \"ctime_ns\", \"volume\", \"inode\"} (mtime: the\n"
+             "                     last change in seconds since 1970; mtime_ns: the same in\n"
+             "                     nanoseconds; ctime_ns: the status change in nanoseconds).\n"
+             "                     A path whose text cannot name it exactly (not UTF-8, or\n"
+             "                     holding U+FFFD) also has \"path_bytes\": its own bytes in\n"
+             "                     base64 (on Windows its UTF-16 code units, little-endian)\n"
+             "  --plan FILE        clean: delete exactly the files FILE lists, in the form\n"
+             "                     --files writes (the report line is passed over;\n"
+             "                     path_bytes, used when present, mtime_ns, ctime_ns,\n"
+             "                     volume and inode optional), each only while its size,\n"
+             "                     last change and id are unchanged; the rest is counted\n"
+             "                     in changed_files. Every planned file counts once: a\n"
+             "                     name listed twice is one file; a name not in its folder\n"
+             "                     counts in gone_files, one below a folder that cannot be\n"
+             "                     read in unreadable_files, a folder or a file the target\n"
+             "                     does not clean in failed_files. A path outside every\n"
+             "                     cleanup target, a malformed line (bad path_bytes,\n"
+             "                     mtime_ns outside mtime's second), or a path holding\n"
+             "                     U+FFFD without path_bytes refuses the whole plan.\n"
+             "                     Extra steps: only those of --sections, none without it\n"
+             "  --help, -h         show this text\n"
+             "\n"
+             "Output:\n"
+             "  Standard output carries the report (or the target list). Standard error\n"
+             "  carries the activity log, one '[HH:MM:SS] message' line per event, flushed\n"
+             "  at least every 100 ms; on a terminal, without --progress, a clean also\n"
+             "  shows one self-updating progress line there. Messages and the question\n"
+             "  before a clean follow --lang (its own letter for yes, No the default).\n"
+             "  The report's free_space is -1 when the system could not tell it.\n"
+             "\n"
+             "Exit status:\n"
+             "  0    the run completed (files that could not be removed are counted in the\n"
+             "       report, not errors); auto: done, or nothing to do\n"
+             "  1    the run ended with an error (message on standard error), or the\n"
+             "       clean was declined at the question; schedule: the system refused\n"
+             "       the task (nothing changed); auto: a settings file it cannot use\n"
+             "  2    usage error; a settings file that cannot be used (scan, clean\n"
+             "       and setting a schedule: message on standard error, nothing done); or clean\n"
+             "       without --yes when standard input is not a terminal\n"
+             "  3    auto: done, with files left (skipped, in use, changed since listed)\n"
+             "  4    auto: another automatic run holds the lock; this one did not start\n"
+             "  130  stopped by an interrupt: Ctrl-C (SIGINT; Ctrl-Break on Windows)\n"
+             "  143  stopped by SIGTERM (on Windows: console closed, log-off, shutdown)\n"
+             "       On a stop, a clean ends after the file at hand; the rest of the\n"
+             "       log and the report of what was done are still written. A second\n"
+             "       signal ends the program at once.\n";
+}
+
+}  // namespace sovex::cli
