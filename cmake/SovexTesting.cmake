@@ -21,7 +21,7 @@ endif()
 # Every test runs with its user and system folders inside the build tree, never
 # the real ones; each test then makes its own Sandbox on top of this.
 set(SOVEX_TEST_ROOT ${CMAKE_BINARY_DIR}/test-sandbox)
-foreach(folder home tmp data cache config local roaming programdata windows)
+foreach(folder home tmp data cache config state local roaming programdata windows)
   file(MAKE_DIRECTORY ${SOVEX_TEST_ROOT}/${folder})
 endforeach()
 if(CMAKE_CROSSCOMPILING)
@@ -45,6 +45,11 @@ else()
     XDG_DATA_HOME=${SOVEX_TEST_ROOT}/data
     XDG_CACHE_HOME=${SOVEX_TEST_ROOT}/cache
     XDG_CONFIG_HOME=${SOVEX_TEST_ROOT}/config
+    XDG_STATE_HOME=${SOVEX_TEST_ROOT}/state
+    # No test reaches the user's own service manager.
+    XDG_RUNTIME_DIR=${SOVEX_TEST_ROOT}/state
+    DBUS_SESSION_BUS_ADDRESS=unix:path=${SOVEX_TEST_ROOT}/state/no-bus
+    SOVEX_SYSTEMD_RUNTIME=${SOVEX_TEST_ROOT}/no-systemd
     LOCALAPPDATA=${SOVEX_TEST_ROOT}/local
     APPDATA=${SOVEX_TEST_ROOT}/roaming
     PROGRAMDATA=${SOVEX_TEST_ROOT}/programdata
