@@ -130,10 +130,10 @@ void record_run(const RunRecord& record, const std::optional<CleanReport>& clean
     const HistoryEntry entry = cleaned ? record.finished(*cleaned) : record.failed(failure);
     const HistoryAppend appended = append_history(history_file(platform::real_platform()), entry);
     if (!appended.moved_to.empty())
-        write_message(language, "cli_history_moved",
+        write_message(language, "history_moved",
                       {{"error", appended.error}, {"file", platform::path_to_utf8(appended.moved_to)}});
     else if (!appended.error.empty())
-        write_message(language, "cli_history_failed", {{"error", appended.error}});
+        write_message(language, "history_not_recorded", {{"error", appended.error}});
 }
 
 bool files_left(const CleanReport& report)

@@ -55,7 +55,7 @@ int record_failure(const RunRecord& record, const std::string& reason, const std
     write_stderr("sovex-cli: " + escape_controls(reason) + "\n");
     const HistoryAppend appended = append_history(history_file(platform::real_platform()), record.failed(reason));
     if (!appended.error.empty())
-        write_message(language, "cli_history_failed", {{"error", appended.error}});
+        write_message(language, "history_not_recorded", {{"error", appended.error}});
     return EXIT_FAILED;
 }
 

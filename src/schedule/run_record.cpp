@@ -2,13 +2,12 @@
 
 namespace sovex {
 
-RunRecord::RunRecord(RunTrigger trigger, std::vector<Section> sections)
-    : RunRecord(trigger, std::move(sections), std::time(nullptr))
+RunRecord::RunRecord(RunTrigger trigger, SectionSet sections) : RunRecord(trigger, sections, std::time(nullptr))
 {
 }
 
-RunRecord::RunRecord(RunTrigger trigger, std::vector<Section> sections, std::time_t started)
-    : trigger_(trigger), sections_(std::move(sections)), started_(started)
+RunRecord::RunRecord(RunTrigger trigger, SectionSet sections, std::time_t started)
+    : trigger_(trigger), sections_(sections), started_(started)
 {
 }
 
@@ -19,9 +18,8 @@ HistoryEntry RunRecord::entry(std::time_t ended) const
     entry.ended = history_time(ended);
     entry.trigger = trigger_;
     // Each section once, in the sections' own order.
-    const SectionSet chosen(sections_);
     for (const Section section : ALL_SECTIONS) {
-        if (chosen.contains(section))
+        if (sections_.contains(section))
             entry.sections.emplace_back(section_code(section));
     }
     return entry;

@@ -8,15 +8,14 @@
 
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace sovex {
 
 class RunRecord final {
 public:
     // Started now.
-    RunRecord(RunTrigger trigger, std::vector<Section> sections);
-    RunRecord(RunTrigger trigger, std::vector<Section> sections, std::time_t started);
+    RunRecord(RunTrigger trigger, SectionSet sections);
+    RunRecord(RunTrigger trigger, SectionSet sections, std::time_t started);
 
     // Done, or stopped when the report says the run was stopped.
     HistoryEntry finished(const CleanReport& report, std::time_t ended = std::time(nullptr)) const;
@@ -26,7 +25,7 @@ private:
     HistoryEntry entry(std::time_t ended) const;
 
     RunTrigger trigger_;
-    std::vector<Section> sections_;
+    SectionSet sections_;
     std::time_t started_;
 };
 

@@ -52,13 +52,17 @@ platform::AutoTask auto_task_for(const AutoClean& auto_clean, const platform::Au
     return {period_of(auto_clean.schedule), scheduler.auto_program(), {"auto"}};
 }
 
-std::string change_schedule(SettingsFile& file, const AutoClean& wanted, const platform::AutoScheduler& scheduler)
+std::string change_schedule(SettingsFile& file, AutoClean wanted, const platform::AutoScheduler& scheduler)
 {
     if (file.problem())
         return "the settings file " + platform::path_to_utf8(file.path()) + " has a problem to fix first";
-    if (wanted.schedule != Schedule::off && wanted.sections.empty())
-        return "automatic cleaning needs at least one section";
     const AutoCleanRead before = read_auto_clean(file.settings());
+    // Turned off with nothing ticked, the saved choice stays for next time:
+    // an empty list is not one the file can hold.
+    if (wanted.schedule == Schedule::off && wanted.sections.empty())
+        wanted.sections = before.value.sections;
+    if (wanted.sections.empty())
+        return "automatic cleaning needs at least one section";
     try {
         apply_task(wanted, scheduler);
     } catch (const std::exception& error) {

@@ -27,6 +27,6 @@ platform::AutoTask auto_task_for(const AutoClean& auto_clean, const platform::Au
 // Registers the task for `wanted` (or removes it when off), then stores
 // `wanted` in the settings file. Returns an empty text on success; otherwise
 // the system's text, with the task as it was and nothing stored.
-std::string change_schedule(SettingsFile& file, const AutoClean& wanted, const platform::AutoScheduler& scheduler);
+std::string change_schedule(SettingsFile& file, AutoClean wanted, const platform::AutoScheduler& scheduler);
 
 }  // namespace sovex

@@ -54,12 +54,12 @@ const std::set<std::string_view> ADDED_KEYS {
     "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard",
     "no_section", "stop", "run_stopped",
     // the age filter and the keep list in the settings and custom windows
-    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "keep_hint", "keep_add_folder",
+    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "auto_title", "auto_rules", "auto_off", "auto_daily", "auto_weekly", "auto_monthly", "auto_low_space", "auto_below", "auto_sections", "auto_save", "auto_no_section", "auto_failed", "auto_state_off", "auto_state_left", "auto_state_missing", "auto_state_on", "auto_state_next", "history_title", "history_none", "history_unreadable", "history_line", "history_done", "history_stopped", "history_failed", "trigger_manual", "trigger_schedule", "trigger_low_space", "last_auto", "last_auto_failed", "keep_hint", "keep_add_folder",
     "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
     // what a run says follows what was chosen and what ran; the command line in the user's language
-    "confirm_temp", "confirm_temp_linux", "confirm_browser_sign_in", "confirm_browser_history", "confirm_browser_tabs", "log_scan_begun", "log_scan_started_linux", "log_cleanup_phase1_linux", "admin_off_linux", "clean_summary_free_unknown", "step_no_program", "step_exit_status", "run_unknown_error", "remove_shared_folder", "remove_folder_replaced", "remove_leads_outside", "remove_other_names", "remove_still_there", "answer_yes_letter", "answer_yes_word", "cli_try_help", "cli_needs_value", "cli_takes_no_value", "cli_unknown_option", "cli_missing_command", "cli_unexpected_argument", "cli_unknown_command", "cli_given_twice", "cli_plan_needs_file", "cli_bad_min_age", "cli_unknown_language", "cli_unknown_format", "cli_no_section", "cli_unknown_section", "cli_not_for_command", "cli_not_terminal", "cli_declined", "cli_settings_fix", "cli_plan_unopened", "cli_stdout_failed", "cli_interrupted", "cli_terminated", "cli_plan_question", "cli_unknown_schedule", "cli_bad_below_gb", "cli_low_space_needs_gb", "cli_history_failed", "cli_history_moved", "schedule_unreadable", "cli_schedule_task_missing", "cli_schedule_task_left", "cli_schedule_failed", "cli_auto_no_state", "cli_auto_locked", "cli_auto_lock_failed", "cli_auto_off", "cli_auto_enough_space", "cli_auto_low_space", "plan_not_number", "plan_not_count", "plan_replacement_char", "plan_not_base64", "plan_mtime_ns", "plan_not_object", "plan_not_text", "plan_refused_line", "plan_unreadable", "plan_outside_targets", "plan_path_too_long", "plan_too_large",
+    "confirm_temp", "confirm_temp_linux", "confirm_browser_sign_in", "confirm_browser_history", "confirm_browser_tabs", "log_scan_begun", "log_scan_started_linux", "log_cleanup_phase1_linux", "admin_off_linux", "clean_summary_free_unknown", "step_no_program", "step_exit_status", "run_unknown_error", "remove_shared_folder", "remove_folder_replaced", "remove_leads_outside", "remove_other_names", "remove_still_there", "answer_yes_letter", "answer_yes_word", "cli_try_help", "cli_needs_value", "cli_takes_no_value", "cli_unknown_option", "cli_missing_command", "cli_unexpected_argument", "cli_unknown_command", "cli_given_twice", "cli_plan_needs_file", "cli_bad_min_age", "cli_unknown_language", "cli_unknown_format", "cli_no_section", "cli_unknown_section", "cli_not_for_command", "cli_not_terminal", "cli_declined", "cli_settings_fix", "cli_plan_unopened", "cli_stdout_failed", "cli_interrupted", "cli_terminated", "cli_plan_question", "cli_unknown_schedule", "cli_bad_below_gb", "cli_low_space_needs_gb", "history_not_recorded", "history_moved", "schedule_unreadable", "cli_schedule_task_missing", "cli_schedule_task_left", "cli_schedule_failed", "cli_auto_no_state", "cli_auto_locked", "cli_auto_lock_failed", "cli_auto_off", "cli_auto_enough_space", "cli_auto_low_space", "plan_not_number", "plan_not_count", "plan_replacement_char", "plan_not_base64", "plan_mtime_ns", "plan_not_object", "plan_not_text", "plan_refused_line", "plan_unreadable", "plan_outside_targets", "plan_path_too_long", "plan_too_large",
     // the restart with administrator rights, offered on the status card
     "restart_admin",
     // a running browser left alone, and files another program holds
@@ -173,11 +173,21 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"cli_unknown_section", {"sections", "value"}},
     {"cli_not_for_command", {"option"}},
     {"cli_plan_unopened", {"file"}},
+    {"auto_rules", {"hours"}},
+    {"auto_failed", {"error"}},
+    {"auto_state_next", {"date"}},
+    {"history_unreadable", {"error"}},
+    {"history_line", {"date", "outcome", "trigger"}},
+    {"history_done", {"freed", "removed", "skipped"}},
+    {"history_stopped", {"freed", "removed", "skipped"}},
+    {"history_failed", {"reason"}},
+    {"last_auto", {"date", "freed"}},
+    {"last_auto_failed", {"date"}},
     {"cli_plan_question", {"file"}},
     {"cli_unknown_schedule", {"value"}},
     {"cli_bad_below_gb", {"max", "value"}},
-    {"cli_history_failed", {"error"}},
-    {"cli_history_moved", {"error", "file"}},
+    {"history_not_recorded", {"error"}},
+    {"history_moved", {"error", "file"}},
     {"schedule_unreadable", {"member", "value"}},
     {"cli_schedule_failed", {"error"}},
     {"cli_auto_no_state", {"error"}},

@@ -1,5 +1,6 @@
 // The automatic cleaning's settings, and the change of schedule that moves
 // the system's task and the settings file together.
+#include "fake_scheduler.hpp"
 #include "sandbox.hpp"
 
 #include "platform/auto_task.hpp"
@@ -104,34 +105,7 @@ TEST(AutoClean, RunFiltersKeepTheListAndAtLeastADay)
     }
 }
 
-// A scheduler that does what it is told, or fails when told to.
-class FakeScheduler final : public platform::AutoScheduler {
-public:
-    explicit FakeScheduler(fs::path program) : program_(std::move(program)) {}
-
-    fs::path auto_program() const override { return program_; }
-    void install(const platform::AutoTask& task) const override
-    {
-        calls.push_back("install " + std::to_string(int(task.period)));
-        if (fail_install)
-            throw platform::PlatformError("Access is denied. (0x80070005)");
-        task_ = task;
-    }
-    void remove() const override
-    {
-        calls.push_back("remove");
-        task_.reset();
-    }
-    bool installed() const override { return task_.has_value(); }
-    std::optional<std::time_t> next_run() const override { return std::nullopt; }
-
-    bool fail_install = false;
-    mutable std::vector<std::string> calls;
-    mutable std::optional<platform::AutoTask> task_;
-
-private:
-    fs::path program_;
-};
+using test::FakeScheduler;
 
 class ScheduleChangeTest : public ::testing::Test {
 protected:
@@ -144,22 +118,26 @@ TEST_F(ScheduleChangeTest, OnRegistersTheTaskAndStoresTheChoice)
 {
     SettingsFile file(settings_path);
     EXPECT_EQ(change_schedule(file, {Schedule::weekly, 10, {Section::windows_core}}, scheduler), "");
-    ASSERT_TRUE(scheduler.task_);
-    EXPECT_EQ(scheduler.task_->period, platform::AutoPeriod::weekly);
-    EXPECT_EQ(scheduler.task_->program, scheduler.auto_program());
-    EXPECT_THAT(scheduler.task_->arguments, ElementsAre("auto"));
+    ASSERT_TRUE(scheduler.task);
+    EXPECT_EQ(scheduler.task->period, platform::AutoPeriod::weekly);
+    EXPECT_EQ(scheduler.task->program, scheduler.program);
+    EXPECT_THAT(scheduler.task->arguments, ElementsAre("auto"));
     EXPECT_EQ(read_auto_clean(SettingsFile(settings_path).settings()).value.schedule, Schedule::weekly);
 
-    EXPECT_EQ(change_schedule(file, {Schedule::off, 10, {Section::windows_core}}, scheduler), "");
-    EXPECT_FALSE(scheduler.task_);
-    EXPECT_EQ(read_auto_clean(SettingsFile(settings_path).settings()).value.schedule, Schedule::off);
+    // Off with nothing ticked keeps the saved sections for next time.
+    EXPECT_EQ(change_schedule(file, {Schedule::off, 10, {}}, scheduler), "");
+    EXPECT_FALSE(scheduler.task);
+    const AutoCleanRead off = read_auto_clean(SettingsFile(settings_path).settings());
+    EXPECT_FALSE(off.fault);
+    EXPECT_EQ(off.value.schedule, Schedule::off);
+    EXPECT_THAT(off.value.sections, ElementsAre(Section::windows_core));
 }
 
 TEST_F(ScheduleChangeTest, ARefusedTaskStoresNothing)
 {
     sandbox.write_file("home/.sovex_settings.json", R"({"language": "en"})");
     SettingsFile file(settings_path);
-    scheduler.fail_install = true;
+    scheduler.refusal = "Access is denied. (0x80070005)";
     const std::string error = change_schedule(file, {Schedule::daily, 10, {Section::windows_core}}, scheduler);
     EXPECT_THAT(error, HasSubstr("Access is denied"));
     EXPECT_EQ(test::read_file(settings_path), R"({"language": "en"})");
@@ -174,7 +152,7 @@ TEST_F(ScheduleChangeTest, ASettingsFileThatCannotBeWrittenPutsTheOldTaskBack)
     const std::string error = change_schedule(file, {Schedule::monthly, 10, {Section::windows_core}}, scheduler);
     EXPECT_FALSE(error.empty());
     EXPECT_THAT(scheduler.calls, ElementsAre("install 2", "remove"));
-    EXPECT_FALSE(scheduler.task_);
+    EXPECT_FALSE(scheduler.task);
     EXPECT_EQ(read_auto_clean(file.settings()).value.schedule, Schedule::off);
 }
 

@@ -39,6 +39,7 @@ void AppRig::make_app(ui::Dialogs* answering, std::optional<bool> pdf_writer)
 {
     ui::AppServices services;
     services.platform = &platform;
+    services.scheduler = &scheduler;
     services.dialogs = answering;
     services.config_path = config_path();
     services.clock = [this] { return clock_seconds.load(); };

@@ -4,6 +4,7 @@
 // answer from a script instead of waiting for a person.
 
 #include "fake_platform.hpp"
+#include "fake_scheduler.hpp"
 #include "sandbox.hpp"
 #include "ui/app/sovex_app.hpp"
 #include "ui/windows/dialogs.hpp"
@@ -71,6 +72,7 @@ private:
 struct AppRig {
     Sandbox sandbox;
     FakePlatform platform;
+    FakeScheduler scheduler {sandbox.write_file("bin/sovex-auto", "program")};
     FakeDialogs dialogs;
     std::unique_ptr<ui::SovexApp> app;
 

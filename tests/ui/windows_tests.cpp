@@ -4,6 +4,7 @@
 #include "wait.hpp"
 
 #include "i18n/texts.hpp"
+#include "schedule/history.hpp"
 #include "support/settings.hpp"
 #include "ui/app/sovex_app.hpp"
 #include "ui/widgets/value_label.hpp"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -182,6 +184,9 @@ private Q_SLOTS:
     void unapplied_choice_is_kept();
     void switch_during_clean();
     void age_and_keep_list_are_saved();
+    void automatic_cleaning_is_saved_with_its_task();
+    void a_refused_task_stores_nothing();
+    void runs_are_shown_from_the_history();
     void keyboard();
 };
 
@@ -194,7 +199,7 @@ void WindowsTests::single_instance_data()
     QTest::newRow("cleanup") << "cleanup" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("optimization") << "optimization" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("tools") << "tools" << QSize(920, 700) << QSize(840, 620);
-    QTest::newRow("settings") << "settings" << QSize(560, 600) << QSize(480, 520);
+    QTest::newRow("settings") << "settings" << QSize(600, 860) << QSize(480, 520);
 }
 
 void WindowsTests::single_instance()
@@ -300,9 +305,16 @@ void WindowsTests::window_texts_data()
                                  QStringLiteral("[") + text_in(language, "tool_storage_sense") + QStringLiteral("]")};
         QTest::addRow("tools %s", language.c_str()) << code << "tools" << text_in(language, "tools_title") << tools;
 
-        QStringList settings = keyed(language, {"settings", "language", "age_label", "keep_title", "keep_hint"});
-        for (const char* button : {"apply", "keep_add_folder", "keep_add_pattern", "keep_remove"})
+        QStringList settings = keyed(language, {"settings", "language", "age_label", "keep_title", "keep_hint",
+                                                "auto_title", "auto_below", "auto_sections", "auto_state_off",
+                                                "history_title", "history_none"});
+        settings << QString::fromStdString(i18n::translate(language, "auto_rules", {{"hours", 24}}));
+        for (const char* button : {"apply", "keep_add_folder", "keep_add_pattern", "keep_remove", "auto_save"})
             settings << QStringLiteral("[") + text_in(language, button) + QStringLiteral("]");
+        // What automatic cleaning takes: the sections' own labels, Italian in every language.
+        for (const Section section : ALL_SECTIONS)
+            settings << QStringLiteral("<") + QString::fromUtf8(section_label(section, platform::CatalogueKind::windows))
+                            + QStringLiteral(">");
         QTest::addRow("settings %s", language.c_str()) << code << "settings" << text_in(language, "settings_title")
                                                        << settings;
     }
@@ -800,5 +812,113 @@ void WindowsTests::keyboard()
     }
     QCOMPARE(letters.size(), app.window().menuBar()->actions().size());
 }
+// Saving asks the system for its task first; the window then tells when it runs.
+void WindowsTests::automatic_cleaning_is_saved_with_its_task()
+{
+    AppRig rig(R"({"language": "en", "other": 1})");
+    rig.scheduler.next = std::time_t(1'800'000'000);
+    SovexApp& app = *rig.app;
+    QWidget* settings = open(app, QStringLiteral("settings"));
+    auto* schedule = settings->findChild<QComboBox*>(QStringLiteral("auto_schedule"));
+    auto* below = settings->findChild<QSpinBox*>(QStringLiteral("auto_below_gb"));
+    auto* state_line = settings->findChild<QLabel*>(QStringLiteral("auto_state"));
+    QVERIFY(schedule && below && state_line);
+    QCOMPARE(schedule->currentText(), text_in("en", "auto_off"));
+    QCOMPARE(state_line->text(), text_in("en", "auto_state_off"));
+    QVERIFY(!below->isEnabled());
+    // At first the system's caches only: never browser data or the Recycle Bin unticked.
+    QVERIFY(settings->findChild<QCheckBox*>(QStringLiteral("auto_section_windows_core"))->isChecked());
+    QVERIFY(settings->findChild<QCheckBox*>(QStringLiteral("auto_section_third_party"))->isChecked());
+    QVERIFY(!settings->findChild<QCheckBox*>(QStringLiteral("auto_section_browser_data"))->isChecked());
+    QVERIFY(!settings->findChild<QCheckBox*>(QStringLiteral("auto_section_recycle_bin"))->isChecked());
+
+    schedule->setCurrentIndex(schedule->findText(text_in("en", "auto_low_space")));
+    QVERIFY(below->isEnabled());
+    below->setValue(30);
+    settings->findChild<QCheckBox*>(QStringLiteral("auto_section_third_party"))->setChecked(false);
+    click(settings, text_in("en", "auto_save"));
+
+    QVERIFY(rig.dialogs.errors.isEmpty());
+    QVERIFY(rig.scheduler.task);
+    QCOMPARE(rig.scheduler.task->period, platform::AutoPeriod::low_space);
+    QCOMPARE(rig.scheduler.task->program, rig.scheduler.program);
+    const Settings saved = load_config(rig.config_path());
+    QCOMPARE(saved.value("other", 0), 1);
+    QCOMPARE(saved.value("auto_clean", std::string()), std::string("low-space"));
+    QCOMPARE(saved.value("auto_clean_below_gb", 0), 30);
+    QCOMPARE(saved["auto_clean_sections"].dump(), std::string(R"(["windows_core"])"));
+    SOVEX_TRY_VERIFY(state_line->text().startsWith(text_in("en", "auto_state_next").section(QLatin1Char('{'), 0, 0)));
+
+    // Nothing ticked is refused before the system is asked.
+    settings->findChild<QCheckBox*>(QStringLiteral("auto_section_windows_core"))->setChecked(false);
+    click(settings, text_in("en", "auto_save"));
+    QCOMPARE(rig.dialogs.infos, QStringList {text_in("en", "auto_no_section")});
+    QCOMPARE(rig.scheduler.calls.size(), std::size_t(1));
+
+    // Off removes the task; the next start reads what was saved.
+    schedule->setCurrentIndex(schedule->findText(text_in("en", "auto_off")));
+    click(settings, text_in("en", "auto_save"));
+    QVERIFY(!rig.scheduler.task);
+    SOVEX_TRY_COMPARE(state_line->text(), text_in("en", "auto_state_off"));
+}
+
+void WindowsTests::a_refused_task_stores_nothing()
+{
+    AppRig rig(R"({"language": "en"})");
+    rig.scheduler.refusal = "Access is denied. (0x80070005)";
+    QWidget* settings = open(*rig.app, QStringLiteral("settings"));
+    auto* schedule = settings->findChild<QComboBox*>(QStringLiteral("auto_schedule"));
+    schedule->setCurrentIndex(schedule->findText(text_in("en", "auto_daily")));
+    click(settings, text_in("en", "auto_save"));
+    QCOMPARE(rig.dialogs.errors.size(), 1);
+    QVERIFY(rig.dialogs.errors[0].contains(QStringLiteral("Access is denied. (0x80070005)")));
+    QCOMPARE(load_config(rig.config_path()).dump(), std::string(R"({"language":"en"})"));
+    QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("auto_state"))->text(), text_in("en", "auto_state_off"));
+}
+
+// The main window tells the last automatic run; the settings window lists
+// the recent ones, a clean made here among them.
+void WindowsTests::runs_are_shown_from_the_history()
+{
+    AppRig rig(R"({"language": "en"})");
+    SovexApp& app = *rig.app;
+    app.window().show();
+    auto* last = app.window().findChild<QLabel*>(QStringLiteral("last_auto_clean"));
+    QVERIFY(last);
+    QVERIFY(!last->isVisible());
+
+    HistoryEntry automatic;
+    automatic.started = "2026-12-14T12:00:03+01:00";
+    automatic.ended = "2026-12-14T12:00:09+01:00";
+    automatic.trigger = RunTrigger::schedule;
+    automatic.sections = {"windows_core"};
+    automatic.removed_files = 12;
+    automatic.freed_bytes = 3 * 1024 * 1024;
+    QCOMPARE(append_history(app.auto_cleaning().history(), automatic).error, std::string());
+    app.auto_cleaning().refresh();
+    SOVEX_TRY_VERIFY(last->isVisible());
+    QCOMPARE(last->text(), QString::fromStdString(i18n::translate(
+                               "en", "last_auto", {{"date", "2026-12-14 12:00"}, {"freed", "3.0 MB"}})));
+
+    rig.sandbox.write_file("tmp/a.tmp", "data");
+    rig.dialogs.answers = {true, false};
+    app.runs().run_clean_for_sections({Section::windows_core});
+    QVERIFY(rig.wait_idle());
+    const HistoryRead read = read_history(app.auto_cleaning().history());
+    QCOMPARE(read.entries.size(), std::size_t(2));
+    QCOMPARE(read.entries[1].trigger, RunTrigger::manual);
+    QCOMPARE(read.entries[1].removed_files, std::uint64_t(1));
+    // A clean by hand is not the last automatic one.
+    QVERIFY(last->text().contains(QStringLiteral("2026-12-14 12:00")));
+
+    QWidget* settings = open(app, QStringLiteral("settings"));
+    const QString listed = settings->findChild<QLabel*>(QStringLiteral("auto_history"))->text();
+    const QStringList lines = listed.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains(text_in("en", "trigger_manual")));
+    QVERIFY(lines[1].startsWith(QStringLiteral("2026-12-14 12:00")));
+    QVERIFY(lines[1].contains(text_in("en", "trigger_schedule")));
+}
+
 QTEST_MAIN(WindowsTests)
 #include "windows_tests.moc"

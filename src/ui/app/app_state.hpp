@@ -1,12 +1,14 @@
 #pragma once
 // What the interface shows and what the user chose, as plain values the
 // windows bind to. Each group has one writer: the run controller writes
-// `run`, the status monitor `machine`, and `settings` (with the settings
-// file) is written only through its own operations (the user's controls, a
-// settings reset, an applied language). No widget lives here.
+// `run`, the status monitor `machine`, AutoCleaning `schedule`, and
+// `settings` (with the settings file) is written only through its own
+// operations (the user's controls, a settings reset, an applied language, a
+// schedule change). No widget lives here.
 
 #include "i18n/named_values.hpp"
 #include "i18n/texts.hpp"
+#include "ui/app/auto_cleaning.hpp"
 #include "ui/app/user_settings.hpp"
 #include "ui/run/run_view.hpp"
 
@@ -33,6 +35,7 @@ public:
     UserSettings settings;
     RunView run;
     MachineView machine;
+    AutoView schedule;
 };
 
 }  // namespace sovex::ui

@@ -16,11 +16,13 @@ SovexApp::SovexApp(AppServices services)
       own_dialogs_(services.dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(services.dialogs ? *services.dialogs : *own_dialogs_),
       state_(std::move(services.config_path)),
-      runs_(state_, log_, platform_, dialogs_, services.clock),
+      auto_cleaning_(state_, services.scheduler ? *services.scheduler : platform::real_auto_scheduler(),
+                     history_file(platform_)),
+      runs_(state_, log_, platform_, dialogs_, services.clock, auto_cleaning_.history()),
       status_(state_, platform_, services.timings.metrics_ms),
       actions_(state_, log_, platform_, dialogs_),
       exporter_(state_, log_, dialogs_, services.pdf_writer.value_or(pdf_writer_built())),
-      windows_(state_, runs_, actions_, dialogs_, [this] { apply_language(); })
+      windows_(state_, runs_, actions_, auto_cleaning_, dialogs_, [this] { apply_language(); })
 {
     qt_translations_.use(state_.language->code());
     window_ = std::make_unique<MainWindow>(MainActions {state_, runs_, windows_, exporter_, actions_, log_});
@@ -30,6 +32,7 @@ SovexApp::SovexApp(AppServices services)
     exporter_.set_dialog_parent(window_.get());
     connect(&runs_, &RunController::clean_succeeded, this, [this] { actions_.offer_support_if_needed(); });
     connect(&runs_, &RunController::clean_ended, &status_, &StatusMonitor::update_system_status);
+    connect(&runs_, &RunController::history_changed, &auto_cleaning_, &AutoCleaning::refresh);
     connect(window_.get(), &MainWindow::closed, this, [this] {
         shut_down();
         Q_EMIT closed();
@@ -67,6 +70,7 @@ void SovexApp::apply_language()
     }
     windows_.close_all();
     runs_.retranslate();
+    auto_cleaning_.retranslate();
     window_->rebuild_ui();
     status_.update_system_status();
     if (!saved)

@@ -4,6 +4,7 @@
 #include "support/settings.hpp"
 #include "ui/app/app_constants.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/auto_cleaning.hpp"
 #include "ui/app/qt_translations.hpp"
 #include "ui/app/status_monitor.hpp"
 #include "ui/app/system_actions.hpp"
@@ -30,6 +31,7 @@ struct Timings {
 // What the application is given from outside; tests pass fakes.
 struct AppServices {
     const platform::Platform* platform = nullptr;  // the real one when null
+    const platform::AutoScheduler* scheduler = nullptr;  // the real one when null
     Dialogs* dialogs = nullptr;                    // QMessageBox and QFileDialog when null
     std::filesystem::path config_path = sovex::config_path();
     WallClock clock = system_wall_clock;
@@ -50,6 +52,7 @@ public:
     RunController& runs() { return runs_; }
     LogPump& log() { return log_; }
     StatusMonitor& status() { return status_; }
+    AutoCleaning& auto_cleaning() { return auto_cleaning_; }
     SystemActions& actions() { return actions_; }
     ReportExporter& exporter() { return exporter_; }
     WindowSlots& windows() { return windows_; }
@@ -73,6 +76,7 @@ private:
     Dialogs& dialogs_;
     AppState state_;
     QtTranslations qt_translations_;
+    AutoCleaning auto_cleaning_;
     LogPump log_;
     RunController runs_;
     StatusMonitor status_;

@@ -1,6 +1,7 @@
 #include "ui/app/user_settings.hpp"
 
 #include "i18n/texts.hpp"
+#include "schedule/schedule_change.hpp"
 #include "ui/widgets/qt_text.hpp"
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,11 @@ SettingsFile::ResetResult UserSettings::reset_file()
 bool UserSettings::save_language(std::string_view code)
 {
     return file_.change([code](Settings& settings) { settings["language"] = std::string(code); });
+}
+
+std::string UserSettings::change_schedule(const AutoClean& wanted, const platform::AutoScheduler& scheduler)
+{
+    return sovex::change_schedule(file_, wanted, scheduler);
 }
 
 void UserSettings::set_run_filters(const RunFilters& filters)

@@ -5,6 +5,8 @@
 // reader follows the value's signal.
 
 #include "engine/sections.hpp"
+#include "platform/auto_task.hpp"
+#include "schedule/auto_clean.hpp"
 #include "support/run_filters.hpp"
 #include "support/settings_file.hpp"
 #include "ui/widgets/bound_value.hpp"
@@ -70,6 +72,10 @@ public:
     // Writes `code` as the language of the next start; false when the file
     // has a problem and it holds for this session only.
     bool save_language(std::string_view code);
+
+    // Registers the system's task for `wanted` and stores it, both or
+    // neither; empty on success, else the system's text.
+    std::string change_schedule(const AutoClean& wanted, const platform::AutoScheduler& scheduler);
 
     SectionChoice sections;
 

@@ -118,10 +118,18 @@ QFrame* build_metrics_card(const MainActions& app, QWidget* parent)
           {0, 6, 0, 0});
     place(grid, wrapped(bound_label(app.state.machine.memory_text(), Foreground::muted, regular(11))), {4, 0}, Sticky::fill_x,
           {0, 6, 0, 0});
+    // The last run the system started by itself, hidden until there is one.
+    QLabel* last_auto = wrapped(bound_label(app.state.schedule.last_run_text(), Foreground::muted, regular(11)));
+    last_auto->setObjectName(QStringLiteral("last_auto_clean"));
+    place(grid, last_auto, {5, 0}, Sticky::fill_x, {0, 6, 0, 0});
+    QWidget* last_auto_holder = last_auto->parentWidget();
+    follow(app.state.schedule.last_run_text(), last_auto_holder, [last_auto_holder, &app] {
+        last_auto_holder->setVisible(!app.state.schedule.last_run_text().get().isEmpty());
+    });
     place(grid, make_button(app.state.text("optimization"), GHOST_BUTTON, [&app] { app.windows.open_optimization_window(); }),
-          {5, 0}, Sticky::fill_x, {0, 18, 0, 0});
+          {6, 0}, Sticky::fill_x, {0, 18, 0, 0});
     // The card fills its cell; the spare height goes below the button.
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
     return card;
 }
 

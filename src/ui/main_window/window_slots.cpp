@@ -1,6 +1,7 @@
 #include "ui/main_window/window_slots.hpp"
 
 #include "ui/review/review_window.hpp"
+#include "ui/run/run_controller.hpp"
 #include "ui/windows/cleanup_window.hpp"
 #include "ui/windows/custom_clean_window.hpp"
 #include "ui/windows/optimization_window.hpp"
@@ -9,9 +10,10 @@
 
 namespace sovex::ui {
 
-WindowSlots::WindowSlots(AppState& state, RunController& runs, SystemActions& actions, Dialogs& dialogs,
-                         std::function<void()> apply_language)
-    : state_(state), runs_(runs), actions_(actions), dialogs_(dialogs), apply_language_(std::move(apply_language))
+WindowSlots::WindowSlots(AppState& state, RunController& runs, SystemActions& actions, AutoCleaning& auto_cleaning,
+                         Dialogs& dialogs, std::function<void()> apply_language)
+    : state_(state), runs_(runs), actions_(actions), auto_cleaning_(auto_cleaning), dialogs_(dialogs),
+      apply_language_(std::move(apply_language))
 {
 }
 
@@ -27,7 +29,8 @@ QWidget* WindowSlots::make(SecondaryKind kind)
     case SecondaryKind::tools:
         return new ToolsWindow(owner_, state_, actions_);
     case SecondaryKind::settings:
-        return new SettingsWindow(owner_, state_, dialogs_, apply_language_);
+        return new SettingsWindow(owner_, state_, auto_cleaning_, dialogs_, runs_.engine().catalogue_kind(),
+                                  apply_language_);
     case SecondaryKind::review:
         return new ReviewWindow(owner_, state_, runs_);
     case SecondaryKind::COUNT:

@@ -10,6 +10,7 @@
 namespace sovex::ui {
 
 class AppState;
+class AutoCleaning;
 class Dialogs;
 class RunController;
 class SystemActions;
@@ -20,8 +21,8 @@ enum class SecondaryKind { cleanup, custom_clean, optimization, tools, settings,
 // open gives it the focus instead. They belong to the main window.
 class WindowSlots final {
 public:
-    WindowSlots(AppState& state, RunController& runs, SystemActions& actions, Dialogs& dialogs,
-                std::function<void()> apply_language);
+    WindowSlots(AppState& state, RunController& runs, SystemActions& actions, AutoCleaning& auto_cleaning,
+                Dialogs& dialogs, std::function<void()> apply_language);
 
     // The main window, which owns every secondary window from now on.
     void set_owner(QWidget* owner) { owner_ = owner; }
@@ -48,6 +49,7 @@ private:
     AppState& state_;
     RunController& runs_;
     SystemActions& actions_;
+    AutoCleaning& auto_cleaning_;
     Dialogs& dialogs_;
     const std::function<void()> apply_language_;
     QPointer<QWidget> owner_;

@@ -1,6 +1,7 @@
 #include "ui/run/run_controller.hpp"
 
 #include "engine/keyed_error.hpp"
+#include "schedule/run_record.hpp"
 #include "ui/app/fixed_texts.hpp"
 #include "ui/app/settings_reset.hpp"
 #include "ui/run/log_pump.hpp"
@@ -31,6 +32,7 @@ struct RunController::RunContext {
     std::shared_ptr<i18n::LanguageHolder> language;
     // The run's filters, read as it starts.
     RunOptions options;
+    std::filesystem::path history;
     // Dereferenced only inside posted steps, which run on the interface
     // thread while the controller is alive (shut_down closes the queue).
     RunController* controller = nullptr;
@@ -79,9 +81,9 @@ struct RunController::RunContext {
             runs.show_result(std::move(summary), std::move(targets), std::move(review), std::move(space));
         });
     }
-    // Runs `body`; a failure comes back as an error step instead.
+    // Runs `body`; a failure comes back as an error step instead, and its text.
     template <typename Body>
-    void guarded(const Body& body) const
+    std::string guarded(const Body& body) const
     {
         std::string failure;
         try {
@@ -95,12 +97,27 @@ struct RunController::RunContext {
         }
         if (!failure.empty())
             post([failure](RunController& runs) { runs.show_failure(failure); });
+        return failure;
+    }
+    // The clean's line in the history; a line that cannot be written is told in the log.
+    void record(const HistoryEntry& entry) const
+    {
+        if (history.empty())
+            return;
+        const HistoryAppend appended = append_history(history, entry);
+        if (!appended.moved_to.empty())
+            engine->log(language->translate(
+                "history_moved", {{"error", appended.error}, {"file", platform::path_to_utf8(appended.moved_to)}}));
+        else if (!appended.error.empty())
+            engine->log(language->translate("history_not_recorded", {{"error", appended.error}}));
+        post([](RunController& runs) { Q_EMIT runs.history_changed(); });
     }
 };
 
 RunController::RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
-                             WallClock clock, QObject* parent)
+                             WallClock clock, std::filesystem::path history, QObject* parent)
     : QObject(parent), state_(state), shown_(state.run), log_(log), dialogs_(dialogs), clock_(std::move(clock)),
+      history_(std::move(history)),
       engine_(std::make_shared<CleanerEngine>(
           [queue = log.queue()](const std::string& message) { queue->enqueue(message); },
           [language = state.language](std::string_view key, const NamedValues& values) {
@@ -124,7 +141,8 @@ RunController::~RunController()
 
 RunController::RunContext RunController::run_context()
 {
-    return RunContext {engine_, shown_.current_report_, steps_, state_.language, {state_.settings.run_filters()}, this};
+    return RunContext {engine_,  shown_.current_report_, steps_, state_.language, {state_.settings.run_filters()},
+                       history_, this};
 }
 
 void RunController::start_worker(WorkerBody body)
@@ -204,7 +222,7 @@ void RunController::run_clean_for_sections(SectionSet sections)
         return;
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     const std::string question = sovex::clean_question(engine_->clean_choice(sections, state_.settings.run_filters()), t);
-    ask_and_clean(question, [sections](CleanerEngine& engine, const RunOptions& options,
+    ask_and_clean(question, sections, [sections](CleanerEngine& engine, const RunOptions& options,
                                        const ProgressCallback& progress) {
         return engine.clean(sections, options, progress);
     });
@@ -225,13 +243,14 @@ bool RunController::run_clean_plan(CleanPlan plan)
     const auto t = [this](std::string_view key, const NamedValues& values) { return state_.t(key, values); };
     // Asked before the plan moves into the worker's call.
     const std::string question = sovex::plan_question(plan, engine_->catalogue_kind(), t);
-    return ask_and_clean(question, [plan = std::move(plan)](CleanerEngine& engine, const RunOptions& options,
+    const SectionSet recorded = plan.sections;
+    return ask_and_clean(question, recorded, [plan = std::move(plan)](CleanerEngine& engine, const RunOptions& options,
                                                              const ProgressCallback& progress) {
         return engine.clean_plan(plan, options, progress);
     });
 }
 
-bool RunController::ask_and_clean(const std::string& question, CleanCall clean)
+bool RunController::ask_and_clean(const std::string& question, SectionSet sections, CleanCall clean)
 {
     if (!dialogs_.question(dialog_parent_, qs(question)))
         return false;
@@ -241,24 +260,30 @@ bool RunController::ask_and_clean(const std::string& question, CleanCall clean)
     shown_.run_active_.set(true);
     shown_.progress_started_at_ = clock_();
     update_progress(0, 100, state_.text("cleanup_prep"), qs(fixed::CLEAN_PREPARING));
-    start_worker([clean = std::move(clean)](const RunContext& context) { _clean_worker(context, clean); });
+    start_worker([sections, clean = std::move(clean)](const RunContext& context) {
+        _clean_worker(context, sections, clean);
+    });
     return true;
 }
 
-void RunController::_clean_worker(const RunContext& context, const CleanCall& clean)
+void RunController::_clean_worker(const RunContext& context, SectionSet sections, const CleanCall& clean)
 {
-    context.guarded([&] {
+    const RunRecord record(RunTrigger::manual, sections);
+    std::optional<HistoryEntry> finished;
+    const std::string failure = context.guarded([&] {
         const auto progress = [&context](std::uint64_t current, std::uint64_t total, const std::string& status,
                                          const std::string& detail) {
             context.steps->post(ProgressStep {static_cast<std::int64_t>(current), static_cast<std::int64_t>(total),
                                               status, detail});
         };
         CleanReport report = clean(*context.engine, context.options, progress);
+        finished = record.finished(report);
         std::string summary = clean_summary(report, context.translator());
         if (context.finish(std::move(report), std::move(summary), "cleanup_done", fixed::CLEAN_FINISHED)) {
             context.post([](RunController& runs) { Q_EMIT runs.clean_succeeded(); });
         }
     });
+    context.record(finished ? *finished : record.failed(failure));
     context.post([](RunController& runs) { Q_EMIT runs.clean_ended(); });
 }
 

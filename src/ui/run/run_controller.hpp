@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +38,9 @@ double system_wall_clock();
 class RunController final : public QObject {
     Q_OBJECT
 public:
+    // Every clean the user starts is recorded in `history` (none when empty).
     RunController(AppState& state, LogPump& log, const platform::Platform& platform, Dialogs& dialogs,
-                  WallClock clock, QObject* parent = nullptr);
+                  WallClock clock, std::filesystem::path history = {}, QObject* parent = nullptr);
     // Stops and joins a run still going on.
     ~RunController() override;
 
@@ -85,6 +87,8 @@ Q_SIGNALS:
     void clean_succeeded();
     // At the end of every clean, completed or not, after clean_succeeded.
     void clean_ended();
+    // A clean's line was added to the history.
+    void history_changed();
 
 private:
     struct RunContext;
@@ -94,7 +98,8 @@ private:
     // What a clean's worker runs: a whole clean or a plan's.
     using CleanCall = std::function<CleanReport(CleanerEngine&, const RunOptions&, const ProgressCallback&)>;
     // Asks `question`; on yes starts the clean on the worker. True when it started.
-    bool ask_and_clean(const std::string& question, CleanCall clean);
+    // `sections` are what the history records.
+    bool ask_and_clean(const std::string& question, SectionSet sections, CleanCall clean);
     void finish_run();
     // The report card's values for a finished run; the report is stored already.
     void show_result(QString summary, std::vector<ScanBreakdownEntry> targets,
@@ -106,7 +111,7 @@ private:
     // True, after offering to reset it, while the settings file cannot be used.
     bool refuse_unusable_settings();
     static void _scan_worker(const RunContext& context, SectionSet sections);
-    static void _clean_worker(const RunContext& context, const CleanCall& clean);
+    static void _clean_worker(const RunContext& context, SectionSet sections, const CleanCall& clean);
 
     AppState& state_;
     // What the runs show: this class is its only writer.
@@ -114,6 +119,7 @@ private:
     LogPump& log_;
     Dialogs& dialogs_;
     const WallClock clock_;
+    const std::filesystem::path history_;
     const std::shared_ptr<CleanerEngine> engine_;
     const std::shared_ptr<StepQueue> steps_;
     StepPump* pump_ = nullptr;

@@ -3,6 +3,7 @@
 #include "i18n/texts.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/review/filter_controls.hpp"
+#include "ui/windows/auto_clean_controls.hpp"
 #include "ui/widgets/control_style.hpp"
 #include "ui/widgets/qt_text.hpp"
 
@@ -16,8 +17,8 @@ namespace sovex::ui {
 
 namespace {
 
-constexpr int SETTINGS_WIDTH = 560;
-constexpr int SETTINGS_HEIGHT = 600;
+constexpr int SETTINGS_WIDTH = 600;
+constexpr int SETTINGS_HEIGHT = 860;
 constexpr int SETTINGS_MIN_WIDTH = 480;
 constexpr int SETTINGS_MIN_HEIGHT = 520;
 
@@ -57,8 +58,8 @@ QComboBox* make_language_list(UserSettings& settings)
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs,
-                               std::function<void()> apply_language)
+SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& auto_cleaning, Dialogs& dialogs,
+                               platform::CatalogueKind kind, std::function<void()> apply_language)
     : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
     // Narrower than every other secondary window: the minimum goes first, or
@@ -81,6 +82,10 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, Dialogs& dialogs
     place(grid, section(state.text("keep_title")), {6, 0}, Sticky::left, {0, 22, 0, 6});
     place(grid, make_keep_editor(state, dialogs, content()), {7, 0}, Sticky::fill);
     grid->setRowStretch(7, 1);
+    // What the system runs by itself; the task may have run since the window was last open.
+    auto_cleaning.refresh();
+    place(grid, section(state.text("auto_title")), {8, 0}, Sticky::left, {0, 22, 0, 6});
+    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {9, 0}, Sticky::fill_x);
 }
 
 }  // namespace sovex::ui
