@@ -11,9 +11,10 @@ cmake --build --preset dev --target sovex_screenshots
 out="$PWD/build/dev/screenshots"
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
-mkdir -p "$sandbox"/{home,tmp,data,cache,config}
+mkdir -p "$sandbox"/{home,tmp,data,cache,config,state}
 run=(env HOME="$sandbox/home" TMPDIR="$sandbox/tmp" TMP="$sandbox/tmp" TEMP="$sandbox/tmp"
      XDG_DATA_HOME="$sandbox/data" XDG_CACHE_HOME="$sandbox/cache" XDG_CONFIG_HOME="$sandbox/config"
+     XDG_STATE_HOME="$sandbox/state" XDG_RUNTIME_DIR="$sandbox/state" SOVEX_SYSTEMD_RUNTIME="$sandbox/no-systemd"
      build/dev/bin/sovex_screenshots "$out")
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1600x1000x24" "${run[@]}"

@@ -4,6 +4,7 @@
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
+#include "schedule/history.hpp"
 #include "ui/app/sovex_app.hpp"
 #include "ui/report/report_export.hpp"
 #include "ui/review/left_files_window.hpp"
@@ -99,7 +100,26 @@ void main_window_and_scan(Shooter& shooter)
     // The scan's report as a PDF; the script renders its first page.
     rig.dialogs.save_path = shooter.folder() + QStringLiteral("/report-scan.pdf");
     app.exporter().export_pdf();
-    // The settings window with an age and a keep list filled in.
+    // The settings window with an age, a keep list, a schedule and two runs
+    // in the history; the main window then tells the last automatic one.
+    HistoryEntry run;
+    run.started = "2026-12-14T12:00:03+01:00";
+    run.ended = "2026-12-14T12:00:41+01:00";
+    run.trigger = RunTrigger::schedule;
+    run.sections = {"windows_core", "third_party"};
+    run.removed_files = 1834;
+    run.skipped_files = 3;
+    run.freed_bytes = 734003200;
+    append_history(app.auto_cleaning().history(), run);
+    run.started = "2026-12-15T09:31:10+01:00";
+    run.trigger = RunTrigger::manual;
+    run.removed_files = 210;
+    run.skipped_files = 0;
+    run.freed_bytes = 48234496;
+    append_history(app.auto_cleaning().history(), run);
+    rig.scheduler.next = std::time_t(1'797'850'800);
+    app.auto_cleaning().apply({Schedule::weekly, 10, {Section::windows_core, Section::third_party}});
+    shooter.shoot(&app.window(), QStringLiteral("main_window_last_auto_clean"));
     app.state().settings.set_min_age_hours(24);
     app.state().settings.set_keep({platform::path_to_utf8(rig.sandbox.path("home/Documenti")), "*.docx", "~$*"});
     for (const auto& [name, kind] : WINDOWS) {

@@ -199,7 +199,7 @@ void WindowsTests::single_instance_data()
     QTest::newRow("cleanup") << "cleanup" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("optimization") << "optimization" << QSize(920, 700) << QSize(840, 620);
     QTest::newRow("tools") << "tools" << QSize(920, 700) << QSize(840, 620);
-    QTest::newRow("settings") << "settings" << QSize(600, 860) << QSize(480, 520);
+    QTest::newRow("settings") << "settings" << QSize(1040, 720) << QSize(900, 600);
 }
 
 void WindowsTests::single_instance()

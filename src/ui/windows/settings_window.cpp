@@ -17,10 +17,12 @@ namespace sovex::ui {
 
 namespace {
 
-constexpr int SETTINGS_WIDTH = 600;
-constexpr int SETTINGS_HEIGHT = 860;
-constexpr int SETTINGS_MIN_WIDTH = 480;
-constexpr int SETTINGS_MIN_HEIGHT = 520;
+constexpr int SETTINGS_WIDTH = 1040;
+constexpr int SETTINGS_HEIGHT = 720;
+constexpr int SETTINGS_MIN_WIDTH = 900;
+constexpr int SETTINGS_MIN_HEIGHT = 600;
+// Between the two columns: what every run follows, and automatic cleaning.
+constexpr int COLUMN_GAP = 28;
 
 // Both ways, like a check box: the list shows the chosen language's name
 // and a choice sets its code. The choice outlives the window, so an
@@ -62,12 +64,14 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& au
                                platform::CatalogueKind kind, std::function<void()> apply_language)
     : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
-    // Narrower than every other secondary window: the minimum goes first, or
-    // the base minimum would hold the size up.
+    // Its own minimum, not the base one: the minimum goes first, or the base
+    // minimum would hold the size up.
     setMinimumSize(SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     resize_within_screen(this, {SETTINGS_WIDTH, SETTINGS_HEIGHT});
     QGridLayout* grid = content_grid();
-    place(grid, make_heading(state.text("settings"), 20), {0, 0}, Sticky::left);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    place(grid, make_heading(state.text("settings"), 20), {0, 0, 1, 2}, Sticky::left);
     place(grid, make_label(state.text("language"), Foreground::muted, ui_font(FontRole::regular, 11)), {1, 0},
           Sticky::left, {0, 20, 0, 8});
     place(grid, make_language_list(state.settings), {2, 0}, Sticky::fill_x);
@@ -82,10 +86,12 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& au
     place(grid, section(state.text("keep_title")), {6, 0}, Sticky::left, {0, 22, 0, 6});
     place(grid, make_keep_editor(state, dialogs, content()), {7, 0}, Sticky::fill);
     grid->setRowStretch(7, 1);
-    // What the system runs by itself; the task may have run since the window was last open.
+    // What the system runs by itself, beside; the task may have run since the
+    // window was last open.
     auto_cleaning.refresh();
-    place(grid, section(state.text("auto_title")), {8, 0}, Sticky::left, {0, 22, 0, 6});
-    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {9, 0}, Sticky::fill_x);
+    place(grid, section(state.text("auto_title")), {1, 1}, Sticky::left, {COLUMN_GAP, 20, 0, 8});
+    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {2, 1, 6, 1},
+          Sticky::top, {COLUMN_GAP, 0, 0, 0});
 }
 
 }  // namespace sovex::ui
