@@ -39,6 +39,12 @@ RunLock::Attempt RunLock::try_take(const std::filesystem::path& file)
         const DWORD error = ::GetLastError();
         if (error == ERROR_SHARING_VIOLATION)
             return {Outcome::busy, {}, {}};
+        // A folder, or a link to one, is refused as "access denied": say which.
+        const DWORD attributes = error == ERROR_ACCESS_DENIED ? ::GetFileAttributesW(file.c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return {Outcome::failed, {}, path_to_utf8(file) + ": is a link"};
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {Outcome::failed, {}, path_to_utf8(file) + ": is a folder"};
         return {Outcome::failed, {}, windows_files::failure(file, error)};
     }
     RunLock lock(reinterpret_cast<std::intptr_t>(handle));

@@ -9,9 +9,13 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using sovex::platform::AutoPeriod;
@@ -147,28 +151,101 @@ TEST(RunLockWindows, AnUnopenableFileIsAFailureWithTheSystemsText)
     EXPECT_FALSE(missing_folder.lock.held());
     EXPECT_NE(missing_folder.error.find("run.lock"), std::string::npos) << missing_folder.error;
     fs::create_directories(sandbox.path("a folder"));
-    EXPECT_EQ(RunLock::try_take(sandbox.path("a folder")).outcome, RunLock::Outcome::failed);
+    const RunLock::Attempt folder = RunLock::try_take(sandbox.path("a folder"));
+    EXPECT_EQ(folder.outcome, RunLock::Outcome::failed);
+    EXPECT_NE(folder.error.find("a folder: is a folder"), std::string::npos) << folder.error;
 }
 
-TEST(RunLockWindows, ALinkAtTheLockIsNeverFollowed)
+// Runs a Unix program from Wine with the Unix names of the paths as its
+// arguments, then waits until `done` (Wine neither waits for a Unix program
+// nor passes on its status).
+bool run_unix(const wchar_t* program, std::wstring line, const std::vector<fs::path>& paths,
+              const std::function<bool()>& done)
 {
-    Sandbox sandbox;
-    const fs::path target = sandbox.write_file("elsewhere/target.txt", "keep");
-    const fs::path link = sandbox.path("run.lock");
-    const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-    ::CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged);
-    const DWORD attributes = ::GetFileAttributesW(link.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // Windows without developer mode refuses; Wine reports success and makes nothing.
-        ::DeleteFileW(link.c_str());
-        GTEST_SKIP() << "this system made no symbolic link to a file";
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unix_name = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unix_name)
+        return false;
+    for (const fs::path& path : paths) {
+        char* text = unix_name(path.c_str());
+        if (!text)
+            return false;
+        line += L" \"" + sovex::platform::path_from_utf8(text).wstring() + L"\"";
+        ::HeapFree(::GetProcessHeap(), 0, text);
     }
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    if (!::CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int attempt = 0; attempt < 500 && !done(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+bool present(const fs::path& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Removes the link at `path` before the sandbox goes, which would otherwise
+// walk through it.
+struct LinkRemover {
+    fs::path path;
+    ~LinkRemover()
+    {
+        if (!present(path))
+            return;
+        if (sovex::platform::is_wine())
+            run_unix(L"Z:\\bin\\rm", L"rm", {path}, [this] { return !present(path); });
+        else if (!::RemoveDirectoryW(path.c_str()))
+            ::DeleteFileW(path.c_str());
+    }
+};
+
+class RunLockLink : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RunLockLink, IsNeverFollowed)
+{
+    const bool to_folder = GetParam();
+    const bool wine = sovex::platform::is_wine();
+    if (wine && !to_folder)
+        GTEST_SKIP() << "Wine shows a Unix link to a file as the file itself, and makes no Windows one";
+    Sandbox sandbox;
+    const fs::path target = to_folder ? sandbox.path("elsewhere") : sandbox.write_file("elsewhere.txt", "keep");
+    fs::create_directories(sandbox.path("elsewhere"));
+    const fs::path link = sandbox.path("run.lock");
+    const LinkRemover remover {link};
+    // Wine shows a Unix link to a folder as a directory reparse point; Windows
+    // makes links without administrator rights in developer mode only.
+    if (wine) {
+        ASSERT_TRUE(run_unix(L"Z:\\bin\\ln", L"ln -s", {target, link}, [&] { return present(link); }));
+    } else {
+        const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+        ::CreateSymbolicLinkW(link.c_str(), target.c_str(), (to_folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | unprivileged);
+    }
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    if (!wine && (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)))
+        GTEST_SKIP() << "no symbolic link without developer mode or administrator rights";
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+
     const RunLock::Attempt attempt = RunLock::try_take(link);
     EXPECT_EQ(attempt.outcome, RunLock::Outcome::failed);
-    EXPECT_NE(attempt.error.find("is a link"), std::string::npos) << attempt.error;
-    EXPECT_EQ(sovex::test::read_file(target), "keep");
-    ::DeleteFileW(link.c_str());
+    EXPECT_FALSE(attempt.lock.held());
+    EXPECT_NE(attempt.error.find("run.lock: is a link"), std::string::npos) << attempt.error;
+    if (!to_folder) {
+        EXPECT_EQ(sovex::test::read_file(target), "keep");
+    }
+    EXPECT_TRUE(fs::is_empty(sandbox.path("elsewhere")));  // nothing made through the link
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, RunLockLink, ::testing::Values(false, true),
+                         [](const auto& row) { return std::string(row.param ? "to_a_folder" : "to_a_file"); });
 
 struct LocalTimeCase {
     const char* name;
