@@ -112,8 +112,9 @@ add_custom_target(sovex_windows_program_files DEPENDS ${sovex_staged_program})
 add_custom_target(sovex_windows_test_files DEPENDS ${sovex_staged_test})
 add_dependencies(sovex sovex_windows_program_files)
 
-# The deploy: the program, its companion, and the staged files, nothing else.
-install(TARGETS sovex-cli RUNTIME DESTINATION .)
+# The deploy: the program, its companion, the windowless program automatic
+# cleaning starts, and the staged files, nothing else.
+install(TARGETS sovex-cli sovex-auto RUNTIME DESTINATION .)
 
 # `deploy`: the whole program in BUILD/deploy, made afresh so that it holds
 # only what the install rules put there. `installer`: Sovex-Setup-VERSION.exe
@@ -125,7 +126,7 @@ add_custom_target(deploy
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${SOVEX_DEPLOY_DIR} --strip
   COMMENT "Deploying the Windows program to ${SOVEX_DEPLOY_DIR}"
   VERBATIM)
-add_dependencies(deploy sovex sovex-cli sovex_windows_program_files)
+add_dependencies(deploy sovex sovex-cli sovex-auto sovex_windows_program_files)
 add_custom_target(installer
   COMMAND ${PROJECT_SOURCE_DIR}/installer/make-installer.sh ${SOVEX_DEPLOY_DIR} ${PROJECT_VERSION} ${SOVEX_INSTALLER}
   COMMENT "Making ${SOVEX_INSTALLER}"

@@ -5,9 +5,9 @@
 ; Per user, into %LOCALAPPDATA%\Programs\Sovex, without an administrator prompt;
 ; run elevated, it offers (and /ALLUSERS picks) an install for everyone into
 ; Program Files. Silent: /S, /D=FOLDER (last, unquoted), /ALLUSERS, /CURRENTUSER.
-; The uninstaller removes what the installer put there, the shortcut and the
-; Apps & Features entry; the user's settings file lives in the user's home and
-; stays.
+; The uninstaller removes what the installer put there, the shortcut, the
+; Apps & Features entry and the automatic cleaning task of the user who runs
+; it; the user's settings file lives in the user's home and stays.
 
 ; A 64-bit installer for a 64-bit program: it also runs where Windows (or
 ; Wine) has no 32-bit layer, and sees the 64-bit registry and Program Files.
@@ -95,6 +95,7 @@ Page custom scope_page scope_page_leave
   Function ${un}refuse_while_running
     !insertmacro refuse_if_open "sovex.exe"
     !insertmacro refuse_if_open "sovex-cli.exe"
+    !insertmacro refuse_if_open "sovex-auto.exe"
   FunctionEnd
 !macroend
 !insertmacro refuse_while_running ""
@@ -235,8 +236,19 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; The task starts a program that is about to go. Its name is built as the
+; program builds it: "Sovex automatic cleaning (USER)". No task is no error.
+Function un.remove_auto_task
+  System::Call 'advapi32::GetUserNameW(w .r1, *i ${NSIS_MAX_STRLEN}) i .r0'
+  ${If} $0 != 0
+    nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /TN "Sovex automatic cleaning ($1)" /F'
+    Pop $0
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
   Call un.refuse_while_running
+  Call un.remove_auto_task
   !include "${REMOVE_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

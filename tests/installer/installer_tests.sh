@@ -4,7 +4,8 @@
 # and the Apps & Features entry in place; the installed sovex-cli.exe scans a
 # sandbox; the installed sovex.exe shows its window; the uninstaller refuses
 # while Sovex runs; a newer version upgrades in place; a silent uninstall
-# leaves nothing but the user's settings; a second uninstall changes nothing.
+# leaves nothing but the user's settings, and removes the user's automatic
+# cleaning task; a second uninstall changes nothing.
 # Usage: installer_tests.sh BUILD_DIR (after `cmake --build BUILD_DIR --target installer`)
 set -euo pipefail
 build=$(cd "${1:?usage: installer_tests.sh BUILD_DIR}" && pwd)
@@ -95,6 +96,30 @@ for _ in $(seq 120); do
 done
 check "the installed sovex.exe shows its window" test "$shown" = yes
 
+# This user's automatic cleaning task, named as the program names it, for the
+# installed windowless program. Wine's schtasks takes a definition file but has
+# no /Query, and keeps its own rewrite of the definition (without triggers or
+# action) in its store, C:\windows\system32\tasks: the store shows the task.
+user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+task="Sovex automatic cleaning ($user)"
+task_file="$WINEPREFIX/drive_c/windows/system32/tasks/$task"
+{
+  printf '\xff\xfe'
+  iconv -f UTF-8 -t UTF-16LE <<EOF
+<?xml version="1.0"?>
+<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">
+  <RegistrationInfo><Description>Sovex automatic cleaning</Description></RegistrationInfo>
+  <Triggers><CalendarTrigger><StartBoundary>2026-01-01T12:00:00</StartBoundary>
+    <ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay></CalendarTrigger></Triggers>
+  <Principals><Principal id="Author"><LogonType>InteractiveToken</LogonType>
+    <RunLevel>LeastPrivilege</RunLevel></Principal></Principals>
+  <Actions Context="Author"><Exec><Command>$(w "$dir")\sovex-auto.exe</Command></Exec></Actions>
+</Task>
+EOF
+} > "$sandbox/task.xml"
+wine schtasks /Create /TN "$task" /XML "$(w "$sandbox/task.xml")" </dev/null >/dev/null 2>&1 || true
+check "the user's automatic cleaning task is registered" test -f "$task_file"
+
 # While it runs, the uninstaller changes nothing and says why (run in place,
 # with _?=, so that its status reaches us).
 before=$(listing "$dir")
@@ -103,6 +128,7 @@ wine "$dir/uninstall.exe" /S "_?=$(w "$dir")" </dev/null >/dev/null 2>&1 || stat
 check "an uninstall while Sovex runs refuses with its own status" test "$status" = 3
 check "and leaves every file" test "$(listing "$dir")" = "$before"
 check "and the entry" test -n "$(value DisplayName)"
+check "and the automatic cleaning task" test -f "$task_file"
 # The program runs as a process of its own under the launcher: ending this
 # prefix's processes ends it.
 wineserver -k >/dev/null 2>&1 || true
@@ -116,6 +142,10 @@ check "a silent uninstall returns 0" installer_run "$dir/uninstall.exe" /S
 check "the install folder is gone" test ! -e "$dir"
 check "the shortcut is gone" test ! -e "$shortcut"
 check "the entry is gone" test -z "$(value DisplayName)"
+check "the automatic cleaning task is gone" test ! -e "$task_file"
+status=0
+wine schtasks /Delete /TN "$task" /F </dev/null >/dev/null 2>&1 || status=$?
+check "and schtasks finds none to delete" test "$status" != 0
 check "the user's settings file stays" test -f "$profile/.sovex_settings.json"
 # A second uninstall (a copy of the uninstaller, told where Sovex was) changes nothing and says so.
 mkdir -p "$sandbox/unrelated" && touch "$sandbox/unrelated/keep.txt"

@@ -1,3 +1,4 @@
+#include "platform/auto_task.hpp"
 #include "platform/platform.hpp"
 #include "sandbox.hpp"
 
@@ -231,6 +232,20 @@ TEST(PosixPlatform, ABrowserIsRunningOnceWhenAnyOfItsFoldersIsLocked)
     link_lock(sandbox.path("also-live"), "lock", "127.0.1.1:+" + std::to_string(::getpid()));
     profiles.push_back({Browser::opera, sandbox.path("stale")});
     EXPECT_THAT(real_platform().running_browsers(profiles), ElementsAre(Browser::firefox));
+}
+
+// A second opinion on the Task Scheduler definition, where libxml2's checker is installed.
+TEST(PosixPlatform, TaskSchedulerXmlPassesXmllint)
+{
+    if (real_platform().run_shell_wait("command -v xmllint") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    Sandbox sandbox;
+    using sovex::platform::AutoPeriod;
+    for (const AutoPeriod period : {AutoPeriod::daily, AutoPeriod::weekly, AutoPeriod::monthly, AutoPeriod::low_space}) {
+        const sovex::platform::AutoTask task {period, "C:\\Users\\A&B <x>\\sovex-auto.exe", {"auto", "it's \"q\""}};
+        const fs::path file = sandbox.write_file("task.xml", sovex::platform::task_scheduler_xml(task, "PC\\O'Neil & co"));
+        EXPECT_EQ(real_platform().run_shell_wait("xmllint --noout '" + file.string() + "'"), 0) << int(period);
+    }
 }
 
 }  // namespace
