@@ -26,8 +26,10 @@ constexpr std::uint64_t GIB = std::uint64_t(1) << 30;
 std::string setting_line(const AutoClean& auto_clean)
 {
     std::string line(schedule_code(auto_clean.schedule));
-    if (auto_clean.schedule == Schedule::low_space)
-        line += " " + std::to_string(auto_clean.below_gb);
+    if (auto_clean.schedule == Schedule::low_space) {
+        line += ' ';
+        line += std::to_string(auto_clean.below_gb);
+    }
     return line;
 }
 
@@ -67,10 +69,15 @@ int print_schedule(const Settings& settings, const std::string& language)
     const AutoClean& setting = state.setting.value;
     if (state.setting.fault)
         write_stderr("sovex-cli: " + escape_controls(fault_text(*state.setting.fault, language)) + "\n");
-    std::string out = setting_line(setting) + "\n";
+    // Built by appends: GCC 12 warns falsely (-Wrestrict) on "text" + string at -O3.
+    std::string out = setting_line(setting);
+    out += '\n';
     if (setting.schedule != Schedule::off) {
-        out += "sections: " + codes_of(setting.sections) + "\n";
-        out += "next_run: " + (state.next_run ? history_time(*state.next_run) : std::string("unknown")) + "\n";
+        out += "sections: ";
+        out += codes_of(setting.sections);
+        out += "\nnext_run: ";
+        out += state.next_run ? history_time(*state.next_run) : std::string("unknown");
+        out += '\n';
         if (!state.task_installed)
             write_message(language, "cli_schedule_task_missing");
     } else if (state.task_installed) {

@@ -67,7 +67,8 @@ const AutoScheduler& real_auto_scheduler();
 std::string task_scheduler_xml(const AutoTask& task, std::string_view user);
 
 // The systemd user units: the service that runs the program once, the timer
-// that starts it.
+// that starts it. Throws PlatformError for a program path systemd cannot
+// name (not absolute; a quote, a backslash or a control character in it).
 struct SystemdUnits {
     std::string service;
     std::string timer;

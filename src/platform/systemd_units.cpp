@@ -12,7 +12,7 @@ std::string quoted_program(const std::filesystem::path& program)
     const std::string text = path_to_utf8(program);
     if (!program.is_absolute() || !utf8_names_exactly(program))
         throw PlatformError("the program's path cannot be named in a systemd unit: " + text);
-    std::string quoted = "\"";
+    std::string quoted(1, '"');
     for (const char c : text) {
         if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             throw PlatformError("the program's path cannot be named in a systemd unit: " + text);
@@ -27,7 +27,7 @@ std::string quoted_program(const std::filesystem::path& program)
 // passes it through unchanged.
 std::string quoted_argument(std::string_view argument)
 {
-    std::string quoted = "\"";
+    std::string quoted(1, '"');
     for (const char c : argument) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             throw PlatformError("an argument cannot be written in a systemd unit");
@@ -40,16 +40,20 @@ std::string quoted_argument(std::string_view argument)
     return quoted + '"';
 }
 
+// Built by appends: GCC 12 warns falsely (-Wrestrict) on "text" + string at -O3.
 std::string calendar(AutoPeriod period)
 {
-    const std::string at = " " + std::to_string(AUTO_RUN_HOUR) + ":00:00";
+    std::string days;
     switch (period) {
     case AutoPeriod::daily:
-    case AutoPeriod::low_space: return "*-*-*" + at;
-    case AutoPeriod::weekly: return "Mon *-*-*" + at;
-    case AutoPeriod::monthly: return "*-*-01" + at;
+    case AutoPeriod::low_space: days = "*-*-*"; break;
+    case AutoPeriod::weekly: days = "Mon *-*-*"; break;
+    case AutoPeriod::monthly: days = "*-*-01"; break;
     }
-    return {};
+    days += ' ';
+    days += std::to_string(AUTO_RUN_HOUR);
+    days += ":00:00";
+    return days;
 }
 
 }  // namespace
@@ -57,8 +61,10 @@ std::string calendar(AutoPeriod period)
 SystemdUnits systemd_units(const AutoTask& task)
 {
     std::string exec = quoted_program(task.program);
-    for (const std::string& argument : task.arguments)
-        exec += " " + quoted_argument(argument);
+    for (const std::string& argument : task.arguments) {
+        exec += ' ';
+        exec += quoted_argument(argument);
+    }
 
     SystemdUnits units;
     // Oneshot: the timer does not start a run while one is going. Low

@@ -1,5 +1,4 @@
-// The systemd user units automatic cleaning installs: written on every system
-// so a mistake shows wherever the tests run.
+// The systemd user units automatic cleaning installs, for a POSIX program path.
 #include "platform/auto_task.hpp"
 
 #include <gmock/gmock.h>
