@@ -23,15 +23,20 @@ std::string joined(std::span<const std::string> items, std::string_view separato
 
 }  // namespace
 
-std::string section_code_list()
+std::string joined_section_codes(std::span<const Section> sections, std::string_view separator)
 {
     std::string out;
-    for (const Section section : ALL_SECTIONS) {
+    for (const Section section : sections) {
         if (!out.empty())
-            out += ", ";
+            out += separator;
         out += section_code(section);
     }
     return out;
+}
+
+std::string section_code_list()
+{
+    return joined_section_codes(ALL_SECTIONS, ", ");
 }
 
 namespace {

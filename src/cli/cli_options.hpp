@@ -52,7 +52,9 @@ struct ParsedArguments {
 // `language_codes` are the valid values of --lang; the sections' codes are theirs.
 ParsedArguments parse_arguments(std::span<const std::string> arguments, std::span<const std::string> language_codes);
 
-// The sections' codes, as messages and --help list them: "windows_core, ...".
+// The sections' codes joined by `separator`.
+std::string joined_section_codes(std::span<const Section> sections, std::string_view separator);
+// Every section's code, as messages and --help list them: "windows_core, ...".
 std::string section_code_list();
 
 // The whole --help text.

@@ -33,17 +33,6 @@ std::string setting_line(const AutoClean& auto_clean)
     return line;
 }
 
-std::string codes_of(const std::vector<Section>& sections)
-{
-    std::string codes;
-    for (const Section section : sections) {
-        if (!codes.empty())
-            codes += ',';
-        codes += section_code(section);
-    }
-    return codes;
-}
-
 // "The settings file's auto_clean holds "hourly", ...": why the schedule is off.
 std::string fault_text(const AutoCleanFault& fault, const std::string& language)
 {
@@ -74,7 +63,7 @@ int print_schedule(const Settings& settings, const std::string& language)
     out += '\n';
     if (setting.schedule != Schedule::off) {
         out += "sections: ";
-        out += codes_of(setting.sections);
+        out += joined_section_codes(setting.sections, ",");
         out += "\nnext_run: ";
         out += state.next_run ? history_time(*state.next_run) : std::string("unknown");
         out += '\n';

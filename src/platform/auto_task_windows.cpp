@@ -24,21 +24,11 @@ using windows_files::widen;
 // The system's message table first; Task Scheduler's own codes live in its library.
 std::wstring message_of(HRESULT result)
 {
-    wchar_t* buffer = nullptr;
-    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
-    DWORD length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, DWORD(result), 0,
-                                    reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0) {
-        if (const HMODULE library = ::GetModuleHandleW(L"taskschd.dll")) {
-            length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_HMODULE, library, DWORD(result), 0,
-                                      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-        }
+    std::wstring message = windows_files::system_message(DWORD(result));
+    if (message.empty()) {
+        if (const HMODULE library = ::GetModuleHandleW(L"taskschd.dll"))
+            message = windows_files::system_message(DWORD(result), library);
     }
-    std::wstring message = length && buffer ? std::wstring(buffer, length) : std::wstring();
-    if (buffer)
-        ::LocalFree(buffer);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
-        message.pop_back();
     return message;
 }
 

@@ -77,17 +77,26 @@ inline std::string narrow(std::wstring_view text)
     return bytes;
 }
 
-inline std::string error_text(DWORD code)
+// The system's text for `code`, from its own message table or, given one,
+// from `library`'s; empty when neither has one. Without the line end.
+inline std::wstring system_message(DWORD code, HMODULE library = nullptr)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS
+                        | (library ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM);
+    const DWORD length
+        = ::FormatMessageW(flags, library, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring message = length && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer)
         ::LocalFree(buffer);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
         message.pop_back();
+    return message;
+}
+
+inline std::string error_text(DWORD code)
+{
+    const std::wstring message = system_message(code);
     if (message.empty())
         return "Windows error " + std::to_string(code);
     return path_to_utf8(std::filesystem::path(message)) + " (" + std::to_string(code) + ")";

@@ -4,6 +4,7 @@
 #include "platform/auto_task.hpp"
 #include "platform/task_scheduler_windows.hpp"
 #include "sandbox.hpp"
+#include "wine_unix.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,34 +158,17 @@ TEST(RunLockWindows, AnUnopenableFileIsAFailureWithTheSystemsText)
 }
 
 // Runs a Unix program from Wine with the Unix names of the paths as its
-// arguments, then waits until `done` (Wine neither waits for a Unix program
-// nor passes on its status).
-bool run_unix(const wchar_t* program, std::wstring line, const std::vector<fs::path>& paths,
-              const std::function<bool()>& done)
+// arguments, then waits until `done`.
+bool run_unix_on(const wchar_t* program, std::wstring line, const std::vector<fs::path>& paths,
+                 const std::function<bool()>& done)
 {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unix_name = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unix_name)
-        return false;
     for (const fs::path& path : paths) {
-        char* text = unix_name(path.c_str());
-        if (!text)
+        const std::string unix_path = sovex::test::wine_unix_path(path);
+        if (unix_path.empty())
             return false;
-        line += L" \"" + sovex::platform::path_from_utf8(text).wstring() + L"\"";
-        ::HeapFree(::GetProcessHeap(), 0, text);
+        line += L" " + sovex::test::unix_argument(unix_path);
     }
-    STARTUPINFOW startup {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process {};
-    if (!::CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    ::WaitForSingleObject(process.hProcess, 10000);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    for (int attempt = 0; attempt < 500 && !done(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    return sovex::test::run_unix(program, std::move(line), done);
 }
 
 bool present(const fs::path& path)
@@ -201,7 +185,7 @@ struct LinkRemover {
         if (!present(path))
             return;
         if (sovex::platform::is_wine())
-            run_unix(L"Z:\\bin\\rm", L"rm", {path}, [this] { return !present(path); });
+            run_unix_on(L"Z:\\bin\\rm", L"rm", {path}, [this] { return !present(path); });
         else if (!::RemoveDirectoryW(path.c_str()))
             ::DeleteFileW(path.c_str());
     }
@@ -223,7 +207,7 @@ TEST_P(RunLockLink, IsNeverFollowed)
     // Wine shows a Unix link to a folder as a directory reparse point; Windows
     // makes links without administrator rights in developer mode only.
     if (wine) {
-        ASSERT_TRUE(run_unix(L"Z:\\bin\\ln", L"ln -s", {target, link}, [&] { return present(link); }));
+        ASSERT_TRUE(run_unix_on(L"Z:\\bin\\ln", L"ln -s", {target, link}, [&] { return present(link); }));
     } else {
         const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
         ::CreateSymbolicLinkW(link.c_str(), target.c_str(), (to_folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | unprivileged);
