@@ -11,11 +11,6 @@ namespace sovex::ui {
 
 namespace {
 
-std::string two_digits(int value)
-{
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 std::string_view trigger_key(RunTrigger trigger)
 {
     switch (trigger) {
@@ -64,14 +59,10 @@ std::string state_line(const AppState& state, const ScheduleState& schedule)
         return state.t(schedule.task_installed ? "auto_state_left" : "auto_state_off");
     if (!schedule.task_installed)
         return state.t("auto_state_missing");
-    if (!schedule.next_run)
+    const std::string next = schedule.next_run ? history_time(*schedule.next_run) : std::string();
+    if (next.empty())
         return state.t("auto_state_on");
-    const std::optional<platform::LocalTime> next = platform::local_time(*schedule.next_run);
-    if (!next)
-        return state.t("auto_state_on");
-    const std::string date = std::to_string(next->year) + "-" + two_digits(next->month) + "-" + two_digits(next->day)
-                             + " " + two_digits(next->hour) + ":" + two_digits(next->minute);
-    return state.t("auto_state_next", {{"date", date}});
+    return state.t("auto_state_next", {{"date", shown_history_time(next)}});
 }
 
 }  // namespace
