@@ -1,0 +1,64 @@
+#pragma once
+// A browser's cookie database, read and pruned in place with SQLite: the
+// rows of the sites a keep list refuses go, the others stay, and nothing of a
+// deleted cookie stays readable in the database, its write-ahead log or its
+// free pages. Every problem is found before anything changes and leaves the
+// database and its -wal, -journal and -shm files as they were.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sovex::cookies {
+
+// Where the host of a cookie is: Chromium's cookies.host_key, Firefox's moz_cookies.host.
+enum class CookieSchema { chromium, firefox };
+
+// One host as the browser stored it ("example.com", ".example.com") and its cookies.
+struct CookieSite {
+    std::string host;
+    std::uint64_t cookies = 0;
+};
+
+enum class CookieProblem {
+    none,
+    link,            // the database (or its -wal, -journal, -shm) is a symbolic link or reparse point
+    not_regular,     // a folder, a device
+    locked,          // another program (the browser) holds it
+    corrupt,         // not a database, or damaged
+    unknown_schema,  // no Chromium nor Firefox cookie table
+    failed,          // anything else SQLite or the system refused
+};
+
+struct CookieSites {
+    CookieProblem problem = CookieProblem::none;
+    std::string error;  // SQLite's or the system's message
+    CookieSchema schema {};
+    std::vector<CookieSite> sites;  // most cookies first, then by host
+};
+
+// The cookies per host, rows still in the write-ahead log included. Writes
+// nothing: no journal, no -shm, no checkpoint. Fails `locked` while another
+// program holds the database, rather than waiting.
+CookieSites read_cookie_sites(const std::filesystem::path& database);
+
+struct CookiePrune {
+    CookieProblem problem = CookieProblem::none;
+    std::string error;
+    std::uint64_t removed_cookies = 0;
+    std::uint64_t removed_sites = 0;
+    std::uint64_t kept_cookies = 0;
+    std::uint64_t kept_sites = 0;
+};
+
+// Deletes, in one transaction, the rows of every host `keep` refuses (it is
+// asked once per host, as stored). Deleted rows are overwritten in place
+// (secure_delete), the log is checkpointed and emptied, and the database is
+// compacted when that frees enough; on any problem nothing is changed.
+CookiePrune prune_cookies(const std::filesystem::path& database,
+                          const std::function<bool(std::string_view host)>& keep);
+
+}  // namespace sovex::cookies
