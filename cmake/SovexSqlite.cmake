@@ -4,7 +4,8 @@
 # same version (SOVEX_SQLITE_MINGW, the folder it prints; found by running the
 # script when not given, so that any Windows configure gets it).
 if(NOT CMAKE_CROSSCOMPILING)
-  find_package(SQLite3 REQUIRED)
+  # GLOBAL: the benchmarks, built beside the project, link it too.
+  find_package(SQLite3 REQUIRED GLOBAL)
   return()
 endif()
 

@@ -42,7 +42,7 @@ void exec(sqlite3* db, const std::string& sql)
 }
 
 // Sites by popularity (a power law, as real cookie jars are), each under one
-// to three spellings of its host; values are opaque encrypted blobs.
+// spelling of its host ("site.example", ".site.example" or "www.site.example"); values are opaque encrypted blobs.
 void make_database(const fs::path& path, int rows, int sites)
 {
     sqlite3* db = nullptr;
@@ -71,7 +71,7 @@ void make_database(const fs::path& path, int rows, int sites)
     const char* spellings[] = {"", ".", "www."};
     for (int row = 0; row < rows; ++row) {
         const int site = site_of(random);
-        const std::string host = std::string(spellings[row % 3]) + "site" + std::to_string(site) + ".example";
+        const std::string host = std::string(spellings[site % 3]) + "site" + std::to_string(site) + ".example";
         const std::string name = "cookie" + std::to_string(row);
         std::string blob(std::size_t(blob_size(random)), '\0');
         for (char& byte : blob)

@@ -141,6 +141,7 @@ void CookieDatabase::check(const fs::path& path)
     // -shm), and a browser that has the database open makes this fail now.
     // Temporary data (VACUUM's copy among it) stays in memory too.
     if ((failure_ = run("PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_spill=OFF;"
+                        "PRAGMA cache_size=-32768;"
                         "SELECT count(*) FROM sqlite_schema;")))
         return;
     {

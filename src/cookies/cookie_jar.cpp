@@ -11,8 +11,11 @@ namespace sovex::cookies {
 
 namespace {
 
-// Compacting rewrites the whole file; worth it once a quarter of it is free.
-constexpr std::int64_t VACUUM_WHEN_FREE_OF = 4;
+// Rebuilding the file (VACUUM) leaves nothing of the deleted rows and costs
+// what is kept: the way when a quarter or more of the rows go. Otherwise the
+// deleted bytes are overwritten in place (secure_delete), which costs what
+// goes, and the file is compacted only if a quarter of it ended up free.
+constexpr std::uint64_t REBUILD_WHEN_ONE_IN = 4;
 
 struct HostCounts {
     std::optional<DatabaseFailure> failure;
@@ -32,9 +35,10 @@ HostCounts count_hosts(const CookieDatabase& database)
     return counts;
 }
 
-std::optional<std::int64_t> pragma_number(const CookieDatabase& database, const char* pragma)
+// The number a statement answers first.
+std::optional<std::int64_t> number_from(const CookieDatabase& database, const std::string& sql)
 {
-    Statement value(database, std::string("PRAGMA ") + pragma);
+    Statement value(database, sql);
     if (value.step() != SQLITE_ROW)
         return std::nullopt;
     return value.integer(0);
@@ -59,9 +63,26 @@ CookiePrune failed_prune(const DatabaseFailure& failure)
     return result;
 }
 
-// Deletes the refused hosts' rows in one transaction, their bytes overwritten.
-std::optional<DatabaseFailure> delete_rows(const CookieDatabase& database, const HostSet& refused,
-                                           std::uint64_t expected)
+// The statements that leave only the kept rows. Many going: the kept rows
+// are set aside, the table emptied at once (SQLite drops its pages whole) and
+// the kept rows put back, far cheaper than deleting row by row from the table
+// and its index; the file is rebuilt next. Few going: a plain DELETE with the
+// deleted bytes overwritten.
+std::string deletion(const CookieDatabase& database, bool rebuild)
+{
+    const std::string table = std::string("main.") + database.table();
+    const std::string refused = std::string("sovex_refused(COALESCE(") + database.host_column() + ", ''))";
+    if (!rebuild)
+        return "PRAGMA secure_delete=ON; BEGIN IMMEDIATE; DELETE FROM " + table + " WHERE " + refused + ";";
+    return "PRAGMA secure_delete=OFF; BEGIN IMMEDIATE; CREATE TEMP TABLE sovex_kept AS SELECT * FROM " + table
+        + " WHERE NOT " + refused + "; DELETE FROM " + table + "; INSERT INTO " + table
+        + " SELECT * FROM temp.sovex_kept; DROP TABLE temp.sovex_kept;";
+}
+
+// Leaves only the kept rows, in one transaction, and checks that exactly
+// `kept` rows are left before committing.
+std::optional<DatabaseFailure> delete_rows(const CookieDatabase& database, const HostSet& refused, std::uint64_t kept,
+                                           bool rebuild)
 {
     sqlite3* db = database.handle();
     const int made = ::sqlite3_create_function_v2(db, "sovex_refused", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
@@ -76,34 +97,34 @@ std::optional<DatabaseFailure> delete_rows(const CookieDatabase& database, const
         if (auto failure = database.run("PRAGMA journal_mode=TRUNCATE"))
             return failure;
     }
-    if (auto failure = database.run("PRAGMA secure_delete=ON; BEGIN IMMEDIATE"))
-        return failure;
-    Statement remove(database, std::string("DELETE FROM ") + database.table() + " WHERE sovex_refused(COALESCE("
-                                   + database.host_column() + ", ''))");
-    const int step = remove.step();
-    std::optional<DatabaseFailure> failure;
-    if (step != SQLITE_DONE)
-        failure = database.failure_of(step);
-    else if (std::uint64_t(::sqlite3_changes64(db)) != expected)
-        failure = DatabaseFailure {CookieProblem::failed, "the rows changed while they were deleted"};
+    std::optional<DatabaseFailure> failure = database.run(deletion(database, rebuild).c_str());
+    if (!failure) {
+        const auto left = number_from(database, std::string("SELECT count(*) FROM main.") + database.table());
+        if (!left || std::uint64_t(*left) != kept)
+            failure = DatabaseFailure {CookieProblem::failed, "the kept rows did not add up; nothing was changed"};
+    }
     if (!failure)
         failure = database.run("COMMIT");
     if (failure) {
-        database.run("ROLLBACK");
+        if (::sqlite3_get_autocommit(db) == 0)
+            database.run("ROLLBACK");
         return failure;
     }
     return std::nullopt;
 }
 
-// After the commit: a compacted file when that frees enough, and no old page
-// left in the log or the journal.
-std::optional<DatabaseFailure> settle(CookieDatabase& database)
+// After the commit: the file rebuilt (or compacted when that frees enough),
+// and no old page left in the log or the journal.
+std::optional<DatabaseFailure> settle(CookieDatabase& database, bool rebuild)
 {
-    const auto pages = pragma_number(database, "page_count");
-    const auto free_pages = pragma_number(database, "freelist_count");
-    if (pages && free_pages && *free_pages * VACUUM_WHEN_FREE_OF >= *pages) {
-        if (auto failure = database.run("VACUUM"))
+    const auto pages = number_from(database, "PRAGMA page_count");
+    const auto free_pages = number_from(database, "PRAGMA freelist_count");
+    if (rebuild || (pages && free_pages && std::uint64_t(*free_pages) * REBUILD_WHEN_ONE_IN >= std::uint64_t(*pages))) {
+        if (auto failure = database.run("VACUUM")) {
+            if (rebuild)
+                failure->error += " (the deleted cookies' bytes may remain in the file's free pages)";
             return failure;
+        }
     }
     if (database.in_wal_mode()) {
         if (auto failure = database.run("PRAGMA wal_checkpoint(TRUNCATE)"))
@@ -165,9 +186,10 @@ CookiePrune prune_cookies(const std::filesystem::path& path, const std::function
     }
     if (refused.empty())
         return result;
-    if (auto failure = delete_rows(database, refused, result.removed_cookies))
+    const bool rebuild = result.removed_cookies * REBUILD_WHEN_ONE_IN >= result.removed_cookies + result.kept_cookies;
+    if (auto failure = delete_rows(database, refused, result.kept_cookies, rebuild))
         return failed_prune(*failure);
-    if (auto failure = settle(database)) {
+    if (auto failure = settle(database, rebuild)) {
         // The rows are gone (and overwritten); only the tidying after failed.
         result.problem = failure->problem;
         result.error = failure->error;

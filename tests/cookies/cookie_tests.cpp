@@ -10,7 +10,6 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 
 namespace sovex::cookies {
 namespace {
@@ -172,6 +171,13 @@ TEST_P(CookieJar, CountsEachHostMostCookiesFirst)
         got.emplace_back(site.host, site.cookies);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(files_of(database), before);
+
+    // In log mode, closed: SQLite makes a -wal to read it, which must go again.
+    Browser(database).exec("PRAGMA journal_mode=WAL");
+    const auto closed = files_of(database);
+    ASSERT_FALSE(closed.at("-wal"));
+    EXPECT_EQ(read_cookie_sites(database).sites.size(), expected.size());
+    EXPECT_EQ(files_of(database), closed);
 }
 
 TEST_P(CookieJar, PruneKeepsExactlyTheKeptSites)
@@ -214,19 +220,30 @@ TEST_P(CookieJar, AnEmptyKeepListDeletesEveryRowAndKeepsTheTable)
 
 TEST_P(CookieJar, ARunningBrowserLeavesItLocked)
 {
-    make_database(database, GetParam(), {{"a.com", "1"}, {"b.com", "1"}});
     // SQLite's locks hold between connections of one process too, so a
     // second connection stands for the browser, natively and under Wine.
-    Browser browser(database);
-    browser.exec("BEGIN EXCLUSIVE");
-    const auto before = files_of(database);
-    const CookiePrune pruned = prune_cookies(database, keeping({}));
-    EXPECT_EQ(pruned.problem, CookieProblem::locked) << pruned.error;
-    EXPECT_FALSE(pruned.error.empty());
-    EXPECT_EQ(read_cookie_sites(database).problem, CookieProblem::locked);
-    EXPECT_EQ(files_of(database), before);
-    browser.exec("ROLLBACK");
-    EXPECT_EQ(browser.count(std::string("SELECT count(*) FROM ") + table_of(GetParam())), 2);
+    // In log mode a browser holds the database merely by having read it.
+    const std::pair<const char*, const char*> holds[] {
+        {"PRAGMA journal_mode=DELETE", "BEGIN EXCLUSIVE"},
+        {"PRAGMA journal_mode=WAL", "BEGIN EXCLUSIVE"},
+        {"PRAGMA journal_mode=WAL", "SELECT count(*) FROM sqlite_schema"},
+    };
+    int number = 0;
+    for (const auto& [mode, hold] : holds) {
+        SCOPED_TRACE(std::string(mode) + "; " + hold);
+        const fs::path path = sandbox.path("held" + std::to_string(++number) + "/Cookies");
+        make_database(path, GetParam(), {{"a.com", "1"}, {"b.com", "1"}});
+        Browser browser(path);
+        browser.exec(mode);
+        browser.exec(hold);
+        const auto before = files_of(path);
+        const CookiePrune pruned = prune_cookies(path, keeping({}));
+        EXPECT_EQ(pruned.problem, CookieProblem::locked) << pruned.error;
+        EXPECT_FALSE(pruned.error.empty());
+        EXPECT_EQ(read_cookie_sites(path).problem, CookieProblem::locked);
+        EXPECT_EQ(files_of(path), before);
+        EXPECT_EQ(browser.count(std::string("SELECT count(*) FROM ") + table_of(GetParam())), 2);
+    }
 }
 
 TEST_P(CookieJar, AFolderIsNotADatabase)
@@ -270,12 +287,15 @@ INSTANTIATE_TEST_SUITE_P(Schemas, CookieJar, ::testing::Values(CookieSchema::chr
 // A deleted cookie's value is nowhere in the files afterwards, a kept one is
 // still read: with the rows in the database file, and (log mode) with the
 // newest ones only in the -wal, as a browser that closed left them.
+// Few rows going are overwritten in place; most going, the file is rebuilt.
 struct Layout {
     CookieSchema schema;
     bool log;
+    bool most_go;
     friend void PrintTo(const Layout& layout, std::ostream* out)
     {
-        *out << (layout.schema == CookieSchema::chromium ? "chromium" : "firefox") << (layout.log ? " with a log" : "");
+        *out << (layout.schema == CookieSchema::chromium ? "chromium" : "firefox") << (layout.log ? " with a log" : "")
+             << (layout.most_go ? ", most rows going" : ", few rows going");
     }
 };
 
@@ -287,7 +307,8 @@ protected:
 
 TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
 {
-    const auto [schema, log] = GetParam();
+    const auto [schema, log, most_go] = GetParam();
+    const int extra = most_go ? 200 : 0;
     const fs::path source = sandbox.path("browser/Cookies");
     {
         Browser browser(source);
@@ -298,6 +319,8 @@ TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
             browser.add(schema, {"keep.example", "old" + std::to_string(i), "KEPT-OLD-VALUE"});
         browser.add(schema, {"gone.example", "old", "GONE-IN-FILE-5b1e"});
         browser.add(schema, {".gone.example", "old2", "GONE-IN-FILE-5b1e"});
+        for (int i = 0; i < extra; ++i)
+            browser.add(schema, {"many.gone.example", "n" + std::to_string(i), "GONE-MANY-" + std::to_string(i)});
         if (log)
             browser.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         browser.add(schema, {"keep.example", "late", "KEPT-LATE-VALUE"});
@@ -320,15 +343,18 @@ TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
     const auto before = files_of(database);
     const CookieSites read = read_cookie_sites(database);
     ASSERT_EQ(read.problem, CookieProblem::none) << read.error;
-    const std::map<std::string, std::uint64_t> all {{"keep.example", 41}, {"gone.example", 2}, {".gone.example", 1}};
+    std::map<std::string, std::uint64_t> all {{"keep.example", 41}, {"gone.example", 2}, {".gone.example", 1}};
+    if (extra)
+        all["many.gone.example"] = std::uint64_t(extra);
     EXPECT_EQ(counts_of(read), all);
     EXPECT_EQ(files_of(database), before) << "reading changed the files";
 
     const CookiePrune pruned = prune_cookies(database, keeping({"keep.example"}));
     ASSERT_EQ(pruned.problem, CookieProblem::none) << pruned.error;
-    EXPECT_EQ(pruned.removed_cookies, 3U);
+    EXPECT_EQ(pruned.removed_cookies, 3U + std::uint64_t(extra));
     EXPECT_EQ(pruned.kept_cookies, 41U);
     EXPECT_FALSE(anywhere(database, "GONE-IN-FILE-5b1e"));
+    EXPECT_FALSE(anywhere(database, "GONE-MANY-"));
     EXPECT_FALSE(anywhere(database, "GONE-IN-LOG-9c2d"));
     EXPECT_TRUE(anywhere(database, "KEPT-LATE-VALUE"));
     const std::map<std::string, std::uint64_t> kept {{"keep.example", 41}};
@@ -339,11 +365,17 @@ TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CookieRemnants,
-                         ::testing::Values(Layout {CookieSchema::chromium, false}, Layout {CookieSchema::chromium, true},
-                                           Layout {CookieSchema::firefox, false}, Layout {CookieSchema::firefox, true}),
+                         ::testing::ValuesIn([] {
+                             std::vector<Layout> layouts;
+                             for (const CookieSchema schema : {CookieSchema::chromium, CookieSchema::firefox})
+                                 for (const bool log : {false, true})
+                                     for (const bool most_go : {false, true})
+                                         layouts.push_back({schema, log, most_go});
+                             return layouts;
+                         }()),
                          [](const auto& row) {
                              return std::string(row.param.schema == CookieSchema::chromium ? "chromium" : "firefox")
-                                 + (row.param.log ? "_log" : "_journal");
+                                 + (row.param.log ? "_log" : "_journal") + (row.param.most_go ? "_most_go" : "_few_go");
                          });
 
 // Files that are no cookie database, each refused with nothing changed.
