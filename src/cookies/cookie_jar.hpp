@@ -55,9 +55,13 @@ struct CookiePrune {
 };
 
 // Deletes, in one transaction, the rows of every host `keep` refuses (it is
-// asked once per host, as stored). Deleted rows are overwritten in place
-// (secure_delete), the log is checkpointed and emptied, and the database is
-// compacted when that frees enough; on any problem nothing is changed.
+// asked once per host, as stored), after checking that exactly the kept rows
+// remain. When a quarter or more of the rows go, the file is rebuilt
+// (VACUUM); otherwise the deleted bytes are overwritten in place
+// (secure_delete). The log is then checkpointed and removed, the journal
+// removed. A problem found before the commit changes nothing; one in the
+// tidying after it (rebuild, checkpoint) is reported with the counts, the
+// rows being gone already.
 CookiePrune prune_cookies(const std::filesystem::path& database,
                           const std::function<bool(std::string_view host)>& keep);
 

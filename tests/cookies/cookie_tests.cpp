@@ -315,12 +315,14 @@ TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
         if (log)
             browser.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0");
         browser.exec(tables_of(schema));
+        browser.exec("BEGIN");
         for (int i = 0; i < 40; ++i)
             browser.add(schema, {"keep.example", "old" + std::to_string(i), "KEPT-OLD-VALUE"});
         browser.add(schema, {"gone.example", "old", "GONE-IN-FILE-5b1e"});
         browser.add(schema, {".gone.example", "old2", "GONE-IN-FILE-5b1e"});
         for (int i = 0; i < extra; ++i)
             browser.add(schema, {"many.gone.example", "n" + std::to_string(i), "GONE-MANY-" + std::to_string(i)});
+        browser.exec("COMMIT");
         if (log)
             browser.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         browser.add(schema, {"keep.example", "late", "KEPT-LATE-VALUE"});
