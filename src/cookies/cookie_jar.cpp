@@ -25,11 +25,22 @@ struct HostCounts {
 HostCounts count_hosts(const CookieDatabase& database)
 {
     HostCounts counts;
-    Statement rows(database, std::string("SELECT COALESCE(") + database.host_column() + ", ''), count(*) FROM "
-                                 + database.table() + " GROUP BY 1");
+    // Grouped by the bare column, so that Chromium's index (host_key first)
+    // answers it without reading the rows. A missing host counts as "".
+    Statement rows(database, std::string("SELECT ") + database.host_column() + ", count(*) FROM " + database.table()
+                                 + " GROUP BY " + database.host_column());
+    std::optional<std::size_t> no_host;
     int step = SQLITE_ROW;
-    while ((step = rows.step()) == SQLITE_ROW)
-        counts.sites.push_back({rows.text(0), std::uint64_t(rows.integer(1))});
+    while ((step = rows.step()) == SQLITE_ROW) {
+        CookieSite site {rows.text(0), std::uint64_t(rows.integer(1))};
+        if (site.host.empty() && no_host) {
+            counts.sites[*no_host].cookies += site.cookies;
+            continue;
+        }
+        if (site.host.empty())
+            no_host = counts.sites.size();
+        counts.sites.push_back(std::move(site));
+    }
     if (step != SQLITE_DONE)
         counts.failure = database.failure_of(step);
     return counts;
