@@ -119,6 +119,7 @@ void CookieDatabase::check(const fs::path& path)
         return;
     }
     const bool had_log = platform::entry_kind(with_suffix(path, "-wal")).kind == platform::EntryKind::Kind::regular;
+    had_journal_ = platform::entry_kind(with_suffix(path, "-journal")).kind == platform::EntryKind::Kind::regular;
 
     int flags = SQLITE_OPEN_READWRITE;
 #ifdef SQLITE_OPEN_NOFOLLOW

@@ -37,6 +37,8 @@ public:
     const char* table() const;
     const char* host_column() const;
     bool in_wal_mode() const { return wal_; }
+    // Whether a -journal was beside the database before it was opened.
+    bool had_journal() const { return had_journal_; }
 
     // Runs one statement that returns no rows worth reading; a failure otherwise.
     std::optional<DatabaseFailure> run(const char* sql) const;
@@ -58,6 +60,7 @@ private:
     std::optional<DatabaseFailure> failure_;
     CookieSchema schema_ {};
     bool wal_ = false;
+    bool had_journal_ = false;
 };
 
 }  // namespace sovex::cookies

@@ -119,6 +119,9 @@ std::optional<DatabaseFailure> delete_rows(const CookieDatabase& database, const
     if (failure) {
         if (::sqlite3_get_autocommit(db) == 0)
             database.run("ROLLBACK");
+        // The journal this made is empty after the rollback: it goes too.
+        if (!database.in_wal_mode() && !database.had_journal())
+            database.run("PRAGMA journal_mode=DELETE");
         return failure;
     }
     return std::nullopt;

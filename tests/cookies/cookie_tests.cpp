@@ -110,7 +110,7 @@ void make_database(const fs::path& path, CookieSchema schema, const std::vector<
 constexpr std::array SUFFIXES {"", "-wal", "-journal", "-shm"};
 
 // The database and its companions as bytes, missing ones as nothing.
-std::map<std::string, std::optional<std::string>> files_of(const fs::path& path)
+std::map<std::string, std::optional<std::string>> bytes_of(const fs::path& path)
 {
     std::map<std::string, std::optional<std::string>> files;
     for (const char* suffix : SUFFIXES) {
@@ -121,9 +121,20 @@ std::map<std::string, std::optional<std::string>> files_of(const fs::path& path)
     return files;
 }
 
+// The same, short enough to read in a failure: each file's size and hash.
+std::map<std::string, std::string> files_of(const fs::path& path)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [suffix, bytes] : bytes_of(path)) {
+        files[suffix] = bytes ? std::to_string(bytes->size()) + " bytes, hash " + std::to_string(std::hash<std::string> {}(*bytes))
+                              : "missing";
+    }
+    return files;
+}
+
 bool anywhere(const fs::path& path, const std::string& marker)
 {
-    for (const auto& [suffix, bytes] : files_of(path)) {
+    for (const auto& [suffix, bytes] : bytes_of(path)) {
         if (bytes && bytes->find(marker) != std::string::npos)
             return true;
     }
@@ -175,7 +186,7 @@ TEST_P(CookieJar, CountsEachHostMostCookiesFirst)
     // In log mode, closed: SQLite makes a -wal to read it, which must go again.
     Browser(database).exec("PRAGMA journal_mode=WAL");
     const auto closed = files_of(database);
-    ASSERT_FALSE(closed.at("-wal"));
+    ASSERT_EQ(closed.at("-wal"), "missing");
     EXPECT_EQ(read_cookie_sites(database).sites.size(), expected.size());
     EXPECT_EQ(files_of(database), closed);
 }
@@ -243,6 +254,36 @@ TEST_P(CookieJar, ARunningBrowserLeavesItLocked)
         EXPECT_EQ(read_cookie_sites(path).problem, CookieProblem::locked);
         EXPECT_EQ(files_of(path), before);
         EXPECT_EQ(browser.count(std::string("SELECT count(*) FROM ") + table_of(GetParam())), 2);
+    }
+}
+
+TEST_P(CookieJar, ADeleteThatFailsChangesNothing)
+{
+    // A trigger refuses to delete the last row, once the others are deleted.
+    const std::string refuse = std::string("CREATE TRIGGER refuse BEFORE DELETE ON ") + table_of(GetParam())
+        + " WHEN old.name = 'last' BEGIN SELECT RAISE(ABORT, 'kept by a trigger'); END;";
+    for (const char* mode : {"PRAGMA journal_mode=DELETE", "PRAGMA journal_mode=WAL"}) {
+        for (const bool most_go : {false, true}) {
+            SCOPED_TRACE(std::string(mode) + (most_go ? ", most rows going" : ", few rows going"));
+            const fs::path path = sandbox.path(std::string("refusing/") + (most_go ? "most" : "few") + mode[20]);
+            std::vector<Cookie> cookies;
+            for (int i = 0; i < 10; ++i)
+                cookies.push_back({"keep.example", std::to_string(i)});
+            cookies.push_back({"gone.example", "1"});
+            cookies.push_back({"gone.example", "last"});
+            make_database(path, GetParam(), cookies);
+            {
+                Browser browser(path);
+                browser.exec(mode);
+                browser.exec(refuse);
+            }
+            const auto before = files_of(path);
+            const CookiePrune pruned
+                = prune_cookies(path, keeping(most_go ? std::vector<std::string> {} : std::vector<std::string> {"keep.example"}));
+            EXPECT_EQ(pruned.problem, CookieProblem::failed);
+            EXPECT_NE(pruned.error.find("kept by a trigger"), std::string::npos) << pruned.error;
+            EXPECT_EQ(files_of(path), before);
+        }
     }
 }
 
@@ -334,7 +375,7 @@ TEST_P(CookieRemnants, DeletedValuesAreGoneAndKeptOnesStay)
         }
     }
     if (log) {
-        const auto files = files_of(database);
+        const auto files = bytes_of(database);
         ASSERT_TRUE(files.at("-wal"));
         ASSERT_EQ(files.at("")->find("GONE-IN-LOG-9c2d"), std::string::npos);
         ASSERT_NE(files.at("-wal")->find("GONE-IN-LOG-9c2d"), std::string::npos);
