@@ -41,8 +41,10 @@ struct CookieSites {
 };
 
 // The cookies per host, rows still in the write-ahead log included. Writes
-// nothing: no journal, no -shm, no checkpoint. Fails `locked` while another
-// program holds the database, rather than waiting.
+// nothing: no journal, no -shm, no checkpoint (only a transaction a crash
+// left half-done in a rollback journal is undone first, as SQLite does for
+// any reader). Fails `locked` while another program holds the database,
+// rather than waiting.
 CookieSites read_cookie_sites(const std::filesystem::path& database);
 
 struct CookiePrune {
