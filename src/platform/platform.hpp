@@ -172,6 +172,16 @@ struct SmallFileRead {
 // never waits for a FIFO's writer.
 SmallFileRead read_small_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
+// What a path names itself, links not followed: a symbolic link (on Windows
+// any reparse point), a regular file, anything else, or nothing.
+struct EntryKind {
+    enum class Kind { missing, regular, link, other, failed };
+    Kind kind = Kind::missing;
+    // failed: the system's description, without the path.
+    std::string error;
+};
+EntryKind entry_kind(const std::filesystem::path& path);
+
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);
 
