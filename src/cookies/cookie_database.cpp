@@ -82,6 +82,12 @@ DatabaseFailure CookieDatabase::failure_of(int code) const
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return {CookieProblem::locked, std::move(error)};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        // A browser on Windows may open its database shutting every other program out.
+        if (db_ && platform::error_means_file_in_use(::sqlite3_system_errno(db_.get())))
+            return {CookieProblem::locked, std::move(error)};
+        return {CookieProblem::failed, std::move(error)};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return {CookieProblem::corrupt, std::move(error)};
