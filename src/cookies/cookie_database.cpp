@@ -146,7 +146,10 @@ void CookieDatabase::check(const fs::path& path)
         ::sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Held alone from the first read: the log index lives in memory (no
     // -shm), and a browser that has the database open makes this fail now.
-    // Temporary data (VACUUM's copy among it) stays in memory too.
+    // Temporary data (VACUUM's copy among it) stays in memory too, and so do
+    // a transaction's changes until its commit (no spill), so that one rolled
+    // back never reaches the log; a cache of up to 32 MiB keeps the pages the
+    // check reads for the deletion.
     if ((failure_ = run("PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_spill=OFF;"
                         "PRAGMA cache_size=-32768;"
                         "SELECT count(*) FROM sqlite_schema;")))
