@@ -82,6 +82,12 @@ DatabaseFailure CookieDatabase::failure_of(int code) const
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return {CookieProblem::locked, std::move(error)};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        // A browser on Windows may open its database shutting every other program out.
+        if (db_ && platform::error_means_file_in_use(::sqlite3_system_errno(db_.get())))
+            return {CookieProblem::locked, std::move(error)};
+        return {CookieProblem::failed, std::move(error)};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return {CookieProblem::corrupt, std::move(error)};
@@ -140,7 +146,10 @@ void CookieDatabase::check(const fs::path& path)
         ::sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Held alone from the first read: the log index lives in memory (no
     // -shm), and a browser that has the database open makes this fail now.
-    // Temporary data (VACUUM's copy among it) stays in memory too.
+    // Temporary data (VACUUM's copy among it) stays in memory too, and so do
+    // a transaction's changes until its commit (no spill), so that one rolled
+    // back never reaches the log; a cache of up to 32 MiB keeps the pages the
+    // check reads for the deletion.
     if ((failure_ = run("PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_spill=OFF;"
                         "PRAGMA cache_size=-32768;"
                         "SELECT count(*) FROM sqlite_schema;")))

@@ -182,6 +182,11 @@ struct EntryKind {
 };
 EntryKind entry_kind(const std::filesystem::path& path);
 
+// Whether a system error number (errno; GetLastError on Windows) says that
+// another program holds the file open and shuts others out: Windows' sharing
+// and lock violations. Never on POSIX, where opening is not refused so.
+bool error_means_file_in_use(int system_error);
+
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);
 

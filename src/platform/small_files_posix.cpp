@@ -59,6 +59,11 @@ EntryKind entry_kind(const fs::path& path)
     return {S_ISREG(info.st_mode) ? Kind::regular : Kind::other, {}};
 }
 
+bool error_means_file_in_use(int)
+{
+    return false;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())

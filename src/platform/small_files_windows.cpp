@@ -70,6 +70,11 @@ EntryKind entry_kind(const fs::path& path)
     return {Kind::regular, {}};
 }
 
+bool error_means_file_in_use(int system_error)
+{
+    return system_error == ERROR_SHARING_VIOLATION || system_error == ERROR_LOCK_VIOLATION;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())
