@@ -3,6 +3,8 @@
 // extra steps of the chosen sections run.
 #include "engine/clean_run.hpp"
 
+#include "engine/cookie_prune.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -54,7 +56,7 @@ CleanReport CleanerEngine::CleanRun::run()
         if (sections_.contains(step.section))
             extra_steps.push_back(&step);
     }
-    total_ = std::max<std::uint64_t>(file_count_ + extra_steps.size(), 1);
+    total_ = std::max<std::uint64_t>(file_count_ + cookie_targets_.size() + extra_steps.size(), 1);
 
     log_start();
     {
@@ -69,6 +71,7 @@ CleanReport CleanerEngine::CleanRun::run()
         else
             delete_candidates(remover);
     }
+    prune_cookies();
     // Every file section was gone through when no stop cut the deletion short.
     if (!report_.stopped) {
         const SectionSet files = file_sections();
@@ -97,6 +100,11 @@ void CleanerEngine::CleanRun::list_candidates()
 {
     CandidateSink sink(candidates_);
     for (std::uint32_t index = 0; index < targets_.size() && !engine_.stop_request.requested(); ++index) {
+        // A cookie database under a keep list is pruned, never listed for deletion.
+        if (engine_detail::prunes_cookies(targets_[index], rules_)) {
+            cookie_targets_.push_back(index);
+            continue;
+        }
         sink.target = index;
         engine_.walker_.walk(targets_[index], run_, sink);
     }
@@ -135,6 +143,20 @@ void CleanerEngine::CleanRun::delete_searched(platform::FileRemover& remover)
         const platform::RemovalRule rule = rules_.removal_rule(search_->mode(target));
         return take(target, folder, name, [&] { return remover.remove_unchanged(folder, name, stamp, rule); });
     });
+}
+
+void CleanerEngine::CleanRun::prune_cookies()
+{
+    for (const std::uint32_t target : cookie_targets_) {
+        if (engine_.stop_request.requested()) {
+            report_.stopped = true;
+            return;
+        }
+        engine_detail::prune_target_cookies(engine_, targets_[target], rules_, report_);
+        ++step_;
+        if (progress_callback_)
+            progress_callback_(step_, total_, engine_.tr("progress_cookies"), label(target));
+    }
 }
 
 template <typename Remove>

@@ -82,7 +82,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
     // a settings file that cannot be used: what is wrong, the rules of its members, and its reset
     "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
-    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep",
+    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep", "settings_rule_cookie_keep", "log_cookies_found", "log_cookies_pruned", "log_cookies_left", "cookie_locked", "cookie_corrupt", "cookie_unknown_schema", "cookie_not_a_file", "progress_cookies",
     "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
     // the review's filter hint, the files a clean left, and the report export's dialog and PDF
     "review_no_match", "report_filter_txt", "report_filter_pdf", "report_pdf_failed", "left_files_title",
@@ -183,6 +183,9 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"history_failed", {"reason"}},
     {"last_auto", {"date", "freed"}},
     {"last_auto_failed", {"date"}},
+    {"log_cookies_found", {"cookies", "label", "sites"}},
+    {"log_cookies_pruned", {"kept", "label", "removed", "sites"}},
+    {"log_cookies_left", {"label", "reason"}},
     {"cli_plan_question", {"file"}},
     {"cli_unknown_schedule", {"value"}},
     {"cli_bad_below_gb", {"max", "value"}},

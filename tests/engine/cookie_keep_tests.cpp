@@ -1,0 +1,128 @@
+// A cookie keep list in a run: the cookie database stays, only the other
+// sites' rows go; without a list it goes whole as before; a running browser
+// or a database another program holds is left whole.
+#include "engine_fixture.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace sovex::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+constexpr const char* CHROME_COOKIES = "Google/Chrome/User Data/Default/Cookies";
+constexpr const char* CHROME_NETWORK_COOKIES = "Google/Chrome/User Data/Default/Network/Cookies";
+
+// A Chromium cookie database with one cookie per host given.
+void make_cookies(const fs::path& path, const std::vector<std::string>& hosts)
+{
+    fs::create_directories(path.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(::sqlite3_open(platform::path_to_utf8(path).c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);"
+                      "CREATE TABLE cookies(creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL,"
+                      " top_frame_site_key TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL,"
+                      " encrypted_value BLOB NOT NULL, path TEXT NOT NULL, expires_utc INTEGER NOT NULL,"
+                      " is_secure INTEGER NOT NULL, is_httponly INTEGER NOT NULL, last_access_utc INTEGER NOT NULL,"
+                      " has_expires INTEGER NOT NULL, is_persistent INTEGER NOT NULL, priority INTEGER NOT NULL,"
+                      " samesite INTEGER NOT NULL, source_scheme INTEGER NOT NULL, source_port INTEGER NOT NULL,"
+                      " last_update_utc INTEGER NOT NULL,"
+                      " UNIQUE (host_key, top_frame_site_key, name, path, source_scheme, source_port));";
+    int serial = 0;
+    for (const std::string& host : hosts) {
+        sql += "INSERT INTO cookies VALUES(" + std::to_string(++serial) + ", '" + host + "', '', 'c"
+               + std::to_string(serial) + "', 'v', x'', '/', 0, 1, 1, 0, 1, 1, 1, 0, 2, 443, 0);";
+    }
+    ASSERT_EQ(::sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ::sqlite3_close(db);
+}
+
+std::vector<std::string> hosts_in(const fs::path& path)
+{
+    std::vector<std::string> hosts;
+    sqlite3* db = nullptr;
+    if (::sqlite3_open_v2(platform::path_to_utf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        ::sqlite3_prepare_v2(db, "SELECT host_key FROM cookies ORDER BY host_key", -1, &statement, nullptr);
+        while (statement && ::sqlite3_step(statement) == SQLITE_ROW)
+            hosts.emplace_back(reinterpret_cast<const char*>(::sqlite3_column_text(statement, 0)));
+        ::sqlite3_finalize(statement);
+    }
+    ::sqlite3_close(db);
+    return hosts;
+}
+
+const std::vector<std::string> HOSTS {".example.com", "shop.example.com", "notexample.com", ".tracker.net",
+                                      "ads.tracker.net"};
+
+class CookieKeepTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        make_cookies(local(CHROME_COOKIES), HOSTS);
+        make_cookies(local(CHROME_NETWORK_COOKIES), {".example.com", "news.site.org"});
+        options.filters.cookie_keep = {"example.com"};
+    }
+};
+
+TEST_F(CookieKeepTest, TheScanCountsWhatWouldGoAndTheCleanTakesOnlyThat)
+{
+    const ScanReport scan = engine.scan({Section::browser_data}, options);
+    EXPECT_EQ(scan.cookies_to_remove, 4u);  // notexample.com, two tracker.net, news.site.org
+    EXPECT_EQ(scan.cookie_sites_to_remove, 4u);
+    EXPECT_EQ(hosts_in(local(CHROME_COOKIES)).size(), HOSTS.size());  // a scan changes nothing
+
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
+    EXPECT_TRUE(fs::exists(local(CHROME_COOKIES)));
+    EXPECT_THAT(hosts_in(local(CHROME_COOKIES)), UnorderedElementsAre(".example.com", "shop.example.com"));
+    EXPECT_THAT(hosts_in(local(CHROME_NETWORK_COOKIES)), UnorderedElementsAre(".example.com"));
+    EXPECT_EQ(clean.removed_cookies, 4u);
+    EXPECT_EQ(clean.removed_cookie_sites, 4u);
+    EXPECT_EQ(clean.kept_cookies, 3u);
+    EXPECT_EQ(clean.skipped_files, 0u);
+    EXPECT_THAT(logged_keys(), Contains("log_cookies_pruned"));
+}
+
+TEST_F(CookieKeepTest, WithoutAListTheDatabaseGoesWhole)
+{
+    options.filters.cookie_keep.clear();
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
+    EXPECT_FALSE(fs::exists(local(CHROME_COOKIES)));
+    EXPECT_FALSE(fs::exists(local(CHROME_NETWORK_COOKIES)));
+    EXPECT_EQ(clean.removed_cookies, 0u);
+}
+
+TEST_F(CookieKeepTest, ARunningBrowserKeepsEveryCookie)
+{
+    fake.running = {platform::Browser::chrome};
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
+    EXPECT_EQ(hosts_in(local(CHROME_COOKIES)).size(), HOSTS.size());
+    EXPECT_EQ(clean.removed_cookies, 0u);
+    EXPECT_THAT(clean.browsers_left_out, Contains("Chrome"));
+}
+
+// Held by another program: left whole, counted as a file in use, and said.
+TEST_F(CookieKeepTest, ALockedDatabaseIsLeftWholeAndCountedInUse)
+{
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(::sqlite3_open(platform::path_to_utf8(local(CHROME_COOKIES)).c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(::sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const CleanReport clean = engine.clean({Section::browser_data}, options);
+    ::sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    ::sqlite3_close(holder);
+    EXPECT_EQ(hosts_in(local(CHROME_COOKIES)).size(), HOSTS.size());
+    EXPECT_EQ(clean.skipped_files, 1u);
+    EXPECT_EQ(clean.in_use_files, 1u);
+    EXPECT_THAT(logged, Contains(HasSubstr("log_cookies_left")));
+    // The other database is pruned all the same.
+    EXPECT_THAT(hosts_in(local(CHROME_NETWORK_COOKIES)), UnorderedElementsAre(".example.com"));
+}
+
+}  // namespace
+}  // namespace sovex::test
