@@ -36,8 +36,9 @@ void make_cookies(const fs::path& path, const std::vector<std::string>& hosts)
                       " UNIQUE (host_key, top_frame_site_key, name, path, source_scheme, source_port));";
     int serial = 0;
     for (const std::string& host : hosts) {
-        sql += "INSERT INTO cookies VALUES(" + std::to_string(++serial) + ", '" + host + "', '', 'c"
-               + std::to_string(serial) + "', 'v', x'', '/', 0, 1, 1, 0, 1, 1, 1, 0, 2, 443, 0);";
+        const std::string number = std::to_string(++serial);
+        sql += "INSERT INTO cookies VALUES(" + number + ", '" + host + "', '', 'c" + number
+               + "', 'v', x'', '/', 0, 1, 1, 0, 1, 1, 1, 0, 2, 443, 0);";
     }
     ASSERT_EQ(::sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     ::sqlite3_close(db);
