@@ -115,10 +115,10 @@ TEST_F(LinuxCatalogueTest, AFakeHomeListsOnlyThePlacesThatAreThere)
         {"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned},
         {"Chrome History", sandbox.path("config/google-chrome/Default/History"), TargetMode::single, Section::browser_data},
         {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all, Section::browser_data},
-        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single, Section::browser_data},
+        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single, Section::browser_data, true},
         {"Firefox cookies.sqlite",
          sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"),
-         TargetMode::single, Section::browser_data},
+         TargetMode::single, Section::browser_data, true},
         {"Firefox disk cache", sandbox.path("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default"),
          TargetMode::all, Section::browser_data},
     };
