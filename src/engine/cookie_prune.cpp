@@ -4,6 +4,8 @@
 #include "cookies/cookie_jar.hpp"
 #include "engine/cleaner_engine.hpp"
 
+#include <algorithm>
+#include <map>
 #include <system_error>
 
 namespace sovex::engine_detail {
@@ -84,6 +86,26 @@ void prune_target_cookies(const CleanerEngine& engine, const CleanupTarget& targ
         ++report.failed_files;
     engine.log(engine.tr("log_cookies_left",
                          {{"label", target.label}, {"reason", reason(engine, pruned.problem, pruned.error)}}));
+}
+
+std::vector<cookies::CookieSite> cookie_sites_of(const std::vector<CleanupTarget>& targets)
+{
+    std::map<std::string, std::uint64_t> counts;
+    for (const CleanupTarget& target : targets) {
+        if (!target.cookie_database || !present(target))
+            continue;
+        for (const cookies::CookieSite& site : cookies::read_cookie_sites(target.path).sites) {
+            const std::string name = site.host.starts_with('.') ? site.host.substr(1) : site.host;
+            if (!name.empty())
+                counts[name] += site.cookies;
+        }
+    }
+    std::vector<cookies::CookieSite> sites;
+    for (const auto& [name, cookies_held] : counts)
+        sites.push_back({name, cookies_held});
+    std::stable_sort(sites.begin(), sites.end(),
+                     [](const cookies::CookieSite& a, const cookies::CookieSite& b) { return a.cookies > b.cookies; });
+    return sites;
 }
 
 }  // namespace sovex::engine_detail

@@ -6,6 +6,10 @@
 #include "engine/report.hpp"
 #include "engine/run_rules.hpp"
 
+#include "cookies/cookie_jar.hpp"
+
+#include <vector>
+
 namespace sovex {
 class CleanerEngine;
 }
@@ -25,5 +29,10 @@ void count_cookies(const CleanerEngine& engine, const CleanupTarget& target, con
 // skipped, with one log line saying why.
 void prune_target_cookies(const CleanerEngine& engine, const CleanupTarget& target, const RunRules& rules,
                           CleanReport& report);
+
+// The sites whose cookies the cookie databases among `targets` hold, each
+// once by its name (a leading "." dropped), most cookies first. A database
+// that cannot be read adds nothing.
+std::vector<cookies::CookieSite> cookie_sites_of(const std::vector<CleanupTarget>& targets);
 
 }  // namespace sovex::engine_detail

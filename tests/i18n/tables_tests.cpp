@@ -54,7 +54,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard",
     "no_section", "stop", "run_stopped",
     // the age filter and the keep list in the settings and custom windows
-    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "auto_title", "auto_rules", "auto_off", "auto_daily", "auto_weekly", "auto_monthly", "auto_low_space", "auto_below", "auto_sections", "auto_save", "auto_no_section", "auto_failed", "auto_state_off", "auto_state_left", "auto_state_missing", "auto_state_on", "auto_state_next", "history_title", "history_none", "history_unreadable", "history_line", "history_done", "history_stopped", "history_failed", "trigger_manual", "trigger_schedule", "trigger_low_space", "last_auto", "last_auto_failed", "keep_hint", "keep_add_folder",
+    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "cookie_keep_title", "cookie_keep_hint", "cookie_keep_add", "cookie_keep_pick", "cookie_keep_ask", "cookie_keep_invalid", "cookie_keep_none_found", "cookie_keep_pick_title", "auto_title", "auto_rules", "auto_off", "auto_daily", "auto_weekly", "auto_monthly", "auto_low_space", "auto_below", "auto_sections", "auto_save", "auto_no_section", "auto_failed", "auto_state_off", "auto_state_left", "auto_state_missing", "auto_state_on", "auto_state_next", "history_title", "history_none", "history_unreadable", "history_line", "history_done", "history_stopped", "history_failed", "trigger_manual", "trigger_schedule", "trigger_low_space", "last_auto", "last_auto_failed", "keep_hint", "keep_add_folder",
     "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
@@ -186,6 +186,7 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"log_cookies_found", {"cookies", "label", "sites"}},
     {"log_cookies_pruned", {"kept", "label", "removed", "sites"}},
     {"log_cookies_left", {"label", "reason"}},
+    {"cookie_keep_invalid", {"entry"}},
     {"cli_plan_question", {"file"}},
     {"cli_unknown_schedule", {"value"}},
     {"cli_bad_below_gb", {"max", "value"}},

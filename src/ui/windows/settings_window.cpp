@@ -1,5 +1,6 @@
 #include "ui/windows/settings_window.hpp"
 
+#include "engine/cleaner_engine.hpp"
 #include "i18n/texts.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/review/filter_controls.hpp"
@@ -61,7 +62,7 @@ QComboBox* make_language_list(UserSettings& settings)
 }  // namespace
 
 SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& auto_cleaning, Dialogs& dialogs,
-                               platform::CatalogueKind kind, std::function<void()> apply_language)
+                               const CleanerEngine& engine, std::function<void()> apply_language)
     : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
     // Its own minimum, not the base one: the minimum goes first, or the base
@@ -89,9 +90,13 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& au
     // What the system runs by itself, beside; the task may have run since the
     // window was last open.
     auto_cleaning.refresh();
+    const platform::CatalogueKind kind = engine.catalogue_kind();
     place(grid, section(state.text("auto_title")), {1, 1}, Sticky::left, {COLUMN_GAP, 20, 0, 8});
-    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {2, 1, 6, 1},
+    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {2, 1, 4, 1},
           Sticky::top, {COLUMN_GAP, 0, 0, 0});
+    // Under the keep list's own heading: sites whose cookies stay.
+    place(grid, section(state.text("cookie_keep_title")), {6, 1}, Sticky::left, {COLUMN_GAP, 22, 0, 6});
+    place(grid, make_cookie_keep_editor(state, dialogs, engine, content()), {7, 1}, Sticky::fill, {COLUMN_GAP, 0, 0, 0});
 }
 
 }  // namespace sovex::ui
