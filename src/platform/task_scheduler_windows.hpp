@@ -24,12 +24,15 @@ std::string hresult_text(std::string_view what, HRESULT result);
 }
 
 // COM for the calling thread while it lives. A thread that already runs COM in
-// the other apartment model is used as it is (and left so).
+// the other apartment model is used as it is (and left so). The multithreaded
+// apartment needs no window: a single-threaded one makes a hidden window, for
+// which Wine may start its desktop process, which then inherits (and holds
+// open) the standard handles of a program run with pipes.
 class ComScope final {
 public:
     ComScope()
     {
-        const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const HRESULT result = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         if (result == RPC_E_CHANGED_MODE)
             return;
         if (FAILED(result))
