@@ -80,6 +80,7 @@ std::optional<HistoryEntry> entry_from(std::string_view line)
 // The file's lines, or why they cannot be had. `missing` when there is no file.
 struct FileLines {
     std::vector<std::string> lines;
+    std::vector<HistoryEntry> entries;  // one per line, parsed once
     std::string error;
     bool missing = false;
     // A link, a folder or a file that cannot be read: never moved or replaced.
@@ -92,16 +93,16 @@ FileLines file_lines(const fs::path& file)
     std::error_code status_error;
     const fs::file_status status = fs::symlink_status(file, status_error);
     if (status.type() == fs::file_type::not_found)
-        return {{}, {}, true, false};
+        return {{}, {}, {}, true, false};
     if (status.type() == fs::file_type::symlink)
-        return {{}, shown + " is a link; it is never followed", false, true};
+        return {{}, {}, shown + " is a link; it is never followed", false, true};
     const platform::SmallFileRead read = platform::read_small_regular_file(file, MAX_HISTORY_BYTES);
     using Outcome = platform::SmallFileRead::Outcome;
     switch (read.outcome) {
-    case Outcome::missing: return {{}, {}, true, false};
-    case Outcome::not_regular: return {{}, shown + " is not a regular file", false, true};
-    case Outcome::too_large: return {{}, shown + " is larger than a history can be", false, false};
-    case Outcome::failed: return {{}, shown + ": " + read.error, false, true};
+    case Outcome::missing: return {{}, {}, {}, true, false};
+    case Outcome::not_regular: return {{}, {}, shown + " is not a regular file", false, true};
+    case Outcome::too_large: return {{}, {}, shown + " is larger than a history can be", false, false};
+    case Outcome::failed: return {{}, {}, shown + ": " + read.error, false, true};
     case Outcome::read: break;
     }
     FileLines lines;
@@ -116,8 +117,10 @@ FileLines file_lines(const fs::path& file)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty()) {
-            if (!entry_from(line))
-                return {{}, shown + ", line " + std::to_string(number) + ": not the record of a run", false, false};
+            std::optional<HistoryEntry> entry = entry_from(line);
+            if (!entry)
+                return {{}, {}, shown + ", line " + std::to_string(number) + ": not the record of a run", false, false};
+            lines.entries.push_back(std::move(*entry));
             lines.lines.push_back(std::move(line));
         }
         start = end + 1;
@@ -241,10 +244,9 @@ HistoryRead read_history(const fs::path& file)
     HistoryRead read;
     if (file.empty())
         return read;
-    const FileLines lines = file_lines(file);
-    read.error = lines.error;
-    for (const std::string& line : lines.lines)
-        read.entries.push_back(*entry_from(line));
+    FileLines lines = file_lines(file);
+    read.error = std::move(lines.error);
+    read.entries = std::move(lines.entries);
     return read;
 }
 

@@ -129,15 +129,23 @@ std::string serialize_config(const Settings& settings)
     return converted;
 }
 
-void save_config(const Settings& settings, const fs::path& path)
+std::string write_config(const Settings& settings, const fs::path& path)
 {
     if (path.empty())
-        return;
+        return "no settings file: the system names no home folder";
+    std::string text;
     try {
-        platform::replace_file_contents(path, serialize_config(settings));
-    } catch (const std::exception&) {
-        // Text that cannot be written as JSON (invalid UTF-8): keep the old file.
+        text = serialize_config(settings);
+    } catch (const std::exception& error) {
+        // Text that cannot be written as JSON (invalid UTF-8): the old file stays.
+        return error.what();
     }
+    return platform::replace_file_contents(path, text);
+}
+
+void save_config(const Settings& settings, const fs::path& path)
+{
+    write_config(settings, path);
 }
 
 std::string settings_language(const Settings& settings)

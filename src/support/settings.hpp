@@ -63,7 +63,10 @@ std::string settings_problem_text(const SettingsProblem& problem, std::string_vi
 // The exact text save_config writes, line ends included.
 std::string serialize_config(const Settings& settings);
 
-// Replaces the file whole or not at all; failures are silent by design. A
+// Replaces the file whole or not at all; empty on success, else why not.
+std::string write_config(const Settings& settings, const std::filesystem::path& path);
+
+// write_config whose failures are silent by design. A
 // caller that read a problem does not call it (SettingsFile sees to that).
 void save_config(const Settings& settings, const std::filesystem::path& path);
 

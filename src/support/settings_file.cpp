@@ -3,7 +3,6 @@
 #include "platform/platform.hpp"
 #include "support/settings_read.hpp"
 
-#include <exception>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -45,18 +44,10 @@ std::string SettingsFile::change_or_fail(const std::function<void(Settings&)>& e
 {
     if (problem_)
         return "the settings file " + platform::path_to_utf8(path_) + " has a problem to fix first";
-    if (path_.empty())
-        return "no settings file: the system names no home folder";
     Settings changed = *settings_;
     edit(changed);
-    std::string text;
-    try {
-        text = serialize_config(changed);
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    if (std::string error = platform::replace_file_contents(path_, text); !error.empty())
-        return platform::path_to_utf8(path_) + ": " + error;
+    if (std::string error = write_config(changed, path_); !error.empty())
+        return path_.empty() ? error : platform::path_to_utf8(path_) + ": " + error;
     *settings_ = std::move(changed);
     return {};
 }

@@ -79,7 +79,9 @@ AutoCleaning::AutoCleaning(AppState& state, const platform::AutoScheduler& sched
                            QObject* parent)
     : QObject(parent), state_(state), shown_(state.schedule), scheduler_(scheduler), history_(std::move(history))
 {
-    refresh();
+    // Only what the main window shows: the system's task is asked for when
+    // the settings window opens, not at every start.
+    refresh_history();
 }
 
 void AutoCleaning::refresh()
@@ -87,7 +89,11 @@ void AutoCleaning::refresh()
     const ScheduleState schedule = schedule_state(state_.settings.file().settings(), scheduler_);
     shown_.saved_.set(schedule.setting.value);
     shown_.state_text_.set(qs(state_line(state_, schedule)));
+    refresh_history();
+}
 
+void AutoCleaning::refresh_history()
+{
     const HistoryRead read = read_history(history_);
     std::vector<std::string> lines;
     if (!read.error.empty())

@@ -1,9 +1,9 @@
 #pragma once
 // Automatic cleaning as the windows show it: what is saved, when the system
 // runs it next, and the recent runs the history holds. AutoCleaning is the
-// only writer of AutoView; it reads the system and the history when asked
-// (at start, when a run ends, when the settings window opens) and changes the
-// schedule through the user's settings.
+// only writer of AutoView; it reads the history at start and when a run
+// ends, the system's task too when the settings window opens, and changes
+// the schedule through the user's settings.
 
 #include "platform/auto_task.hpp"
 #include "schedule/auto_clean.hpp"
@@ -52,10 +52,13 @@ public:
     const std::filesystem::path& history() const { return history_; }
     // Reads the settings, the system's task and the history again.
     void refresh();
+    // Reads the history again: the recent runs and the last automatic one.
+    void refresh_history();
     // Registers and stores `wanted`; the system's text when nothing changed.
     std::string apply(const AutoClean& wanted);
-    // The lines again, in the language now in force.
-    void retranslate() { refresh(); }
+    // The main window's line again, in the language now in force (the
+    // settings window reads the rest when it opens).
+    void retranslate() { refresh_history(); }
 
 private:
     AppState& state_;

@@ -32,7 +32,7 @@ SovexApp::SovexApp(AppServices services)
     exporter_.set_dialog_parent(window_.get());
     connect(&runs_, &RunController::clean_succeeded, this, [this] { actions_.offer_support_if_needed(); });
     connect(&runs_, &RunController::clean_ended, &status_, &StatusMonitor::update_system_status);
-    connect(&runs_, &RunController::history_changed, &auto_cleaning_, &AutoCleaning::refresh);
+    connect(&runs_, &RunController::history_changed, &auto_cleaning_, &AutoCleaning::refresh_history);
     connect(window_.get(), &MainWindow::closed, this, [this] {
         shut_down();
         Q_EMIT closed();
