@@ -97,4 +97,12 @@ std::optional<std::string> normalized_site(std::string_view entry)
     return site;
 }
 
+std::string site_of_host(std::string_view host)
+{
+    std::string site(without_leading_dot(host));
+    for (char& c : site)
+        c = platform::ascii_lower(c);
+    return site;
+}
+
 }  // namespace sovex::cookies

@@ -23,4 +23,9 @@ bool host_is_kept(std::string_view host, std::span<const std::string> kept);
 // outside letters, digits, "-" and "_".
 std::optional<std::string> normalized_site(std::string_view entry);
 
+// The site a stored host stands for, as the review and the report count
+// sites: the host without a leading "." and in lower case (ASCII), so that
+// "example.com" and ".example.com" are one site.
+std::string site_of_host(std::string_view host);
+
 }  // namespace sovex::cookies

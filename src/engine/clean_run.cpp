@@ -3,9 +3,11 @@
 // extra steps of the chosen sections run.
 #include "engine/clean_run.hpp"
 
+#include "cookies/cookie_domains.hpp"
 #include "engine/cookie_prune.hpp"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace sovex {
@@ -36,6 +38,7 @@ CleanReport CleanerEngine::CleanRun::run()
         // Whatever a walk would leave out now is left out of the plan too.
         plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_);
         file_count_ = plan_filter_->count();
+        cookie_targets_ = plan_filter_->cookie_targets();
     } else if (search_) {
         search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path) {
             ++report_.skipped_files;
@@ -152,7 +155,19 @@ void CleanerEngine::CleanRun::prune_cookies()
             report_.stopped = true;
             return;
         }
-        engine_detail::prune_target_cookies(engine_, targets_[target], rules_, report_);
+        if (plan_) {
+            // Only the sites the review left ticked go; a site met since the scan was never shown.
+            const std::set<std::string> chosen = plan_filter_->chosen_sites(target);
+            const engine_detail::CookieKeep kept = engine_detail::keep_list_keeps(rules_);
+            engine_detail::prune_target_cookies(
+                engine_, label(target), plan_->files->targets()[target].path,
+                [&](std::string_view host) { return kept(host) || !chosen.contains(cookies::site_of_host(host)); },
+                report_);
+        } else {
+            engine_detail::prune_target_cookies(engine_, label(target), targets_[target].path,
+                                                engine_detail::keep_list_keeps(rules_), report_);
+        }
+        ran_.insert(section_of(target));
         ++step_;
         if (progress_callback_)
             progress_callback_(step_, total_, engine_.tr("progress_cookies"), label(target));
@@ -191,8 +206,9 @@ CleanReport CleanerEngine::clean(SectionSet sections, const RunOptions& options,
 CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const RunOptions& options,
                                       const ProgressCallback& progress_callback)
 {
-    if (!plan.files || plan.chosen.size() != plan.files->size())
-        throw std::invalid_argument("a clean plan needs its file list and one choice per file");
+    if (!plan.files || plan.chosen.size() != plan.files->size()
+        || plan.chosen_sites.size() != plan.files->cookie_sites().size())
+        throw std::invalid_argument("a clean plan needs its file list and one choice per file and per cookie site");
     CleanReport report = CleanRun(*this, plan, options, progress_callback).run();
     last_report = report;
     return report;

@@ -8,6 +8,10 @@
 
 #include "cookies/cookie_jar.hpp"
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sovex {
@@ -21,14 +25,23 @@ inline bool prunes_cookies(const CleanupTarget& target, const RunRules& rules)
     return target.cookie_database && !rules.cookie_keep().empty();
 }
 
-// Adds the cookies and sites that would go to the report, with one log line.
-void count_cookies(const CleanerEngine& engine, const CleanupTarget& target, const RunRules& rules,
-                   ScanReport& report);
+// The sites whose cookies would go, by name (site_of_host), most cookies
+// first; adds them to the report, with one log line. A database that cannot
+// be read has none, and its line says why.
+std::vector<cookies::CookieSite> count_cookies(const CleanerEngine& engine, const CleanupTarget& target,
+                                               const RunRules& rules, ScanReport& report);
 
-// Deletes the other sites' cookies; a database left whole counts as a file
-// skipped, with one log line saying why.
-void prune_target_cookies(const CleanerEngine& engine, const CleanupTarget& target, const RunRules& rules,
-                          CleanReport& report);
+// Whether a host's cookies stay, asked once per host as the database stores it.
+using CookieKeep = std::function<bool(std::string_view host)>;
+
+// What the keep list keeps.
+CookieKeep keep_list_keeps(const RunRules& rules);
+
+// Deletes the cookies of the hosts `keep` refuses; the report counts sites by
+// name. A database left whole counts as a file skipped, with one log line
+// saying why.
+void prune_target_cookies(const CleanerEngine& engine, const std::string& label, const std::filesystem::path& path,
+                          const CookieKeep& keep, CleanReport& report);
 
 // The sites whose cookies the cookie databases among `targets` hold, each
 // once by its name (a leading "." dropped), most cookies first. A database

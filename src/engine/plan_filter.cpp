@@ -6,7 +6,7 @@ namespace sovex {
 
 CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run)
     : files_(*plan.files), run_(run), kept_(engine, files_.folders(), run), takes_(files_.size(), false),
-      modes_(files_.targets().size(), TargetMode::all)
+      plan_(plan), modes_(files_.targets().size(), TargetMode::all)
 {
     // The plan's targets still in the catalogue, a running browser's left out.
     SectionSet sections;
@@ -20,6 +20,10 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
         if (usable == allowed.end())
             continue;
         modes_[at] = usable->mode;
+        if (target.cookie_database
+            && std::any_of(plan.chosen_sites.begin() + std::ptrdiff_t(target.first_site),
+                           plan.chosen_sites.begin() + std::ptrdiff_t(target.end_site), [](bool on) { return on; }))
+            cookie_targets_.push_back(std::uint32_t(at));
         for (std::size_t index = target.first_file; index < target.end_file; ++index) {
             if (!plan.chosen[index])
                 continue;
@@ -32,6 +36,17 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
             ++count_;
         }
     }
+}
+
+std::set<std::string> CleanerEngine::PlanFilter::chosen_sites(std::uint32_t target) const
+{
+    const ScanFiles::Target& at = files_.targets()[target];
+    std::set<std::string> names;
+    for (std::size_t site = at.first_site; site < at.end_site; ++site) {
+        if (plan_.chosen_sites[site])
+            names.insert(files_.cookie_sites()[site].host);
+    }
+    return names;
 }
 
 bool CleanerEngine::KeptBelow::operator()(std::uint32_t folder)

@@ -8,6 +8,7 @@
 #include "engine/scan_files.hpp"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,19 @@ public:
     bool takes(std::size_t index) const { return takes_[index]; }
     // How the catalogue chooses the files of the plan's target `target` now.
     TargetMode mode(std::uint32_t target) const { return modes_[target]; }
+    // The plan's cookie databases still in the catalogue with a site chosen.
+    const std::vector<std::uint32_t>& cookie_targets() const { return cookie_targets_; }
+    // The names of a cookie database's chosen sites.
+    std::set<std::string> chosen_sites(std::uint32_t target) const;
 
 private:
     const ScanFiles& files_;
     engine_detail::RunWalk& run_;
     KeptBelow kept_;
     std::vector<bool> takes_;
+    const CleanPlan& plan_;
     std::vector<TargetMode> modes_;  // per target of the list
+    std::vector<std::uint32_t> cookie_targets_;
     std::uint64_t count_ = 0;
 };
 

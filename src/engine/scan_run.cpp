@@ -88,7 +88,7 @@ ScanReport CleanerEngine::scan(SectionSet sections, const RunOptions& options)
         files->begin_target(target.label, target.section, target.path);
         // Kept as a file: what goes is counted in cookies, not in files.
         if (engine_detail::prunes_cookies(target, rules)) {
-            engine_detail::count_cookies(*this, target, rules, report);
+            files->add_cookie_sites(engine_detail::count_cookies(*this, target, rules, report));
             report.breakdown.push_back({target.label, 0, 0});
             continue;
         }

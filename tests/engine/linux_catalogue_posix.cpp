@@ -294,7 +294,7 @@ TEST_P(SharedAgeTest, EveryRunCountsTheDayFromTheLaterChangeByItsOwnClock)
     // Listed by a run whose clock is two days ahead; removed by the row's run.
     const ScanReport listed = linux_engine.scan({Section::windows_core}, options);
     ASSERT_EQ(listed.total_files, 1u);
-    const CleanPlan plan {listed.files, std::vector<bool>(listed.files->size(), true), {}};
+    const CleanPlan plan {listed.files, std::vector<bool>(listed.files->size(), true), {}, {}};
     const CleanReport planned = linux_engine.clean_plan(plan, options_of_row);
     EXPECT_EQ(planned.removed_files, taken ? 1u : 0u);
     EXPECT_EQ(planned.kept_recent_files, taken ? 0u : 1u);

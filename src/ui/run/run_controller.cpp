@@ -236,7 +236,7 @@ bool RunController::run_clean_plan(CleanPlan plan)
     const bool extra_step = std::ranges::any_of(ALL_SECTIONS, [&plan](Section section) {
         return has_extra_step(section) && plan.sections.contains(section);
     });
-    if (size.files == 0 && !extra_step) {
+    if (size.files == 0 && size.cookie_sites == 0 && !extra_step) {
         dialogs_.information(dialog_parent_, state_.text("review_nothing"));
         return false;
     }
