@@ -255,6 +255,8 @@ constexpr TextTable ENGLISH_TEXTS = make_text_table({{
     {"review_selected_cookies", "Selected: {count} files, {size}, and the cookies of {sites} sites"},
     {"review_cookie_count", "{count} cookies"},
     {"review_site_count", "{count} sites"},
+    {"scan_summary_cookies", "Cookies that would go: {cookies} of {sites} sites; the sites you keep signed in stay"},
+    {"clean_summary_cookies", "Cookies removed: {removed} of {sites} sites; kept: {kept} of {kept_sites} sites"},
     {"settings_reset_question", "{problem}\n\nUntil it is fixed, Sovex scans and cleans nothing and never writes the file; a language chosen in the settings holds for this session only.\n\nReset the settings? The file is renamed to {backup}, your text kept, and the default settings are used. No keeps the file as it is, so you can fix it by hand and start Sovex again."},
     {"settings_reset_done", "The settings file was renamed to {path}; Sovex now uses the default settings."},
     {"settings_reset_failed", "The settings file could not be renamed, nothing changed: {error}"},

@@ -255,6 +255,8 @@ constexpr TextTable FRENCH_TEXTS = make_text_table({{
     {"review_selected_cookies", "Selection : {count} fichiers, {size}, et les cookies de {sites} sites"},
     {"review_cookie_count", "{count} cookies"},
     {"review_site_count", "{count} sites"},
+    {"scan_summary_cookies", "Cookies qui seraient supprimes : {cookies} de {sites} sites ; ceux des sites ou tu restes connecte restent"},
+    {"clean_summary_cookies", "Cookies supprimes : {removed} de {sites} sites ; conserves : {kept} de {kept_sites} sites"},
     {"settings_reset_question", "{problem}\n\nTant qu'il n'est pas corrige, Sovex n'analyse et ne nettoie rien et n'ecrit jamais le fichier ; une langue choisie dans les parametres ne vaut que pour cette session.\n\nReinitialiser les parametres ? Le fichier est renomme en {backup}, votre texte est conserve, et les parametres par defaut sont utilises. Non laisse le fichier tel quel : vous pourrez le corriger a la main et relancer Sovex."},
     {"settings_reset_done", "Le fichier de parametres a ete renomme en {path} ; Sovex utilise maintenant les parametres par defaut."},
     {"settings_reset_failed", "Le fichier de parametres n'a pas pu etre renomme, rien n'a change : {error}"},

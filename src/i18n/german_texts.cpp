@@ -255,6 +255,8 @@ constexpr TextTable GERMAN_TEXTS = make_text_table({{
     {"review_selected_cookies", "Ausgewahlt: {count} Dateien, {size} und die Cookies von {sites} Websites"},
     {"review_cookie_count", "{count} Cookies"},
     {"review_site_count", "{count} Websites"},
+    {"scan_summary_cookies", "Zu entfernende Cookies: {cookies} von {sites} Websites; die der Websites, bei denen du angemeldet bleibst, bleiben"},
+    {"clean_summary_cookies", "Entfernte Cookies: {removed} von {sites} Websites; behalten: {kept} von {kept_sites} Websites"},
     {"settings_reset_question", "{problem}\n\nBis sie korrigiert ist, analysiert und bereinigt Sovex nichts und schreibt die Datei nie; eine in den Einstellungen gewahlte Sprache gilt nur fur diese Sitzung.\n\nEinstellungen zurucksetzen? Die Datei wird in {backup} umbenannt, dein Text bleibt erhalten, und die Standardeinstellungen werden verwendet. Mit Nein bleibt die Datei, wie sie ist: du kannst sie von Hand korrigieren und Sovex neu starten."},
     {"settings_reset_done", "Die Einstellungsdatei wurde in {path} umbenannt; Sovex verwendet jetzt die Standardeinstellungen."},
     {"settings_reset_failed", "Die Einstellungsdatei konnte nicht umbenannt werden, nichts wurde geandert: {error}"},

@@ -255,6 +255,8 @@ constexpr TextTable ITALIAN_TEXTS = make_text_table({{
     {"review_selected_cookies", "Selezionati: {count} file, {size}, e i cookie di {sites} siti"},
     {"review_cookie_count", "{count} cookie"},
     {"review_site_count", "{count} siti"},
+    {"scan_summary_cookies", "Cookie che andrebbero via: {cookies} di {sites} siti; quelli dei siti in cui resti connesso restano"},
+    {"clean_summary_cookies", "Cookie rimossi: {removed} di {sites} siti; conservati: {kept} di {kept_sites} siti"},
     {"settings_reset_question", "{problem}\n\nFinche non e corretto, Sovex non analizza e non pulisce nulla e non scrive mai il file; una lingua scelta nelle impostazioni vale solo per questa sessione.\n\nRipristinare le impostazioni? Il file viene rinominato in {backup}, il tuo testo resta, e si usano le impostazioni predefinite. Con No il file resta com'e: puoi correggerlo a mano e riavviare Sovex."},
     {"settings_reset_done", "Il file delle impostazioni e stato rinominato in {path}; Sovex ora usa le impostazioni predefinite."},
     {"settings_reset_failed", "Non e stato possibile rinominare il file delle impostazioni, nulla e cambiato: {error}"},

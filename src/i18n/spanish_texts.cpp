@@ -255,6 +255,8 @@ constexpr TextTable SPANISH_TEXTS = make_text_table({{
     {"review_selected_cookies", "Seleccionados: {count} archivos, {size}, y las cookies de {sites} sitios"},
     {"review_cookie_count", "{count} cookies"},
     {"review_site_count", "{count} sitios"},
+    {"scan_summary_cookies", "Cookies que se eliminarian: {cookies} de {sites} sitios; las de los sitios en los que mantienes la sesion se quedan"},
+    {"clean_summary_cookies", "Cookies eliminadas: {removed} de {sites} sitios; conservadas: {kept} de {kept_sites} sitios"},
     {"settings_reset_question", "{problem}\n\nHasta que se corrija, Sovex no analiza ni limpia nada y nunca escribe el archivo; un idioma elegido en los ajustes vale solo para esta sesion.\n\nRestablecer los ajustes? El archivo se renombra a {backup}, tu texto se conserva, y se usan los ajustes predeterminados. Con No el archivo queda como esta: puedes corregirlo a mano y volver a abrir Sovex."},
     {"settings_reset_done", "El archivo de ajustes se ha renombrado a {path}; Sovex usa ahora los ajustes predeterminados."},
     {"settings_reset_failed", "No se ha podido renombrar el archivo de ajustes, no ha cambiado nada: {error}"},

@@ -2,6 +2,7 @@
 // sites' rows go; without a list it goes whole as before; a running browser
 // or a database another program holds is left whole. A reviewed plan takes
 // only the sites left ticked.
+#include "cookie_databases.hpp"
 #include "engine_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -21,46 +22,6 @@ using ::testing::UnorderedElementsAre;
 constexpr const char* CHROME_COOKIES = "Google/Chrome/User Data/Default/Cookies";
 constexpr const char* CHROME_NETWORK_COOKIES = "Google/Chrome/User Data/Default/Network/Cookies";
 
-// A Chromium cookie database with one cookie per host given.
-void make_cookies(const fs::path& path, const std::vector<std::string>& hosts)
-{
-    fs::create_directories(path.parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(::sqlite3_open(platform::path_to_utf8(path).c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);"
-                      "CREATE TABLE cookies(creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL,"
-                      " top_frame_site_key TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL,"
-                      " encrypted_value BLOB NOT NULL, path TEXT NOT NULL, expires_utc INTEGER NOT NULL,"
-                      " is_secure INTEGER NOT NULL, is_httponly INTEGER NOT NULL, last_access_utc INTEGER NOT NULL,"
-                      " has_expires INTEGER NOT NULL, is_persistent INTEGER NOT NULL, priority INTEGER NOT NULL,"
-                      " samesite INTEGER NOT NULL, source_scheme INTEGER NOT NULL, source_port INTEGER NOT NULL,"
-                      " last_update_utc INTEGER NOT NULL,"
-                      " UNIQUE (host_key, top_frame_site_key, name, path, source_scheme, source_port));";
-    int serial = 0;
-    for (const std::string& host : hosts) {
-        const std::string number = std::to_string(++serial);
-        sql += "INSERT INTO cookies VALUES(" + number + ", '" + host + "', '', 'c" + number
-               + "', 'v', x'', '/', 0, 1, 1, 0, 1, 1, 1, 0, 2, 443, 0);";
-    }
-    ASSERT_EQ(::sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    ::sqlite3_close(db);
-}
-
-std::vector<std::string> hosts_in(const fs::path& path)
-{
-    std::vector<std::string> hosts;
-    sqlite3* db = nullptr;
-    if (::sqlite3_open_v2(platform::path_to_utf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        ::sqlite3_prepare_v2(db, "SELECT host_key FROM cookies ORDER BY host_key", -1, &statement, nullptr);
-        while (statement && ::sqlite3_step(statement) == SQLITE_ROW)
-            hosts.emplace_back(reinterpret_cast<const char*>(::sqlite3_column_text(statement, 0)));
-        ::sqlite3_finalize(statement);
-    }
-    ::sqlite3_close(db);
-    return hosts;
-}
-
 const std::vector<std::string> HOSTS {".example.com", "shop.example.com", "notexample.com", ".tracker.net",
                                       "ads.tracker.net"};
 
@@ -68,8 +29,8 @@ class CookieKeepTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        make_cookies(local(CHROME_COOKIES), HOSTS);
-        make_cookies(local(CHROME_NETWORK_COOKIES), {".example.com", "news.site.org"});
+        make_chromium_cookies(local(CHROME_COOKIES), HOSTS);
+        make_chromium_cookies(local(CHROME_NETWORK_COOKIES), {".example.com", "news.site.org"});
         options.filters.cookie_keep = {"example.com"};
     }
 };
@@ -143,8 +104,7 @@ TEST_F(CookieKeepTest, APlanTakesOnlyTheTickedSites)
                                              "Chrome Cookies: ads.tracker.net",
                                              "Chrome Network/Cookies: news.site.org"));
 
-    fs::remove(local(CHROME_NETWORK_COOKIES));
-    make_cookies(local(CHROME_NETWORK_COOKIES), {".example.com", "news.site.org", "late.example.org"});
+    make_chromium_cookies(local(CHROME_NETWORK_COOKIES), {".example.com", "news.site.org", "late.example.org"});
     CleanPlan plan {scan.files, std::vector<bool>(files.size(), true), {}, std::vector<bool>(files.cookie_sites().size(), true)};
     for (std::size_t site = 0; site < files.cookie_sites().size(); ++site)
         plan.chosen_sites[site] = files.cookie_sites()[site].host != "notexample.com";

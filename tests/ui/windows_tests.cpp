@@ -1,5 +1,6 @@
 // The secondary windows, the Windows tools and the language switch, on the
 // fake platform (commands are recorded, never run) inside a sandbox.
+#include "cookie_databases.hpp"
 #include "fakes.hpp"
 #include "wait.hpp"
 
@@ -27,7 +28,6 @@
 
 #include <functional>
 
-#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -930,16 +930,7 @@ void WindowsTests::sites_to_keep_signed_in()
 {
     AppRig rig(R"({"language": "en"})");
     const std::filesystem::path cookies = rig.sandbox.path("local/Google/Chrome/User Data/Default/Cookies");
-    std::filesystem::create_directories(cookies.parent_path());
-    {
-        sqlite3* db = nullptr;
-        QCOMPARE(::sqlite3_open(platform::path_to_utf8(cookies).c_str(), &db), SQLITE_OK);
-        const char* sql = "CREATE TABLE cookies(host_key TEXT NOT NULL, name TEXT NOT NULL);"
-                          "INSERT INTO cookies VALUES('.mail.example', 'a'), ('.mail.example', 'b'),"
-                          " ('mail.example', 'c'), ('.news.example', 'd');";
-        QCOMPARE(::sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        ::sqlite3_close(db);
-    }
+    sovex::test::make_chromium_cookies(cookies, {".mail.example", ".mail.example", "mail.example", ".news.example"});
     SovexApp& app = *rig.app;
     QWidget* settings = open(app, QStringLiteral("settings"));
     rig.dialogs.texts = {QStringLiteral("Bank.Example"), QStringLiteral("https://x.example/login")};
