@@ -82,7 +82,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
     // a settings file that cannot be used: what is wrong, the rules of its members, and its reset
     "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
-    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep", "settings_rule_cookie_keep", "log_cookies_found", "log_cookies_pruned", "log_cookies_left", "cookie_locked", "cookie_corrupt", "cookie_unknown_schema", "cookie_not_a_file", "progress_cookies",
+    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep", "settings_rule_cookie_keep", "log_cookies_found", "log_cookies_pruned", "log_cookies_left", "cookie_locked", "cookie_corrupt", "cookie_unknown_schema", "cookie_not_a_file", "progress_cookies", "confirm_browser_sign_in_kept", "review_question_cookies", "review_selected_cookies", "review_cookie_count", "review_site_count", "scan_summary_cookies", "clean_summary_cookies",
     "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
     // the review's filter hint, the files a clean left, and the report export's dialog and PDF
     "review_no_match", "report_filter_txt", "report_filter_pdf", "report_pdf_failed", "left_files_title",
@@ -185,6 +185,12 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"last_auto_failed", {"date"}},
     {"log_cookies_found", {"cookies", "label", "sites"}},
     {"log_cookies_pruned", {"kept", "label", "removed", "sites"}},
+    {"review_question_cookies", {"cookies", "sites"}},
+    {"review_selected_cookies", {"count", "sites", "size"}},
+    {"review_cookie_count", {"count"}},
+    {"review_site_count", {"count"}},
+    {"scan_summary_cookies", {"cookies", "sites"}},
+    {"clean_summary_cookies", {"kept", "kept_sites", "removed", "sites"}},
     {"log_cookies_left", {"label", "reason"}},
     {"cookie_keep_invalid", {"entry"}},
     {"cli_plan_question", {"file"}},
