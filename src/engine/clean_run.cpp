@@ -157,11 +157,13 @@ void CleanerEngine::CleanRun::prune_cookies()
         }
         if (plan_) {
             // Only the sites the review left ticked go; a site met since the scan was never shown.
-            const std::set<std::string> chosen = plan_filter_->chosen_sites(target);
+            const std::optional<std::set<std::string>> chosen = plan_filter_->chosen_sites(target);
             const engine_detail::CookieKeep kept = engine_detail::keep_list_keeps(rules_);
             engine_detail::prune_target_cookies(
                 engine_, label(target), plan_->files->targets()[target].path,
-                [&](std::string_view host) { return kept(host) || !chosen.contains(cookies::site_of_host(host)); },
+                [&](std::string_view host) {
+                    return kept(host) || (chosen && !chosen->contains(cookies::site_of_host(host)));
+                },
                 report_);
         } else {
             engine_detail::prune_target_cookies(engine_, label(target), targets_[target].path,

@@ -1,5 +1,7 @@
 #include "engine/plan_filter.hpp"
 
+#include "engine/cookie_prune.hpp"
+
 #include <algorithm>
 
 namespace sovex {
@@ -20,10 +22,19 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
         if (usable == allowed.end())
             continue;
         modes_[at] = usable->mode;
-        if (target.cookie_database
-            && std::any_of(plan.chosen_sites.begin() + std::ptrdiff_t(target.first_site),
-                           plan.chosen_sites.begin() + std::ptrdiff_t(target.end_site), [](bool on) { return on; }))
-            cookie_targets_.push_back(std::uint32_t(at));
+        if (target.cookie_database) {
+            if (std::any_of(plan.chosen_sites.begin() + std::ptrdiff_t(target.first_site),
+                            plan.chosen_sites.begin() + std::ptrdiff_t(target.end_site), [](bool on) { return on; }))
+                cookie_targets_.push_back(std::uint32_t(at));
+            continue;
+        }
+        // Listed whole before a keep list was made: the list now spares its sites, as a walk would.
+        if (engine_detail::prunes_cookies(*usable, run.rules)) {
+            if (std::any_of(plan.chosen.begin() + std::ptrdiff_t(target.first_file),
+                            plan.chosen.begin() + std::ptrdiff_t(target.end_file), [](bool on) { return on; }))
+                cookie_targets_.push_back(std::uint32_t(at));
+            continue;
+        }
         for (std::size_t index = target.first_file; index < target.end_file; ++index) {
             if (!plan.chosen[index])
                 continue;
@@ -38,9 +49,11 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
     }
 }
 
-std::set<std::string> CleanerEngine::PlanFilter::chosen_sites(std::uint32_t target) const
+std::optional<std::set<std::string>> CleanerEngine::PlanFilter::chosen_sites(std::uint32_t target) const
 {
     const ScanFiles::Target& at = files_.targets()[target];
+    if (!at.cookie_database)
+        return std::nullopt;
     std::set<std::string> names;
     for (std::size_t site = at.first_site; site < at.end_site; ++site) {
         if (plan_.chosen_sites[site])

@@ -134,6 +134,21 @@ TEST_F(CookieKeepTest, APlanWithNoSiteTickedLeavesTheDatabasesAlone)
     EXPECT_EQ(hosts_in(local(CHROME_COOKIES)).size(), HOSTS.size());
 }
 
+// Reviewed before the keep list was made, the database was listed as a file;
+// cleaned after, the list spares its sites all the same.
+TEST_F(CookieKeepTest, AListMadeAfterTheScanStillKeepsItsSites)
+{
+    options.filters.cookie_keep.clear();
+    const ScanReport scan = engine.scan({Section::browser_data}, options);
+    ASSERT_TRUE(scan.files->cookie_sites().empty());
+    const CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), true), {}, {}};
+    options.filters.cookie_keep = {"example.com"};
+    const CleanReport clean = engine.clean_plan(plan, options);
+    EXPECT_THAT(hosts_in(local(CHROME_COOKIES)), UnorderedElementsAre(".example.com", "shop.example.com"));
+    EXPECT_THAT(hosts_in(local(CHROME_NETWORK_COOKIES)), UnorderedElementsAre(".example.com"));
+    EXPECT_EQ(clean.removed_cookies, 4u);
+}
+
 // The question says which sites go and that kept ones stay signed in.
 TEST_F(CookieKeepTest, ThePlanQuestionCountsTheSitesAndNamesTheKeptOnes)
 {
