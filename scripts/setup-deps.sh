@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev libgl-dev qt6-translations-l10n
-  nlohmann-json3-dev
+  nlohmann-json3-dev libsqlite3-dev
+  tcl dpkg-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
   poppler-utils

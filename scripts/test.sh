@@ -24,7 +24,9 @@ fi
 # Qt for MinGW comes from a cache outside the checkout (made once, about an
 # hour, or unpacked from a checked archive when one is at hand).
 qt_mingw=$(./scripts/setup-qt-mingw.sh)
-cmake --preset mingw -DSOVEX_QT_MINGW="$qt_mingw" -DSOVEX_WERROR=ON
+# SQLite's one-file source, made from Debian's source package (same cache, under a minute).
+sqlite_mingw=$(./scripts/setup-sqlite-mingw.sh)
+cmake --preset mingw -DSOVEX_QT_MINGW="$qt_mingw" -DSOVEX_SQLITE_MINGW="$sqlite_mingw" -DSOVEX_WERROR=ON
 cmake --build --preset mingw
 cmake --build --preset mingw --target installer
 ./scripts/wine-ctest.sh build/mingw

@@ -3,6 +3,7 @@
 // disk cache where the install keeps that apart.
 #include "engine/catalogue_parts.hpp"
 
+#include <algorithm>
 #include <span>
 
 namespace sovex::engine_detail {
@@ -11,11 +12,15 @@ namespace {
 
 constexpr std::array CHROMIUM_FOLDERS = std::to_array<std::string_view>(
     {"Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"});
-constexpr std::array CHROMIUM_FILES = std::to_array<std::string_view>(
-    {"History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"});
+constexpr std::array CHROMIUM_FILES = std::to_array<std::string_view>({"History", "Cookies", "Network/Cookies",
+                                                                      "Visited Links", "Current Session",
+                                                                      "Current Tabs", "Last Session", "Last Tabs"});
 constexpr std::array FIREFOX_FOLDERS = std::to_array<std::string_view>({"cache2", "storage", "sessionstore-backups"});
 constexpr std::array FIREFOX_FILES = std::to_array<std::string_view>(
     {"cookies.sqlite", "places.sqlite", "formhistory.sqlite", "recovery.jsonlz4"});
+
+// The cookie databases: Chromium's older place and its newer one, Firefox's.
+constexpr std::array COOKIE_FILES = std::to_array<std::string_view>({"Cookies", "Network/Cookies", "cookies.sqlite"});
 
 // A Chromium-family browser locks its whole user data folder, Firefox each profile.
 const fs::path& lock_folder(platform::Browser browser, const fs::path& user_data, const fs::path& profile)
@@ -31,8 +36,9 @@ void add_profile(const BrowserRoot& install, const fs::path& profile, bool only_
     const std::size_t first = targets.size();
     using Names = std::span<const std::string_view>;
     const auto add = [&](std::string_view name, const fs::path& path, TargetMode mode) {
+        const bool cookies = std::find(COOKIE_FILES.begin(), COOKIE_FILES.end(), name) != COOKIE_FILES.end();
         if (!only_present || path_exists(path))
-            targets.push_back({prefix + std::string(name), path, mode, Section::browser_data});
+            targets.push_back({prefix + std::string(name), path, mode, Section::browser_data, cookies});
     };
     for (std::string_view name : firefox ? Names(FIREFOX_FOLDERS) : Names(CHROMIUM_FOLDERS))
         add(name, profile / platform::path_from_utf8(name), TargetMode::all);

@@ -3,7 +3,11 @@
 // extra steps of the chosen sections run.
 #include "engine/clean_run.hpp"
 
+#include "cookies/cookie_domains.hpp"
+#include "engine/cookie_prune.hpp"
+
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace sovex {
@@ -34,6 +38,7 @@ CleanReport CleanerEngine::CleanRun::run()
         // Whatever a walk would leave out now is left out of the plan too.
         plan_filter_ = std::make_unique<PlanFilter>(engine_, *plan_, run_);
         file_count_ = plan_filter_->count();
+        cookie_targets_ = plan_filter_->cookie_targets();
     } else if (search_) {
         search_->search([this](std::uint64_t CleanReport::*reason, const std::string& line, const std::string& path) {
             ++report_.skipped_files;
@@ -54,7 +59,7 @@ CleanReport CleanerEngine::CleanRun::run()
         if (sections_.contains(step.section))
             extra_steps.push_back(&step);
     }
-    total_ = std::max<std::uint64_t>(file_count_ + extra_steps.size(), 1);
+    total_ = std::max<std::uint64_t>(file_count_ + cookie_targets_.size() + extra_steps.size(), 1);
 
     log_start();
     {
@@ -69,6 +74,7 @@ CleanReport CleanerEngine::CleanRun::run()
         else
             delete_candidates(remover);
     }
+    prune_cookies();
     // Every file section was gone through when no stop cut the deletion short.
     if (!report_.stopped) {
         const SectionSet files = file_sections();
@@ -97,6 +103,11 @@ void CleanerEngine::CleanRun::list_candidates()
 {
     CandidateSink sink(candidates_);
     for (std::uint32_t index = 0; index < targets_.size() && !engine_.stop_request.requested(); ++index) {
+        // A cookie database under a keep list is pruned, never listed for deletion.
+        if (engine_detail::prunes_cookies(targets_[index], rules_)) {
+            cookie_targets_.push_back(index);
+            continue;
+        }
         sink.target = index;
         engine_.walker_.walk(targets_[index], run_, sink);
     }
@@ -137,6 +148,34 @@ void CleanerEngine::CleanRun::delete_searched(platform::FileRemover& remover)
     });
 }
 
+void CleanerEngine::CleanRun::prune_cookies()
+{
+    for (const std::uint32_t target : cookie_targets_) {
+        if (engine_.stop_request.requested()) {
+            report_.stopped = true;
+            return;
+        }
+        if (plan_) {
+            // Only the sites the review left ticked go; a site met since the scan was never shown.
+            const std::optional<std::set<std::string>> chosen = plan_filter_->chosen_sites(target);
+            const engine_detail::CookieKeep kept = engine_detail::keep_list_keeps(rules_);
+            engine_detail::prune_target_cookies(
+                engine_, label(target), plan_->files->targets()[target].path,
+                [&](std::string_view host) {
+                    return kept(host) || (chosen && !chosen->contains(cookies::site_of_host(host)));
+                },
+                report_);
+        } else {
+            engine_detail::prune_target_cookies(engine_, label(target), targets_[target].path,
+                                                engine_detail::keep_list_keeps(rules_), report_);
+        }
+        ran_.insert(section_of(target));
+        ++step_;
+        if (progress_callback_)
+            progress_callback_(step_, total_, engine_.tr("progress_cookies"), label(target));
+    }
+}
+
 template <typename Remove>
 bool CleanerEngine::CleanRun::take(std::uint32_t target, std::uint32_t folder, platform::NativeStringView name,
                                    const Remove& remove)
@@ -169,8 +208,9 @@ CleanReport CleanerEngine::clean(SectionSet sections, const RunOptions& options,
 CleanReport CleanerEngine::clean_plan(const CleanPlan& plan, const RunOptions& options,
                                       const ProgressCallback& progress_callback)
 {
-    if (!plan.files || plan.chosen.size() != plan.files->size())
-        throw std::invalid_argument("a clean plan needs its file list and one choice per file");
+    if (!plan.files || plan.chosen.size() != plan.files->size()
+        || plan.chosen_sites.size() != plan.files->cookie_sites().size())
+        throw std::invalid_argument("a clean plan needs its file list and one choice per file and per cookie site");
     CleanReport report = CleanRun(*this, plan, options, progress_callback).run();
     last_report = report;
     return report;

@@ -57,6 +57,8 @@ private:
     static constexpr std::size_t NOT_YET = SIZE_MAX;
 
     void list_candidates();
+    // The cookie databases a keep list spares, each pruned as one step.
+    void prune_cookies();
     void delete_candidates(platform::FileRemover& remover);
     void delete_planned(platform::FileRemover& remover);
     void delete_searched(platform::FileRemover& remover);
@@ -99,6 +101,7 @@ private:
     const CleanPlan* plan_ = nullptr;
     engine_detail::RunRules rules_;             // records the running browsers as targets_ is made
     const std::vector<CleanupTarget> targets_;  // of a walked clean
+    std::vector<std::uint32_t> cookie_targets_;  // pruned after the files, not listed
     engine_detail::RunWalk run_;
     engine_detail::CandidateList candidates_;
     std::unique_ptr<PlanFilter> plan_filter_;

@@ -15,6 +15,9 @@ struct CleanupTarget {
     TargetMode mode;
     // The section whose choice brings it into a run.
     Section section = Section::windows_core;
+    // A browser's cookie database: with a cookie keep list, only the other
+    // sites' rows go, the file stays.
+    bool cookie_database = false;
 
     bool operator==(const CleanupTarget&) const = default;
 };

@@ -1,12 +1,14 @@
 #include "engine/plan_filter.hpp"
 
+#include "engine/cookie_prune.hpp"
+
 #include <algorithm>
 
 namespace sovex {
 
 CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run)
     : files_(*plan.files), run_(run), kept_(engine, files_.folders(), run), takes_(files_.size(), false),
-      modes_(files_.targets().size(), TargetMode::all)
+      plan_(plan), modes_(files_.targets().size(), TargetMode::all)
 {
     // The plan's targets still in the catalogue, a running browser's left out.
     SectionSet sections;
@@ -20,6 +22,19 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
         if (usable == allowed.end())
             continue;
         modes_[at] = usable->mode;
+        if (target.cookie_database) {
+            if (std::any_of(plan.chosen_sites.begin() + std::ptrdiff_t(target.first_site),
+                            plan.chosen_sites.begin() + std::ptrdiff_t(target.end_site), [](bool on) { return on; }))
+                cookie_targets_.push_back(std::uint32_t(at));
+            continue;
+        }
+        // Listed whole before a keep list was made: the list now spares its sites, as a walk would.
+        if (engine_detail::prunes_cookies(*usable, run.rules)) {
+            if (std::any_of(plan.chosen.begin() + std::ptrdiff_t(target.first_file),
+                            plan.chosen.begin() + std::ptrdiff_t(target.end_file), [](bool on) { return on; }))
+                cookie_targets_.push_back(std::uint32_t(at));
+            continue;
+        }
         for (std::size_t index = target.first_file; index < target.end_file; ++index) {
             if (!plan.chosen[index])
                 continue;
@@ -32,6 +47,19 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
             ++count_;
         }
     }
+}
+
+std::optional<std::set<std::string>> CleanerEngine::PlanFilter::chosen_sites(std::uint32_t target) const
+{
+    const ScanFiles::Target& at = files_.targets()[target];
+    if (!at.cookie_database)
+        return std::nullopt;
+    std::set<std::string> names;
+    for (std::size_t site = at.first_site; site < at.end_site; ++site) {
+        if (plan_.chosen_sites[site])
+            names.insert(files_.cookie_sites()[site].host);
+    }
+    return names;
 }
 
 bool CleanerEngine::KeptBelow::operator()(std::uint32_t folder)

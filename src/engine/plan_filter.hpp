@@ -8,6 +8,8 @@
 #include "engine/scan_files.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,13 +44,22 @@ public:
     bool takes(std::size_t index) const { return takes_[index]; }
     // How the catalogue chooses the files of the plan's target `target` now.
     TargetMode mode(std::uint32_t target) const { return modes_[target]; }
+    // The plan's cookie databases still in the catalogue to prune: those
+    // listed by site with a site chosen, and those listed as a file, chosen,
+    // that a keep list made since now spares.
+    const std::vector<std::uint32_t>& cookie_targets() const { return cookie_targets_; }
+    // The names of a cookie database's chosen sites; nothing for one listed
+    // as a file, whose sites the keep list alone decides.
+    std::optional<std::set<std::string>> chosen_sites(std::uint32_t target) const;
 
 private:
     const ScanFiles& files_;
     engine_detail::RunWalk& run_;
     KeptBelow kept_;
     std::vector<bool> takes_;
+    const CleanPlan& plan_;
     std::vector<TargetMode> modes_;  // per target of the list
+    std::vector<std::uint32_t> cookie_targets_;
     std::uint64_t count_ = 0;
 };
 

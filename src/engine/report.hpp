@@ -37,6 +37,10 @@ struct ScanReport {
     std::uint64_t min_age_hours = 0;  // the age filter of the run; 0: off
     // The browsers found running, whose targets were left out, in catalogue order.
     std::vector<std::string> browsers_left_out {};
+    // With a cookie keep list: the cookies (rows) and sites a clean would
+    // take from the cookie databases, which themselves stay.
+    std::uint64_t cookies_to_remove = 0;
+    std::uint64_t cookie_sites_to_remove = 0;
     bool stopped = false;  // ended early on a stop request; not one of the keys
     SectionSet chosen {};  // the sections of `sections`; not one of the keys
     // Every file counted, for a review and a clean of a plan; not one of the keys.
@@ -81,6 +85,13 @@ struct CleanReport {
     std::uint64_t failed_files = 0;       // the system refused, or removing it was not safe (the log says why)
     std::uint64_t failed_steps = 0;       // Recycle Bin, DNS or clipboard steps that failed; not files
     std::uint64_t files_handled = 0;      // removed_files + skipped_files
+    // With a cookie keep list: the cookies (rows) and sites taken from the
+    // cookie databases, and those kept. A database left whole counts in
+    // skipped_files (locked: in_use_files; else failed_files).
+    std::uint64_t removed_cookies = 0;
+    std::uint64_t removed_cookie_sites = 0;
+    std::uint64_t kept_cookies = 0;
+    std::uint64_t kept_cookie_sites = 0;
     bool stopped = false;  // ended early on a stop request; not one of the keys
     // The sections whose files the clean went through or whose step ran (a
     // stopped clean: only those it reached), and their labels; not keys.

@@ -28,6 +28,8 @@ void visit_report_keys(const ScanReport& record, Visit&& visit)
     visit(std::string_view("free_space"), record.free_space);
     visit(std::string_view("min_age_hours"), record.min_age_hours);
     visit(std::string_view("browsers_left_out"), record.browsers_left_out);
+    visit(std::string_view("cookies_to_remove"), record.cookies_to_remove);
+    visit(std::string_view("cookie_sites_to_remove"), record.cookie_sites_to_remove);
 }
 
 template <typename Visit>
@@ -54,6 +56,10 @@ void visit_report_keys(const CleanReport& record, Visit&& visit)
     visit(std::string_view("files_handled"), record.files_handled);
     visit(std::string_view("left_files_listed"), std::uint64_t(record.left_files.size()));
     visit(std::string_view("left_files_unlisted"), record.left_files_unlisted);
+    visit(std::string_view("removed_cookies"), record.removed_cookies);
+    visit(std::string_view("removed_cookie_sites"), record.removed_cookie_sites);
+    visit(std::string_view("kept_cookies"), record.kept_cookies);
+    visit(std::string_view("kept_cookie_sites"), record.kept_cookie_sites);
 }
 
 // No keys at all for an empty report.

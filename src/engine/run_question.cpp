@@ -55,15 +55,16 @@ void add_loss(BrowserLoss& loss, const std::filesystem::path& path)
         loss.tabs = true;
 }
 
-void add_browser_sentences(std::string& question, const BrowserLoss& loss, const QuestionTranslate& t)
+void add_browser_sentences(std::string& question, const BrowserLoss& loss, bool cookies_kept,
+                           const QuestionTranslate& t)
 {
-    if (loss == ALL_BROWSER_DATA) {
+    if (loss == ALL_BROWSER_DATA && !cookies_kept) {
         question += "\n\n" + t("confirm_browser", {});
         return;
     }
     std::vector<std::string> parts;
     if (loss.sign_in)
-        parts.push_back(t("confirm_browser_sign_in", {}));
+        parts.push_back(t(cookies_kept ? "confirm_browser_sign_in_kept" : "confirm_browser_sign_in", {}));
     if (loss.history)
         parts.push_back(t("confirm_browser_history", {}));
     if (loss.tabs)
@@ -109,7 +110,7 @@ std::string clean_question(const CleanChoice& choice, const QuestionTranslate& t
         question += "\n\n" + t(linux_words ? "confirm_temp_linux" : "confirm_temp", {});
     }
     if (choice.sections.contains(Section::browser_data))
-        add_browser_sentences(question, choice.browser, t);
+        add_browser_sentences(question, choice.browser, choice.cookies_kept, t);
     if (choice.sections.contains(Section::recycle_bin))
         question += "\n\n" + t("confirm_recycle", {});
     return question + "\n\n" + t("clean_confirm", {});
@@ -122,6 +123,12 @@ PlanSize plan_size(const CleanPlan& plan)
         if (plan.chosen[i]) {
             ++size.files;
             size.bytes += plan.files->file(i).stamp.size;
+        }
+    }
+    for (std::size_t i = 0; i < plan.chosen_sites.size(); ++i) {
+        if (plan.chosen_sites[i]) {
+            ++size.cookie_sites;
+            size.cookies += plan.files->cookie_sites()[i].cookies;
         }
     }
     return size;
@@ -148,14 +155,36 @@ CleanChoice plan_choice(const CleanPlan& plan, platform::CatalogueKind kind)
         if (targets[at].section == Section::browser_data)
             add_loss(choice.browser, targets[at].path);
     }
+    // A pruned cookie database signs out of the chosen sites only.
+    for (const ScanFiles::Target& target : targets) {
+        if (!target.cookie_database)
+            continue;
+        choice.cookies_kept = true;
+        for (std::size_t site = target.first_site; site < target.end_site; ++site) {
+            if (plan.chosen_sites[site]) {
+                choice.sections.insert(target.section);
+                choice.browser.sign_in = true;
+                break;
+            }
+        }
+    }
     return choice;
 }
 
 std::string plan_question(const CleanPlan& plan, platform::CatalogueKind kind, const QuestionTranslate& t)
 {
     const PlanSize size = plan_size(plan);
-    return t("review_question", {{"count", size.files}, {"size", format_bytes(size.bytes)}}) + "\n\n"
-           + clean_question(plan_choice(plan, kind), t);
+    std::string question;
+    if (size.files > 0 || size.cookie_sites == 0)
+        question = t("review_question", {{"count", size.files}, {"size", format_bytes(size.bytes)}});
+    if (size.cookie_sites > 0) {
+        if (!question.empty())
+            question += ' ';
+        question += t("review_question_cookies", {{"sites", size.cookie_sites}, {"cookies", size.cookies}});
+    }
+    question += "\n\n";
+    question += clean_question(plan_choice(plan, kind), t);
+    return question;
 }
 
 std::string yes_letter(const QuestionTranslate& t)

@@ -37,14 +37,18 @@ struct CleanChoice {
     SectionSet sections;
     BrowserLoss browser;  // only meant when sections holds browser_data
     platform::CatalogueKind kind = platform::CatalogueKind::windows;
+    bool cookies_kept = false;  // a cookie keep list spares its sites' cookies
 };
 
 std::string clean_question(const CleanChoice& choice, const QuestionTranslate& t);
 
-// The files a plan takes, and their bytes as the scan saw them.
+// The files a plan takes, and their bytes as the scan saw them; the
+// cookies and sites it takes from pruned cookie databases.
 struct PlanSize {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
+    std::uint64_t cookies = 0;
+    std::uint64_t cookie_sites = 0;
 };
 PlanSize plan_size(const CleanPlan& plan);
 // What a plan takes: its chosen files' sections (browser parts by their

@@ -21,7 +21,7 @@ std::int64_t newest_change_for(std::uint32_t min_age_hours, std::chrono::system_
 }  // namespace
 
 RunRules::RunRules(const RunFilters& filters, std::chrono::system_clock::time_point now, std::uint32_t user)
-    : min_age_hours_(filters.min_age_hours), user_(user),
+    : min_age_hours_(filters.min_age_hours), cookie_keep_(filters.cookie_keep), user_(user),
       newest_change_(newest_change_for(filters.min_age_hours, now)),
       newest_shared_(std::min(newest_change_, seconds_of(now) - SHARED_TEMP_MIN_AGE)), keep_patterns_(filters.keep),
       kept_folders_(filters.keep)

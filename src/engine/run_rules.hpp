@@ -27,6 +27,8 @@ public:
     RunRules(const RunOptions& options, std::uint32_t user) : RunRules(options.filters, options.clock(), user) {}
 
     std::uint32_t min_age_hours() const { return min_age_hours_; }
+    // The sites whose cookies stay; with any, cookie databases are pruned, not deleted.
+    const std::vector<std::string>& cookie_keep() const { return cookie_keep_; }
     std::uint32_t user() const { return user_; }
 
     // The latest last change a file may show to be taken (on POSIX the later
@@ -69,6 +71,7 @@ public:
 
 private:
     const std::uint32_t min_age_hours_;
+    const std::vector<std::string> cookie_keep_;
     const std::uint32_t user_;
     const std::int64_t newest_change_;
     // The latest last change a shared temporary file may show, by the run's clock.

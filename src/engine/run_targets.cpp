@@ -67,6 +67,7 @@ CleanChoice CleanerEngine::clean_choice(SectionSet sections, const RunFilters& f
     CleanChoice choice {sections, {}, platform_.catalogue_kind()};
     if (!sections.contains(Section::browser_data))
         return choice;
+    choice.cookies_kept = !filters.cookie_keep.empty();
     try {
         // Only what is there goes, and a file the keep list names stays.
         const engine_detail::RunRules rules = run_rules({filters});

@@ -1,6 +1,7 @@
 #include "engine/scan_files.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sovex {
 
@@ -26,12 +27,24 @@ std::size_t ScanFiles::memory_bytes() const
         + names_.memory_bytes() + targets_.capacity() * sizeof(Target);
     for (const Target& target : targets_)
         bytes += target.label.capacity() + target.path.native().capacity() * sizeof(platform::NativeChar);
+    bytes += sites_.capacity() * sizeof(cookies::CookieSite);
+    for (const cookies::CookieSite& site : sites_)
+        bytes += site.host.capacity();
     return bytes + folders_.memory_bytes();
 }
 
 void ScanFiles::begin_target(std::string label, Section section, std::filesystem::path path)
 {
     targets_.push_back({std::move(label), section, std::move(path), size_, size_});
+    targets_.back().first_site = targets_.back().end_site = sites_.size();
+}
+
+void ScanFiles::add_cookie_sites(std::vector<cookies::CookieSite> sites)
+{
+    Target& target = targets_.back();
+    target.cookie_database = true;
+    sites_.insert(sites_.end(), std::make_move_iterator(sites.begin()), std::make_move_iterator(sites.end()));
+    target.end_site = sites_.size();
 }
 
 void ScanFiles::add(std::uint32_t folder, platform::NativeStringView name, const ScannedStamp& stamp)

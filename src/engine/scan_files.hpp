@@ -3,6 +3,7 @@
 // clean can take exactly the ones left ticked. Compact: a folder's path is
 // kept once (FolderList), a file costs its name plus a few fixed fields.
 
+#include "cookies/cookie_jar.hpp"
 #include "engine/sections.hpp"
 #include "platform/file_tree.hpp"
 
@@ -35,6 +36,12 @@ public:
         std::size_t first_file = 0;
         std::size_t end_file = 0;
         std::uint64_t bytes = 0;  // of its files
+        // A cookie database pruned under a keep list rather than deleted:
+        // it has no files, and the sites whose cookies would go are the
+        // contiguous indices [first_site, end_site) of cookie_sites().
+        bool cookie_database = false;
+        std::size_t first_site = 0;
+        std::size_t end_site = 0;
     };
 
     // A view of one file; `name` stays valid as long as the list lives.
@@ -46,6 +53,8 @@ public:
     };
 
     const std::vector<Target>& targets() const { return targets_; }
+    // Per site (its name as site_of_host makes it): the cookies a prune would take.
+    const std::vector<cookies::CookieSite>& cookie_sites() const { return sites_; }
     std::size_t size() const { return size_; }  // files
     File file(std::size_t index) const;
     // The folders of every target; a target's top folder holds its full path.
@@ -60,6 +69,8 @@ public:
     // Adds a file of the latest target; `folder` is an index in the folders
     // given to set_folders once the walks are over.
     void add(std::uint32_t folder, platform::NativeStringView name, const ScannedStamp& stamp);
+    // Makes the latest target a pruned cookie database with the sites that would go.
+    void add_cookie_sites(std::vector<cookies::CookieSite> sites);
     // Takes back the files of `folder` when they are the last ones added
     // (its listing failed part way).
     void drop_folder(std::uint32_t folder);
@@ -80,6 +91,7 @@ private:
     const Entry& entry(std::size_t index) const { return blocks_[index / BLOCK][index % BLOCK]; }
 
     std::vector<Target> targets_;
+    std::vector<cookies::CookieSite> sites_;
     std::vector<std::unique_ptr<Entry[]>> blocks_;
     platform::PackedNames names_;
     platform::FolderList folders_;
@@ -87,12 +99,14 @@ private:
 };
 
 // What a clean of a reviewed scan takes: exactly the files whose index is
-// chosen, then the extra steps (Recycle Bin, DNS cache, clipboard) of the
-// chosen sections only.
+// chosen, the cookies of the chosen sites of each pruned cookie database,
+// then the extra steps (Recycle Bin, DNS cache, clipboard) of the chosen
+// sections only.
 struct CleanPlan {
     std::shared_ptr<const ScanFiles> files;
-    std::vector<bool> chosen;  // one per file of `files`
-    SectionSet sections;       // only its extra steps matter here
+    std::vector<bool> chosen;        // one per file of `files`
+    SectionSet sections;             // only its extra steps matter here
+    std::vector<bool> chosen_sites;  // one per site of files->cookie_sites()
 };
 
 }  // namespace sovex

@@ -1,6 +1,7 @@
 // A scan: files and bytes per target, measured as the walk produces them,
 // and every file counted kept in a list for a review.
 #include "engine/cleaner_engine.hpp"
+#include "engine/cookie_prune.hpp"
 #include "engine/scan_files.hpp"
 
 namespace sovex {
@@ -85,6 +86,12 @@ ScanReport CleanerEngine::scan(SectionSet sections, const RunOptions& options)
         }
         log(tr("log_scan_target", {{"label", target.label}}));
         files->begin_target(target.label, target.section, target.path);
+        // Kept as a file: what goes is counted in cookies, not in files.
+        if (engine_detail::prunes_cookies(target, rules)) {
+            files->add_cookie_sites(engine_detail::count_cookies(*this, target, rules, report));
+            report.breakdown.push_back({target.label, 0, 0});
+            continue;
+        }
         ScanCounter counter(*files);
         // The run's folders stay: the kept list refers to them.
         walker_.walk(target, run, counter);

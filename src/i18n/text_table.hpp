@@ -14,7 +14,7 @@ namespace sovex::i18n::detail {
 
 // Every language holds exactly this many keys: a table with a text too many
 // does not compile, one with a text too few fails make_text_table.
-inline constexpr std::size_t TEXT_COUNT = 293;
+inline constexpr std::size_t TEXT_COUNT = 317;
 
 using TextTable = std::array<TextEntry, TEXT_COUNT>;
 

@@ -172,6 +172,21 @@ struct SmallFileRead {
 // never waits for a FIFO's writer.
 SmallFileRead read_small_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
+// What a path names itself, links not followed: a symbolic link (on Windows
+// any reparse point), a regular file, anything else, or nothing.
+struct EntryKind {
+    enum class Kind { missing, regular, link, other, failed };
+    Kind kind = Kind::missing;
+    // failed: the system's description, without the path.
+    std::string error;
+};
+EntryKind entry_kind(const std::filesystem::path& path);
+
+// Whether a system error number (errno; GetLastError on Windows) says that
+// another program holds the file open and shuts others out: Windows' sharing
+// and lock violations. Never on POSIX, where opening is not refused so.
+bool error_means_file_in_use(int system_error);
+
 // Sets (or, with no value, removes) a variable of this process's environment.
 void set_env_var(std::string_view name, const std::string* value);
 

@@ -48,6 +48,22 @@ SmallFileRead read_small_regular_file(const fs::path& path, std::size_t max_byte
     return {Outcome::read, std::move(bytes), {}};
 }
 
+EntryKind entry_kind(const fs::path& path)
+{
+    using Kind = EntryKind::Kind;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? EntryKind {Kind::missing, {}} : EntryKind {Kind::failed, std::strerror(errno)};
+    if (S_ISLNK(info.st_mode))
+        return {Kind::link, {}};
+    return {S_ISREG(info.st_mode) ? Kind::regular : Kind::other, {}};
+}
+
+bool error_means_file_in_use(int)
+{
+    return false;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())

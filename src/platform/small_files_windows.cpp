@@ -53,6 +53,28 @@ SmallFileRead read_small_regular_file(const fs::path& path, std::size_t max_byte
     return {Outcome::read, std::move(bytes), {}};
 }
 
+EntryKind entry_kind(const fs::path& path)
+{
+    using Kind = EntryKind::Kind;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+            ? EntryKind {Kind::missing, {}}
+            : EntryKind {Kind::failed, windows_files::error_text(code)};
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return {Kind::link, {}};
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return {Kind::other, {}};
+    return {Kind::regular, {}};
+}
+
+bool error_means_file_in_use(int system_error)
+{
+    return system_error == ERROR_SHARING_VIOLATION || system_error == ERROR_LOCK_VIOLATION;
+}
+
 std::string replace_file_contents(const fs::path& target, std::string_view bytes)
 {
     if (target.empty())

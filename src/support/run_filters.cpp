@@ -1,5 +1,6 @@
 #include "support/run_filters.hpp"
 
+#include "cookies/cookie_domains.hpp"
 #include "platform/platform.hpp"
 
 #include <algorithm>
@@ -43,6 +44,16 @@ RunFilters read_run_filters(const Settings& settings)
                 filters.keep.push_back(entry.get<std::string>());
         }
     }
+    const auto sites = settings.find("cookie_keep");
+    if (sites != settings.end() && sites->is_array()) {
+        for (const auto& entry : *sites) {
+            const std::optional<std::string> site
+                = entry.is_string() ? cookies::normalized_site(entry.get<std::string>()) : std::nullopt;
+            if (site && std::find(filters.cookie_keep.begin(), filters.cookie_keep.end(), *site)
+                            == filters.cookie_keep.end())
+                filters.cookie_keep.push_back(*site);
+        }
+    }
     return filters;
 }
 
@@ -50,6 +61,8 @@ void store_run_filters(Settings& settings, const RunFilters& filters)
 {
     settings["min_age_hours"] = filters.min_age_hours;
     settings["keep"] = filters.keep;
+    if (!filters.cookie_keep.empty() || settings.contains("cookie_keep"))
+        settings["cookie_keep"] = filters.cookie_keep;
 }
 
 }  // namespace sovex

@@ -18,6 +18,9 @@ struct RunFilters {
     std::uint32_t min_age_hours = 0;
     // Absolute folders and file-name patterns with * and ?.
     std::vector<std::string> keep;
+    // Sites whose cookies stay (normalized site names). With any, a cookie
+    // database loses only the other sites' rows instead of going whole.
+    std::vector<std::string> cookie_keep;
 
     bool operator==(const RunFilters&) const = default;
 };
@@ -39,7 +42,8 @@ KeepEntry classify_keep_entry(std::string_view entry);
 // settings_members.hpp refuse); should such a value reach here, it is left
 // out, never converted.
 RunFilters read_run_filters(const Settings& settings);
-// Writes both members, keeping the others in their place.
+// Writes the members, keeping the others in their place; "cookie_keep" only
+// once it holds a site or is there already.
 void store_run_filters(Settings& settings, const RunFilters& filters);
 
 }  // namespace sovex

@@ -1,5 +1,6 @@
 #include "support/settings_members.hpp"
 
+#include "cookies/cookie_domains.hpp"
 #include "support/run_filters.hpp"
 
 #include <array>
@@ -29,6 +30,17 @@ const Settings* refused_keep(const Settings& value)
     return nullptr;
 }
 
+const Settings* refused_sites(const Settings& value)
+{
+    if (!value.is_array())
+        return &value;
+    for (const Settings& entry : value) {
+        if (!entry.is_string() || !cookies::normalized_site(entry.get<std::string>()))
+            return &entry;
+    }
+    return nullptr;
+}
+
 // Enough of the value to recognise it; a long list is cut.
 std::string shown_value(const Settings& value)
 {
@@ -46,6 +58,7 @@ std::span<const MemberRule> member_rules()
     static const std::array rules {
         MemberRule {"min_age_hours", "settings_rule_age", {{"max", MAX_MIN_AGE_HOURS}}, refused_age},
         MemberRule {"keep", "settings_rule_keep", {}, refused_keep},
+        MemberRule {"cookie_keep", "settings_rule_cookie_keep", {}, refused_sites},
     };
     return rules;
 }

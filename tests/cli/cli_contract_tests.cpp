@@ -191,7 +191,7 @@ TEST_F(CliContract, ScanWritesTheJsonReportAndStampedLogLines)
         keys.push_back(item.key());
     EXPECT_THAT(keys,
                 ElementsAre("mode", "total_size", "total_files", "breakdown", "sections", "admin", "free_space",
-                            "min_age_hours", "browsers_left_out"));
+                            "min_age_hours", "browsers_left_out", "cookies_to_remove", "cookie_sites_to_remove"));
     EXPECT_EQ(report["mode"], "scan");
     EXPECT_EQ(report["total_size"], 157);
     EXPECT_EQ(report["total_files"], 3);
@@ -215,7 +215,7 @@ TEST_F(CliContract, ScanWithoutSectionsCoversAllSevenInTextForm)
     const test::ChildResult result = run({"scan", "--format", "text"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "mode: scan");
     EXPECT_EQ(lines[1], "total_size: 0");
     EXPECT_THAT(lines[3], StartsWith("breakdown: [("));
@@ -242,7 +242,7 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_TRUE(fs::exists(outside));
 
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 23u) << result.out;
+    ASSERT_EQ(lines.size(), 27u) << result.out;
     EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 8),
                 ElementsAre("mode: clean", "removed_files: 2", "skipped_files: 0", "freed_bytes: 107", "breakdown:",
                             "  - " + en("target_user_temp") + ": 7", "  - " + en(catalogue().second_key) + ": 100",
@@ -253,8 +253,9 @@ TEST_F(CliContract, CleanRemovesTheFilesAndWritesTheTextReportAndProgress)
     EXPECT_EQ(lines[11], "browsers_left_out: []");
     EXPECT_EQ(lines[12], "in_use_files: 0");
     EXPECT_EQ(lines[13], "changed_files: 0");
-    EXPECT_THAT(std::vector(lines.end() - 3, lines.end()),
-                ElementsAre("files_handled: 2", "left_files_listed: 0", "left_files_unlisted: 0"));
+    EXPECT_THAT(std::vector(lines.end() - 7, lines.end()),
+                ElementsAre("files_handled: 2", "left_files_listed: 0", "left_files_unlisted: 0", "removed_cookies: 0",
+                            "removed_cookie_sites: 0", "kept_cookies: 0", "kept_cookie_sites: 0"));
 
     // Progress lines and log lines share standard error, in the order of the run.
     std::vector<std::string> progress;

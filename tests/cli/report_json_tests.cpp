@@ -18,7 +18,8 @@ TEST(ReportJson, ScanKeepsKeyOrderAndWritesTriplesAsArrays)
     EXPECT_EQ(report_json_text(scan),
               R"({"mode":"scan","total_size":900,"total_files":4,"breakdown":[["Chrome Cache",3,600],)"
               R"(["Chrome Cache",1,300]],"sections":["Pulizia browser"],"admin":false,"free_space":750,)"
-              R"("min_age_hours":72,"browsers_left_out":["Edge","Firefox"]})");
+              R"("min_age_hours":72,"browsers_left_out":["Edge","Firefox"],"cookies_to_remove":0,)"
+              R"("cookie_sites_to_remove":0})");
 }
 
 TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
@@ -39,7 +40,8 @@ TEST(ReportJson, CleanBreakdownIsAnObjectInFirstRemovalOrder)
               R"("admin":true,"free_space":18446744073709551615,"min_age_hours":0,"browsers_left_out":[],)"
               R"("in_use_files":1,"changed_files":3,"kept_recent_files":0,"unreadable_files":0,"gone_files":0,)"
               R"("other_run_files":0,"failed_files":0,"failed_steps":0,"files_handled":0,)"
-              R"("left_files_listed":0,"left_files_unlisted":0})");
+              R"("left_files_listed":0,"left_files_unlisted":0,"removed_cookies":0,"removed_cookie_sites":0,)"
+              R"("kept_cookies":0,"kept_cookie_sites":0})");
     EXPECT_NE(report_json_text(CleanReport {}).find(R"("breakdown":{},)"), std::string::npos);
 }
 

@@ -131,7 +131,7 @@ TEST_F(BrowserLockTest, TheTargetListStillShowsARunningBrowsersTargets)
 {
     file(CHROME_HISTORY);
     fake.running = {Browser::chrome};
-    EXPECT_EQ(engine.get_cleanup_targets_for_sections({Section::browser_data}).size(), 14u);
+    EXPECT_EQ(engine.get_cleanup_targets_for_sections({Section::browser_data}).size(), 15u);
     EXPECT_THAT(logged, IsEmpty());
 }
 

@@ -77,7 +77,7 @@ TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
 
     // The administrator's two come last of the system's own.
     const std::size_t privacy = windows_without_rights + 2;
-    ASSERT_EQ(targets.size(), privacy + 2u + 14u + 11u);
+    ASSERT_EQ(targets.size(), privacy + 2u + 15u + 11u);
     EXPECT_EQ(targets[privacy - 2].label, "target_system_temp");
     EXPECT_EQ(targets[privacy - 2].path, sandbox.path("windows") / "Temp");
     EXPECT_EQ(targets[privacy - 1].label, "Prefetch");
@@ -85,7 +85,7 @@ TEST_F(CatalogueTest, GroupsKeepTheirOrderWhateverTheSelectionOrder)
     EXPECT_EQ(targets[privacy].mode, TargetMode::iconcache);
     EXPECT_EQ(targets[privacy + 1].label, "Run history");
     EXPECT_EQ(targets[privacy + 2].label, "Chrome Cache");
-    EXPECT_EQ(targets[privacy + 2 + 14].label, "Adobe media cache");
+    EXPECT_EQ(targets[privacy + 2 + 15].label, "Adobe media cache");
     EXPECT_EQ(targets.back().label, "Java cache");
     EXPECT_EQ(targets.back().path, local("Sun/Java/Deployment/cache"));
 }
@@ -122,18 +122,18 @@ TEST_F(CatalogueTest, ChromeProfilesAreDefaultAndProfileFolders)
     make_link(local("Google/Chrome/User Data/Profile 5"), sandbox.path("home"), true);  // never a profile
 
     const auto targets = engine.get_browser_targets(local(), roaming());
-    ASSERT_EQ(targets.size(), 42u);
+    ASSERT_EQ(targets.size(), 45u);
     std::vector<std::string> profiles;
-    for (std::size_t first = 0; first < targets.size(); first += 14)
+    for (std::size_t first = 0; first < targets.size(); first += 15)
         profiles.push_back(text(targets[first].path.parent_path().filename()));
     EXPECT_THAT(profiles, UnorderedElementsAre("Default", "Profile 1", "Profile 2"));
 
     const std::vector<std::string> names = labels(targets);
-    const std::vector<std::string> one_profile(names.begin(), names.begin() + 14);
+    const std::vector<std::string> one_profile(names.begin(), names.begin() + 15);
     EXPECT_THAT(one_profile,
                 ElementsAre("Chrome Cache", "Chrome Code Cache", "Chrome GPUCache", "Chrome Service Worker",
                             "Chrome Session Storage", "Chrome Local Storage", "Chrome IndexedDB", "Chrome History",
-                            "Chrome Cookies", "Chrome Visited Links", "Chrome Current Session",
+                            "Chrome Cookies", "Chrome Network/Cookies", "Chrome Visited Links", "Chrome Current Session",
                             "Chrome Current Tabs", "Chrome Last Session", "Chrome Last Tabs"));
     EXPECT_EQ(targets[0].mode, TargetMode::all);
     EXPECT_EQ(targets[7].mode, TargetMode::single);
@@ -150,21 +150,25 @@ TEST_F(CatalogueTest, EdgeBraveOperaAndFirefoxFollowChrome)
     file("roaming/Mozilla/Firefox/Profiles/profiles.ini");
 
     const auto targets = engine.get_browser_targets(local(), roaming());
-    ASSERT_EQ(targets.size(), 14u * 3 + 7u * 2);
+    ASSERT_EQ(targets.size(), 15u * 3 + 7u * 2);
     EXPECT_EQ(targets[0].label, "Edge Cache");
-    EXPECT_EQ(targets[14].label, "Brave Cache");
-    EXPECT_EQ(targets[28].label, "Opera Cache");
-    EXPECT_EQ(targets[28].path, roaming("Opera Software/Opera Stable/Cache"));
-    EXPECT_EQ(targets[41].label, "Opera Last Tabs");
+    EXPECT_EQ(targets[15].label, "Brave Cache");
+    EXPECT_EQ(targets[30].label, "Opera Cache");
+    EXPECT_EQ(targets[30].path, roaming("Opera Software/Opera Stable/Cache"));
+    EXPECT_EQ(targets[44].label, "Opera Last Tabs");
     const std::vector<std::string> names = labels(targets);
-    const std::vector<std::string> firefox(names.begin() + 42, names.end());
+    const std::vector<std::string> firefox(names.begin() + 45, names.end());
     EXPECT_THAT(firefox, ElementsAre("Firefox cache2", "Firefox storage", "Firefox sessionstore-backups",
                                      "Firefox cookies.sqlite", "Firefox places.sqlite", "Firefox formhistory.sqlite",
                                      "Firefox recovery.jsonlz4", "Firefox cache2", "Firefox storage",
                                      "Firefox sessionstore-backups", "Firefox cookies.sqlite",
                                      "Firefox places.sqlite", "Firefox formhistory.sqlite",
                                      "Firefox recovery.jsonlz4"));
-    EXPECT_EQ(targets[45].mode, TargetMode::single);
+    EXPECT_EQ(targets[48].mode, TargetMode::single);
+    // The cookie databases, and only they, are marked as such.
+    for (const CleanupTarget& target : targets)
+        EXPECT_EQ(target.cookie_database, target.label.ends_with("Cookies") || target.label.ends_with("cookies.sqlite"))
+            << target.label;
 }
 
 TEST_F(CatalogueTest, NoBrowserFoldersGiveNoTargets)

@@ -219,7 +219,7 @@ TEST_P(KeptAboveTest, NothingBelowGoesByCleanOrPlan)
     const std::string kept = platform::path_to_utf8(row.keep_drive_root ? sandbox.root().root_path() : sandbox.home());
     options.filters.keep = {kept};
     EXPECT_EQ(engine.clean({Section::windows_core}, options).removed_files, 0u);
-    const CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), true), {}};
+    const CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), true), {}, {}};
     EXPECT_EQ(engine.clean_plan(plan, options).removed_files, 0u);
     for (const fs::path& path : files)
         EXPECT_TRUE(fs::exists(path)) << text(path);

@@ -115,10 +115,10 @@ TEST_F(LinuxCatalogueTest, AFakeHomeListsOnlyThePlacesThatAreThere)
         {"target_crash_reports", sandbox.path("sys/crash"), TargetMode::owned},
         {"Chrome History", sandbox.path("config/google-chrome/Default/History"), TargetMode::single, Section::browser_data},
         {"Chrome disk cache", sandbox.path("cache/google-chrome/Default"), TargetMode::all, Section::browser_data},
-        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single, Section::browser_data},
+        {"Chromium Cookies", sandbox.path("home/snap/chromium/common/chromium/Profile 1/Cookies"), TargetMode::single, Section::browser_data, true},
         {"Firefox cookies.sqlite",
          sandbox.path("home/.var/app/org.mozilla.firefox/.mozilla/firefox/ab12.default/cookies.sqlite"),
-         TargetMode::single, Section::browser_data},
+         TargetMode::single, Section::browser_data, true},
         {"Firefox disk cache", sandbox.path("home/.var/app/org.mozilla.firefox/cache/mozilla/firefox/ab12.default"),
          TargetMode::all, Section::browser_data},
     };
@@ -294,7 +294,7 @@ TEST_P(SharedAgeTest, EveryRunCountsTheDayFromTheLaterChangeByItsOwnClock)
     // Listed by a run whose clock is two days ahead; removed by the row's run.
     const ScanReport listed = linux_engine.scan({Section::windows_core}, options);
     ASSERT_EQ(listed.total_files, 1u);
-    const CleanPlan plan {listed.files, std::vector<bool>(listed.files->size(), true), {}};
+    const CleanPlan plan {listed.files, std::vector<bool>(listed.files->size(), true), {}, {}};
     const CleanReport planned = linux_engine.clean_plan(plan, options_of_row);
     EXPECT_EQ(planned.removed_files, taken ? 1u : 0u);
     EXPECT_EQ(planned.kept_recent_files, taken ? 0u : 1u);

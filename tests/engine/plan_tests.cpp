@@ -31,7 +31,7 @@ protected:
     // A plan choosing the files at `paths` of the scan `report`.
     static CleanPlan plan_of(const ScanReport& report, const std::vector<fs::path>& paths, SectionSet sections = {})
     {
-        CleanPlan plan {report.files, std::vector<bool>(report.files->size(), false), sections};
+        CleanPlan plan {report.files, std::vector<bool>(report.files->size(), false), sections, {}};
         for (const fs::path& path : paths) {
             const std::size_t index = index_of(*report.files, path);
             if (index != SIZE_MAX)

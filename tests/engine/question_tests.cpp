@@ -78,7 +78,7 @@ TEST_F(EngineTest, APlanWarnsOfItsChosenFilesOnly)
     file(std::string(PROFILE) + "History");
     file(std::string(PROFILE) + "Cache/data_0");
     const ScanReport scan = engine.scan({Section::windows_core, Section::browser_data}, options);
-    CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), false), {Section::recycle_bin}};
+    CleanPlan plan {scan.files, std::vector<bool>(scan.files->size(), false), {Section::recycle_bin}, {}};
     for (std::size_t i = 0; i < scan.files->size(); ++i)
         plan.chosen[i] = scan.files->targets()[scan.files->file(i).target].label.ends_with("Cache");
     ASSERT_EQ(plan_size(plan).files, 1u);

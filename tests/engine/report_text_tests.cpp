@@ -110,14 +110,15 @@ TEST(ReportKeyLines, ScanGivesOneLinePerKeyInRecordOrder)
                 ElementsAre("mode: scan", "total_size: 900", "total_files: 4",
                             "breakdown: [('Chrome Cache', 3, 600), (\"l'app\", 1, 300), ('Chrome Cache', 0, 0)]",
                             "sections: ['Pulizia Windows', 'Cestino']", "admin: True", "free_space: 750",
-                            "min_age_hours: 24", "browsers_left_out: ['Chrome', 'Firefox']"));
+                            "min_age_hours: 24", "browsers_left_out: ['Chrome', 'Firefox']", "cookies_to_remove: 0", "cookie_sites_to_remove: 0"));
 }
 
 TEST(ReportKeyLines, ScanWithoutTargetsHasEmptyLists)
 {
     const std::vector<std::string> lines = report_key_lines(ScanReport {});
     EXPECT_THAT(lines, ElementsAre("mode: scan", "total_size: 0", "total_files: 0", "breakdown: []", "sections: []",
-                                   "admin: False", "free_space: 0", "min_age_hours: 0", "browsers_left_out: []"));
+                                   "admin: False", "free_space: 0", "min_age_hours: 0", "browsers_left_out: []",
+                                   "cookies_to_remove: 0", "cookie_sites_to_remove: 0"));
 }
 
 TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
@@ -145,7 +146,7 @@ TEST(ReportKeyLines, CleanWritesItsBreakdownAsIndentedUnquotedLines)
                             "browsers_left_out: ['Edge']", "in_use_files: 1", "changed_files: 3",
                             "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 1", "other_run_files: 0",
                             "failed_files: 0", "failed_steps: 2", "files_handled: 3",
-                            "left_files_listed: 0", "left_files_unlisted: 0"));
+                            "left_files_listed: 0", "left_files_unlisted: 0", "removed_cookies: 0", "removed_cookie_sites: 0", "kept_cookies: 0", "kept_cookie_sites: 0"));
 }
 
 TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
@@ -153,7 +154,7 @@ TEST(ReportKeyLines, CleanWithNothingRemovedGoesStraightFromBreakdownToSections)
     CleanReport clean;
     clean.sections = {"Cestino"};
     const std::vector<std::string> lines = report_key_lines(clean);
-    ASSERT_EQ(lines.size(), 21u);
+    ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[4], "breakdown:");
     EXPECT_EQ(lines[5], "sections: ['Cestino']");
 }
@@ -182,7 +183,7 @@ TEST(LeftFiles, ListedByReasonUpToTheBoundThenCounted)
     EXPECT_EQ(report.left_files.back().path, "/t/more");
     EXPECT_EQ(report.left_files_unlisted, 1u);
     const std::vector<std::string> lines = report_key_lines(report);
-    EXPECT_THAT(std::vector(lines.end() - 2, lines.end()),
+    EXPECT_THAT(std::vector(lines.end() - 6, lines.end() - 4),
                 ElementsAre("left_files_listed: " + std::to_string(LEFT_FILES_LISTED), "left_files_unlisted: 1"));
 }
 

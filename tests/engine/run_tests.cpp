@@ -352,10 +352,10 @@ TEST_F(RunTest, SameLabelTwiceScansTwoTriplesAndCleansUnderOneKey)
     file("local/Google/Chrome/User Data/Default/Cache/a", "1");
     file("local/Google/Chrome/User Data/Profile 2/Cache/b", "22");
     const ScanReport scan = engine.scan({Section::browser_data}, options);
-    ASSERT_EQ(scan.breakdown.size(), 28u);
+    ASSERT_EQ(scan.breakdown.size(), 30u);
     EXPECT_EQ(scan.breakdown[0].label, "Chrome Cache");
-    EXPECT_EQ(scan.breakdown[14].label, "Chrome Cache");
-    EXPECT_EQ(scan.breakdown[0].files + scan.breakdown[14].files, 2u);
+    EXPECT_EQ(scan.breakdown[15].label, "Chrome Cache");
+    EXPECT_EQ(scan.breakdown[0].files + scan.breakdown[15].files, 2u);
 
     const CleanReport clean = engine.clean({Section::browser_data}, options);
     EXPECT_THAT(clean.breakdown, ElementsAre(std::pair<std::string, std::uint64_t>("Chrome Cache", 3)));

@@ -54,7 +54,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "section_third_party", "section_privacy", "section_recycle_bin", "section_dns_cache", "section_clipboard",
     "no_section", "stop", "run_stopped",
     // the age filter and the keep list in the settings and custom windows
-    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "auto_title", "auto_rules", "auto_off", "auto_daily", "auto_weekly", "auto_monthly", "auto_low_space", "auto_below", "auto_sections", "auto_save", "auto_no_section", "auto_failed", "auto_state_off", "auto_state_left", "auto_state_missing", "auto_state_on", "auto_state_next", "history_title", "history_none", "history_unreadable", "history_line", "history_done", "history_stopped", "history_failed", "trigger_manual", "trigger_schedule", "trigger_low_space", "last_auto", "last_auto_failed", "keep_hint", "keep_add_folder",
+    "age_label", "age_any", "age_one_hour", "age_hours", "keep_title", "cookie_keep_title", "cookie_keep_hint", "cookie_keep_add", "cookie_keep_pick", "cookie_keep_ask", "cookie_keep_invalid", "cookie_keep_none_found", "cookie_keep_pick_title", "auto_title", "auto_rules", "auto_off", "auto_daily", "auto_weekly", "auto_monthly", "auto_low_space", "auto_below", "auto_sections", "auto_save", "auto_no_section", "auto_failed", "auto_state_off", "auto_state_left", "auto_state_missing", "auto_state_on", "auto_state_next", "history_title", "history_none", "history_unreadable", "history_line", "history_done", "history_stopped", "history_failed", "trigger_manual", "trigger_schedule", "trigger_low_space", "last_auto", "last_auto_failed", "keep_hint", "keep_add_folder",
     "keep_add_pattern", "keep_remove", "keep_pattern_prompt", "keep_invalid",
     // a Windows tool asked for on another system
     "windows_only",
@@ -82,7 +82,7 @@ const std::set<std::string_view> ADDED_KEYS {
     "review_nothing", "review_question", "clean_summary_changed", "chart_rest",
     // a settings file that cannot be used: what is wrong, the rules of its members, and its reset
     "settings_problem", "settings_unreadable", "settings_not_file", "settings_too_large", "settings_bom",
-    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep",
+    "settings_not_json", "settings_comment", "settings_not_object", "settings_bad_member", "settings_rule_age", "settings_rule_keep", "settings_rule_cookie_keep", "log_cookies_found", "log_cookies_pruned", "log_cookies_left", "cookie_locked", "cookie_corrupt", "cookie_unknown_schema", "cookie_not_a_file", "progress_cookies", "confirm_browser_sign_in_kept", "review_question_cookies", "review_selected_cookies", "review_cookie_count", "review_site_count", "scan_summary_cookies", "clean_summary_cookies",
     "settings_reset_question", "settings_reset_done", "settings_reset_failed", "settings_session_only",
     // the review's filter hint, the files a clean left, and the report export's dialog and PDF
     "review_no_match", "report_filter_txt", "report_filter_pdf", "report_pdf_failed", "left_files_title",
@@ -183,6 +183,16 @@ const std::map<std::string_view, std::vector<std::string>> PLACEHOLDERS {
     {"history_failed", {"reason"}},
     {"last_auto", {"date", "freed"}},
     {"last_auto_failed", {"date"}},
+    {"log_cookies_found", {"cookies", "label", "sites"}},
+    {"log_cookies_pruned", {"kept", "label", "removed", "sites"}},
+    {"review_question_cookies", {"cookies", "sites"}},
+    {"review_selected_cookies", {"count", "sites", "size"}},
+    {"review_cookie_count", {"count"}},
+    {"review_site_count", {"count"}},
+    {"scan_summary_cookies", {"cookies", "sites"}},
+    {"clean_summary_cookies", {"kept", "kept_sites", "removed", "sites"}},
+    {"log_cookies_left", {"label", "reason"}},
+    {"cookie_keep_invalid", {"entry"}},
     {"cli_plan_question", {"file"}},
     {"cli_unknown_schedule", {"value"}},
     {"cli_bad_below_gb", {"max", "value"}},

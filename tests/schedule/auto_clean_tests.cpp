@@ -99,7 +99,7 @@ TEST(AutoClean, SectionsComeInTheirOwnOrderEachOnce)
 TEST(AutoClean, RunFiltersKeepTheListAndAtLeastADay)
 {
     for (const std::uint32_t manual : {0u, 1u, 24u, 72u}) {
-        const RunFilters filters = auto_run_filters({manual, {"*.iso", "/data"}});
+        const RunFilters filters = auto_run_filters({manual, {"*.iso", "/data"}, {}});
         EXPECT_EQ(filters.min_age_hours, std::max(manual, AUTO_MIN_AGE_HOURS));
         EXPECT_THAT(filters.keep, ElementsAre("*.iso", "/data"));
     }

@@ -56,6 +56,18 @@ public:
     std::deque<QString> texts;
     QString choose_folder(QWidget*, const QString&) override { return next(folders); }
     QString ask_text(QWidget*, const QString&) override { return next(texts); }
+    // The list to pick from: what it offered, and its answers in order (then none).
+    std::vector<QStringList> offered;
+    std::deque<QStringList> picks;
+    QStringList choose_items(QWidget*, const QString&, const QStringList& items) override
+    {
+        offered.push_back(items);
+        if (picks.empty())
+            return {};
+        QStringList answer = picks.front();
+        picks.pop_front();
+        return answer;
+    }
 
 private:
     static QString next(std::deque<QString>& answers)

@@ -239,6 +239,10 @@ void ReportExportTests::report_lines_data()
                         "files_handled: 0",
                         "left_files_listed: 0",
                         "left_files_unlisted: 0",
+                        "removed_cookies: 0",
+                        "removed_cookie_sites: 0",
+                        "kept_cookies: 0",
+                        "kept_cookie_sites: 0",
                         "",
                         text_in("it", "activity_log"),
                         "[10:00:00] Avvio",
@@ -250,14 +254,14 @@ void ReportExportTests::report_lines_data()
                          "sections: ['Cestino']", "admin: True", "free_space: 42", "min_age_hours: 0", "browsers_left_out: []",
                          "in_use_files: 0", "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0",
                          "gone_files: 0", "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0",
-                         "left_files_listed: 0", "left_files_unlisted: 0"});
+                         "left_files_listed: 0", "left_files_unlisted: 0", "removed_cookies: 0", "removed_cookie_sites: 0", "kept_cookies: 0", "kept_cookie_sites: 0"});
 
     QTest::newRow("scan of sections without file targets")
         << ReportRow {ScanReport {0, 0, {}, {"Cestino", "Cache DNS", "Appunti"}, false, 750}} << "de" << history
         << framed("de",
                   {"mode: scan", "total_size: 0", "total_files: 0", "breakdown: []",
                    "sections: ['Cestino', 'Cache DNS', 'Appunti']", "admin: False", "free_space: 750",
-                   "min_age_hours: 0", "browsers_left_out: []"},
+                   "min_age_hours: 0", "browsers_left_out: []", "cookies_to_remove: 0", "cookie_sites_to_remove: 0"},
                   history);
 
     QTest::newRow("scan: quotes, backslashes, a repeated label")
@@ -277,7 +281,7 @@ void ReportExportTests::report_lines_data()
                          R"(breakdown: [('Chrome Cache', 3, 600), ('Chrome Cache', 1, 50), ("it's", 1, 1), )"
                          R"(('say "hi"', 1, 2), ('both \' and "', 1, 3), ('C:\\Temp', 1, 0)])",
                          "sections: ['Pulizia browser']", "admin: False", "free_space: 750",
-                         "min_age_hours: 0", "browsers_left_out: []"});
+                         "min_age_hours: 0", "browsers_left_out: []", "cookies_to_remove: 0", "cookie_sites_to_remove: 0"});
 
     QTest::newRow("clean: map labels stand unquoted")
         << ReportRow {CleanReport {2, 0, 650, {{"Chrome Cache", 650}, {R"(it's "x" C:\Temp)", 0}}, {}, false, 1}}
@@ -287,7 +291,7 @@ void ReportExportTests::report_lines_data()
                          "free_space: 1", "min_age_hours: 0", "browsers_left_out: []", "in_use_files: 0",
                          "changed_files: 0", "kept_recent_files: 0", "unreadable_files: 0", "gone_files: 0",
                          "other_run_files: 0", "failed_files: 0", "failed_steps: 0", "files_handled: 0",
-                         "left_files_listed: 0", "left_files_unlisted: 0"});
+                         "left_files_listed: 0", "left_files_unlisted: 0", "removed_cookies: 0", "removed_cookie_sites: 0", "kept_cookies: 0", "kept_cookie_sites: 0"});
 }
 
 void ReportExportTests::report_lines()
@@ -325,7 +329,8 @@ void ReportExportTests::txt_bytes_data()
                       "admin: False\r\nfree_space: 750\r\nmin_age_hours: 0\r\nbrowsers_left_out: []\r\nin_use_files: 0\r\nchanged_files: 0\r\n"
                       "kept_recent_files: 0\r\nunreadable_files: 0\r\ngone_files: 0\r\nother_run_files: 0\r\n"
                       "failed_files: 0\r\nfailed_steps: 0\r\nfiles_handled: 0\r\n"
-                      "left_files_listed: 0\r\nleft_files_unlisted: 0\r\n\r\nLog attivita:\r\n"
+                      "left_files_listed: 0\r\nleft_files_unlisted: 0\r\nremoved_cookies: 0\r\nremoved_cookie_sites: 0\r\n"
+                      "kept_cookies: 0\r\nkept_cookie_sites: 0\r\n\r\nLog attivita:\r\n"
                       "[10:00:00] uno\r\ndue\r\n[10:00:01] citt\xc3\xa0 \xf0\x9f\x98\x80\r\n[10:00:02] "
                       + QByteArray(140, 'w') + "\r\n[10:00:03] during the dialog");
 }
@@ -451,10 +456,10 @@ void ReportExportTests::pdf_pages_data()
 {
     QTest::addColumn<int>("history");  // lines of history; -1: no run yet
     QTest::addColumn<int>("pages");
-    // A scan gives 13 lines besides the history.
+    // A scan gives 15 lines besides the history.
     QTest::newRow("no run: one page, one line") << -1 << 1;
-    QTest::newRow("48 lines fill one page") << 34 << 1;
-    QTest::newRow("49th line alone on page 2") << 35 << 2;
+    QTest::newRow("48 lines fill one page") << 32 << 1;
+    QTest::newRow("49th line alone on page 2") << 33 << 2;
 }
 
 void ReportExportTests::pdf_pages()
@@ -506,7 +511,7 @@ void ReportExportTests::pdf_pages()
     // Each drawn line sits on its own baseline: 40 pt below the top, then every
     // 16 pt, at x = 40; empty lines take their place without text.
     const QStringList lines = qlines(app.exporter().report_lines());
-    QCOMPARE(lines.size(), history < 0 ? 1 : 14 + history);
+    QCOMPARE(lines.size(), history < 0 ? 1 : 16 + history);
     for (int page = 0; page < pages; ++page) {
         QList<PlacedLine> expected_here;
         QList<double> baselines;

@@ -1,6 +1,7 @@
 // The review of a scan: the tree over its file list (ticks up and down the
 // tree, sorting, filtering, the plan), its window and the clean of exactly
 // the ticked files, and the charts of where the space is.
+#include "cookie_databases.hpp"
 #include "fakes.hpp"
 #include "wait.hpp"
 
@@ -50,7 +51,9 @@ QString it(std::string_view key, const NamedValues& values = {})
 //                > "Logs" (/l): old.log 1000 B
 //   browser_data > "Cache" (/c): c1 20 B, c2 10 B
 // Files are numbered in that order, 0 to 6; the older the further down the list.
-ScanReview make_review(bool recycle = true)
+// With `cookies`, browser_data also has a pruned cookie database, "Chrome
+// Cookies", whose sites a.com (1 cookie), b.com (5) and c.org (2) would go.
+ScanReview make_review(bool recycle = true, bool cookies = false)
 {
     auto list = std::make_shared<ScanFiles>();
     FolderList folders;
@@ -72,6 +75,10 @@ ScanReview make_review(bool recycle = true)
     list->begin_target("Cache", Section::browser_data, "/c");
     file(cache, "c1", 20, 2000);
     file(cache, "c2", 10, 1000);
+    if (cookies) {
+        list->begin_target("Chrome Cookies", Section::browser_data, "/p/Cookies");
+        list->add_cookie_sites({{"a.com", 1}, {"b.com", 5}, {"c.org", 2}});
+    }
     list->set_folders(std::move(folders));
     SectionSet sections {Section::windows_core, Section::browser_data};
     if (recycle)
@@ -135,6 +142,13 @@ std::vector<bool> bits(std::initializer_list<int> values)
     return out;
 }
 
+QString browsers_row()
+{
+    QString name = it("section_browser_data");
+    name[0] = name[0].toUpper();
+    return name;
+}
+
 QStringList temp_path(std::initializer_list<const char*> below)
 {
     QStringList path {it("section_windows_core"), QStringLiteral("Temp")};
@@ -183,6 +197,8 @@ private Q_SLOTS:
     void plan_holds_exactly_the_ticked_data();
     void plan_holds_exactly_the_ticked();
     void footer_follows_the_ticks();
+    void cookie_sites_are_ticked_one_by_one();
+    void clean_takes_only_the_ticked_sites_cookies();
     void clean_selected_removes_exactly_the_ticked();
     void review_reached_after_a_scan_with_files();
     void chart_sums_what_does_not_fit();
@@ -482,6 +498,86 @@ void ReviewTests::footer_follows_the_ticks()
     QVERIFY(rig.dialogs.questions.isEmpty());
     QCOMPARE(rig.dialogs.infos, QStringList {it("review_nothing")});
     QVERIFY(window->isVisible());
+}
+
+// A pruned cookie database lists its sites, most cookies first, each with a
+// tick; the ticks reach the plan, the filter and the rows above as files do.
+void ReviewTests::cookie_sites_are_ticked_one_by_one()
+{
+    ReviewModel model(make_review(false, true), italian_texts());
+    const QModelIndex jar = find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies")});
+    QVERIFY(jar.isValid());
+    QCOMPARE(names_below(model, jar), (QStringList {"b.com", "c.org", "a.com"}));
+    QCOMPARE(model.index(0, ReviewModel::FILES, jar).data().toString(), it("review_cookie_count", {{"count", 5}}));
+    QCOMPARE(jar.siblingAtColumn(ReviewModel::FILES).data().toString(), it("review_site_count", {{"count", 3}}));
+    QVERIFY(jar.siblingAtColumn(ReviewModel::SIZE).data().toString().isEmpty());  // the database stays: no bytes
+    QCOMPARE(model.total_sites(), 3u);
+    QCOMPARE(model.plan().chosen_sites, bits({1, 1, 1}));
+
+    set_state(model, find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies"), QStringLiteral("b.com")}),
+              Qt::Unchecked);
+    QCOMPARE(state_of(jar), Qt::PartiallyChecked);
+    QCOMPARE(state_of(find_row(model, {browsers_row()})), Qt::PartiallyChecked);
+    QCOMPARE(model.chosen().sites, 2u);
+    QCOMPARE(model.plan().chosen_sites, bits({1, 0, 1}));
+    QCOMPARE(model.plan().chosen, bits({1, 1, 1, 1, 1, 1, 1}));
+
+    // Filtered, the database's tick takes only the sites shown.
+    model.set_filter(QStringLiteral(".ORG"));
+    QCOMPARE(names_below(model, find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies")})),
+             QStringList {"c.org"});
+    set_state(model, find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies")}), Qt::Unchecked);
+    model.set_filter({});
+    QCOMPARE(model.plan().chosen_sites, bits({1, 0, 0}));
+
+    // The sites alone keep the section in the plan; none ticked, it leaves.
+    set_state(model, find_row(model, {browsers_row(), QStringLiteral("Cache")}), Qt::Unchecked);
+    QVERIFY(model.plan().sections.contains(Section::browser_data));
+    set_state(model, find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies"), QStringLiteral("a.com")}),
+              Qt::Unchecked);
+    QCOMPARE(state_of(find_row(model, {browsers_row()})), Qt::Unchecked);
+    QVERIFY(!model.plan().sections.contains(Section::browser_data));
+    set_state(model, find_row(model, {browsers_row()}), Qt::Checked);
+    QCOMPARE(model.plan().chosen_sites, bits({1, 1, 1}));
+}
+
+// With a keep list, a real scan of a Chromium profile lists the sites whose
+// cookies would go; an unticked one stays, and the question and the
+// summary say what went.
+void ReviewTests::clean_takes_only_the_ticked_sites_cookies()
+{
+    AppRig rig;
+    const std::filesystem::path jar = rig.sandbox.path("local/Google/Chrome/User Data/Default/Cookies");
+    sovex::test::make_chromium_cookies(jar, {".bank.example", "news.example", ".ads.example", "ads.example", "x.ads.example"});
+    SovexApp& app = *rig.app;
+    app.state().settings.set_cookie_keep({"bank.example"});
+    app.runs().run_scan_for_sections({Section::browser_data});
+    QVERIFY(rig.wait_idle());
+    QVERIFY(app.state().run.review_ready().get());
+    ReviewWindow* window = open_review(app);
+    QVERIFY(window && window->model());
+    ReviewModel& model = *window->model();
+    const QModelIndex row = find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies")});
+    QCOMPARE(names_below(model, row), (QStringList {"ads.example", "news.example", "x.ads.example"}));
+    QCOMPARE(window->footer()->text(),
+             it("review_selected_cookies", {{"count", 0}, {"size", format_bytes(0)}, {"sites", 3}}));
+    set_state(model, find_row(model, {browsers_row(), QStringLiteral("Chrome Cookies"), QStringLiteral("news.example")}),
+              Qt::Unchecked);
+
+    rig.dialogs.answers = {true, false};
+    window->findChild<QPushButton*>(QStringLiteral("review_clean_button"))->click();
+    QVERIFY(rig.wait_idle());
+    QVERIFY(!rig.dialogs.questions.isEmpty());
+    const QString question = rig.dialogs.questions.front();
+    QVERIFY2(question.startsWith(it("review_question_cookies", {{"sites", 2}, {"cookies", 3}})), qPrintable(question));
+    QVERIFY(question.contains(it("confirm_browser_sign_in_kept")));
+    QCOMPARE(sovex::test::hosts_in(jar), (std::vector<std::string> {".bank.example", "news.example"}));
+    const auto& report = std::get<CleanReport>(*app.state().run.current_report().load());
+    QCOMPARE(report.removed_cookies, 3u);
+    QCOMPARE(report.removed_cookie_sites, 2u);
+    QCOMPARE(report.kept_cookie_sites, 2u);
+    QVERIFY(app.state().run.summary_text().get().contains(
+        it("clean_summary_cookies", {{"removed", 3}, {"sites", 2}, {"kept", 2}, {"kept_sites", 2}})));
 }
 
 // After a real scan of the sandbox, "Pulisci selezionati" asks, then removes

@@ -1,6 +1,7 @@
 // Writes pictures of every window, in Italian, German and French, for a
 // person to look at: scripts/screenshots.sh runs it on the fakes inside a
 // sandbox. Nothing here is a test; the checks only say what could not be saved.
+#include "cookie_databases.hpp"
 #include "fakes.hpp"
 
 #include "i18n/texts.hpp"
@@ -293,6 +294,35 @@ void review_and_chart(Shooter& shooter, const char* code)
     shooter.shoot(app.windows().window(SecondaryKind::review), QStringLiteral("review") + suffix);
 }
 
+// With a keep list: the review lists a cookie database's sites, one unticked.
+void review_cookie_sites(Shooter& shooter)
+{
+    AppRig rig(R"({"language": "en", "cookie_keep": ["bank.example"]})");
+    sovex::test::make_chromium_cookies(rig.sandbox.path("local/Google/Chrome/User Data/Default/Cookies"),
+                                       {".bank.example", "news.example", ".news.example", ".ads.example",
+                                        "ads.example", "x.ads.example", "shop.example", ".video.example"});
+    rig.sandbox.write_file("local/Google/Chrome/User Data/Default/Cache/data_0", std::string(700, 'c'));
+    SovexApp& app = *rig.app;
+    app.runs().run_scan_for_sections({Section::browser_data});
+    rig.wait_idle();
+    app.windows().open(SecondaryKind::review);
+    auto* review = qobject_cast<ReviewWindow*>(app.windows().window(SecondaryKind::review));
+    if (!review || !review->tree())
+        return;
+    QTreeView* tree = review->tree();
+    QAbstractItemModel* model = tree->model();
+    const QModelIndex section = model->index(0, 0);
+    tree->expand(section);
+    for (int row = 0; row < model->rowCount(section); ++row) {
+        const QModelIndex target = model->index(row, 0, section);
+        if (!target.data().toString().endsWith(QStringLiteral("Cookies")))
+            continue;
+        tree->expand(target);
+        model->setData(model->index(1, 0, target), Qt::Unchecked, Qt::CheckStateRole);
+    }
+    shooter.shoot(review, QStringLiteral("review_cookies_en"));
+}
+
 // A clean that left files: the summary's button to their list, the list
 // itself and the report as a PDF (the script renders its first page).
 void files_left(Shooter& shooter)
@@ -411,6 +441,7 @@ int main(int argc, char* argv[])
     review_and_chart(shooter, "it");
     files_left(shooter);
     review_and_chart(shooter, "de");
+    review_cookie_sites(shooter);
     windows_tools_elsewhere(shooter);
     return shooter.report();
 }

@@ -1,5 +1,6 @@
 // The secondary windows, the Windows tools and the language switch, on the
 // fake platform (commands are recorded, never run) inside a sandbox.
+#include "cookie_databases.hpp"
 #include "fakes.hpp"
 #include "wait.hpp"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <functional>
+
 
 #include <nlohmann/json.hpp>
 
@@ -187,6 +189,7 @@ private Q_SLOTS:
     void automatic_cleaning_is_saved_with_its_task();
     void a_refused_task_stores_nothing();
     void runs_are_shown_from_the_history();
+    void sites_to_keep_signed_in();
     void keyboard();
 };
 
@@ -307,9 +310,11 @@ void WindowsTests::window_texts_data()
 
         QStringList settings = keyed(language, {"settings", "language", "age_label", "keep_title", "keep_hint",
                                                 "auto_title", "auto_below", "auto_sections", "auto_state_off",
-                                                "history_title", "history_none"});
+                                                "history_title", "history_none", "cookie_keep_title",
+                                                "cookie_keep_hint"});
         settings << QString::fromStdString(i18n::translate(language, "auto_rules", {{"hours", 24}}));
-        for (const char* button : {"apply", "keep_add_folder", "keep_add_pattern", "keep_remove", "auto_save"})
+        for (const char* button : {"apply", "keep_add_folder", "keep_add_pattern", "keep_remove", "auto_save",
+                                   "cookie_keep_add", "cookie_keep_pick", "keep_remove"})
             settings << QStringLiteral("[") + text_in(language, button) + QStringLiteral("]");
         // What automatic cleaning takes: the sections' own labels, Italian in every language.
         for (const Section section : ALL_SECTIONS)
@@ -918,6 +923,29 @@ void WindowsTests::runs_are_shown_from_the_history()
     QVERIFY(lines[0].contains(text_in("en", "trigger_manual")));
     QVERIFY(lines[1].startsWith(QStringLiteral("2026-12-14 12:00")));
     QVERIFY(lines[1].contains(text_in("en", "trigger_schedule")));
+}
+
+// Typed or picked from the browsers' own cookies (most first), checked, saved.
+void WindowsTests::sites_to_keep_signed_in()
+{
+    AppRig rig(R"({"language": "en"})");
+    const std::filesystem::path cookies = rig.sandbox.path("local/Google/Chrome/User Data/Default/Cookies");
+    sovex::test::make_chromium_cookies(cookies, {".mail.example", ".mail.example", "mail.example", ".news.example"});
+    SovexApp& app = *rig.app;
+    QWidget* settings = open(app, QStringLiteral("settings"));
+    rig.dialogs.texts = {QStringLiteral("Bank.Example"), QStringLiteral("https://x.example/login")};
+    click(settings, text_in("en", "cookie_keep_add"));
+    click(settings, text_in("en", "cookie_keep_add"));
+    QCOMPARE(rig.dialogs.warnings.size(), 1);
+    rig.dialogs.picks = {{QStringLiteral("news.example")}};
+    click(settings, text_in("en", "cookie_keep_pick"));
+    QCOMPARE(rig.dialogs.offered.size(), std::size_t(1));
+    QCOMPARE(rig.dialogs.offered[0], (QStringList {QStringLiteral("mail.example"), QStringLiteral("news.example")}));
+    const std::vector<std::string> kept {"bank.example", "news.example"};
+    QCOMPARE(app.state().settings.cookie_keep().get(), kept);
+    QCOMPARE(app.state().settings.run_filters().cookie_keep, kept);
+    SOVEX_TRY_COMPARE(settings->findChild<QListWidget*>(QStringLiteral("cookie_keep_list"))->count(), 2);
+    QCOMPARE(load_config(rig.config_path())["cookie_keep"].dump(), std::string(R"(["bank.example","news.example"])"));
 }
 
 QTEST_MAIN(WindowsTests)

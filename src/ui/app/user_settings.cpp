@@ -52,6 +52,7 @@ UserSettings::UserSettings(std::filesystem::path config_path)
     };
     QObject::connect(&min_age_hours_, &BoundSignal::changed, &min_age_hours_, save);
     QObject::connect(&keep_, &BoundSignal::changed, &keep_, save);
+    QObject::connect(&cookie_keep_, &BoundSignal::changed, &cookie_keep_, save);
 }
 
 SettingsFile::ResetResult UserSettings::reset_file()
@@ -80,11 +81,12 @@ void UserSettings::set_run_filters(const RunFilters& filters)
 {
     set_min_age_hours(filters.min_age_hours);
     set_keep(filters.keep);
+    set_cookie_keep(filters.cookie_keep);
 }
 
 RunFilters UserSettings::run_filters() const
 {
-    return {static_cast<std::uint32_t>(min_age_hours_.get()), keep_.get()};
+    return {static_cast<std::uint32_t>(min_age_hours_.get()), keep_.get(), cookie_keep_.get()};
 }
 
 }  // namespace sovex::ui

@@ -61,8 +61,11 @@ public:
     const BoundNumber& min_age_hours() const { return min_age_hours_; }
     // Folders and name patterns every run leaves alone.
     const BoundStrings& keep() const { return keep_; }
+    // Sites whose cookies every run leaves (normalized names).
+    const BoundStrings& cookie_keep() const { return cookie_keep_; }
     void set_min_age_hours(std::uint32_t hours) { min_age_hours_.set(hours); }
     void set_keep(std::vector<std::string> keep) { keep_.set(std::move(keep)); }
+    void set_cookie_keep(std::vector<std::string> sites) { cookie_keep_.set(std::move(sites)); }
     void set_run_filters(const RunFilters& filters);
     RunFilters run_filters() const;
 
@@ -83,6 +86,7 @@ private:
     SettingsFile file_;
     BoundNumber min_age_hours_ {0};
     BoundStrings keep_;
+    BoundStrings cookie_keep_;
     BoundValue<std::string> language_choice_;
 };
 

@@ -29,8 +29,7 @@ QWidget* WindowSlots::make(SecondaryKind kind)
     case SecondaryKind::tools:
         return new ToolsWindow(owner_, state_, actions_);
     case SecondaryKind::settings:
-        return new SettingsWindow(owner_, state_, auto_cleaning_, dialogs_, runs_.engine().catalogue_kind(),
-                                  apply_language_);
+        return new SettingsWindow(owner_, state_, auto_cleaning_, dialogs_, runs_.engine(), apply_language_);
     case SecondaryKind::review:
         return new ReviewWindow(owner_, state_, runs_);
     case SecondaryKind::COUNT:

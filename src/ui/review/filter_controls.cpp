@@ -1,5 +1,8 @@
 #include "ui/review/filter_controls.hpp"
 
+#include "cookies/cookie_domains.hpp"
+#include "engine/cleaner_engine.hpp"
+#include "engine/cookie_prune.hpp"
 #include "support/run_filters.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/widgets/control_style.hpp"
@@ -44,31 +47,68 @@ void add_entry(AppState& state, Dialogs& dialogs, QWidget* parent, const QString
     state.settings.set_keep(std::move(list));
 }
 
-QListWidget* make_keep_list(AppState& state)
+// A list that shows `entries` and follows them.
+QListWidget* make_entry_list(const BoundStrings& entries, const QString& name)
 {
     auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("keep_list"));
+    list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setFont(ui_font(FontRole::mono, 10));
     set_background(list, Background::log);
-    const auto show = [list, &state] {
+    const auto show = [list, &entries] {
         list->clear();
-        for (const std::string& entry : state.settings.keep().get())
+        for (const std::string& entry : entries.get())
             list->addItem(qs(entry));
     };
     show();
-    QObject::connect(&state.settings.keep(), &BoundSignal::changed, list, show);
+    QObject::connect(&entries, &BoundSignal::changed, list, show);
     return list;
 }
 
-void remove_selected(AppState& state, QListWidget* list)
+// The entries the list does not have selected.
+std::vector<std::string> unselected(QListWidget* list)
 {
     std::vector<std::string> kept;
     for (int row = 0; row < list->count(); ++row) {
         if (!list->item(row)->isSelected())
             kept.push_back(utf8(list->item(row)->text()));
     }
-    state.settings.set_keep(std::move(kept));
+    return kept;
+}
+
+// Adds what the keep list of sites does not hold yet; a name that is no
+// site's is refused with a warning.
+void add_sites(AppState& state, Dialogs& dialogs, QWidget* parent, const QStringList& answers)
+{
+    std::vector<std::string> sites = state.settings.cookie_keep().get();
+    for (const QString& answer : answers) {
+        if (answer.isEmpty())
+            continue;  // cancelled
+        const std::optional<std::string> site = cookies::normalized_site(utf8(answer));
+        if (!site) {
+            dialogs.warning(parent, state.text("cookie_keep_invalid", {{"entry", utf8(answer)}}));
+            continue;
+        }
+        if (std::find(sites.begin(), sites.end(), *site) == sites.end())
+            sites.push_back(*site);
+    }
+    state.settings.set_cookie_keep(std::move(sites));
+}
+
+// The sites the browsers' cookie databases hold, most cookies first; the
+// list to pick from.
+void pick_sites(AppState& state, Dialogs& dialogs, const CleanerEngine& engine, QWidget* parent)
+{
+    QStringList offered;
+    for (const cookies::CookieSite& site :
+         engine_detail::cookie_sites_of(engine.get_cleanup_targets_for_sections({Section::browser_data}))) {
+        offered << qs(site.host);
+    }
+    if (offered.isEmpty()) {
+        dialogs.information(parent, state.text("cookie_keep_none_found"));
+        return;
+    }
+    add_sites(state, dialogs, parent, dialogs.choose_items(parent, state.text("cookie_keep_pick_title"), offered));
 }
 
 }  // namespace
@@ -109,7 +149,7 @@ QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent)
     QLabel* hint = make_label(state.text("keep_hint"), Foreground::muted, ui_font(FontRole::regular, 10));
     hint->setWordWrap(true);
     place(grid, hint, {0, 0, 1, 4}, Sticky::fill_x, {0, 0, 0, 8});
-    QListWidget* list = make_keep_list(state);
+    QListWidget* list = make_entry_list(state.settings.keep(), QStringLiteral("keep_list"));
     place(grid, list, {1, 0, 1, 4}, Sticky::fill);
     grid->setRowStretch(1, 1);
     place(grid,
@@ -127,7 +167,38 @@ QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent)
                       }),
           {2, 1}, Sticky::left, {0, 10, 8, 0});
     place(grid,
-          make_button(state.text("keep_remove"), GHOST_BUTTON, [&state, list] { remove_selected(state, list); }),
+          make_button(state.text("keep_remove"), GHOST_BUTTON,
+                      [&state, list] { state.settings.set_keep(unselected(list)); }),
+          {2, 2}, Sticky::left, {0, 10, 0, 0});
+    return editor;
+}
+
+QFrame* make_cookie_keep_editor(AppState& state, Dialogs& dialogs, const CleanerEngine& engine, QWidget* parent)
+{
+    QFrame* editor = make_region(parent, QStringLiteral("cookie_keep_editor"), Background::window, {});
+    QGridLayout* grid = grid_of(editor);
+    grid->setColumnStretch(3, 1);
+    QLabel* hint = make_label(state.text("cookie_keep_hint"), Foreground::muted, ui_font(FontRole::regular, 10));
+    hint->setWordWrap(true);
+    place(grid, hint, {0, 0, 1, 4}, Sticky::fill_x, {0, 0, 0, 8});
+    QListWidget* list = make_entry_list(state.settings.cookie_keep(), QStringLiteral("cookie_keep_list"));
+    list->setMinimumHeight(90);
+    place(grid, list, {1, 0, 1, 4}, Sticky::fill);
+    grid->setRowStretch(1, 1);
+    place(grid,
+          make_button(state.text("cookie_keep_add"), GHOST_BUTTON,
+                      [&state, &dialogs, editor] {
+                          add_sites(state, dialogs, editor->window(),
+                                    {dialogs.ask_text(editor->window(), state.text("cookie_keep_ask"))});
+                      }),
+          {2, 0}, Sticky::left, {0, 10, 8, 0});
+    place(grid,
+          make_button(state.text("cookie_keep_pick"), GHOST_BUTTON,
+                      [&state, &dialogs, &engine, editor] { pick_sites(state, dialogs, engine, editor->window()); }),
+          {2, 1}, Sticky::left, {0, 10, 8, 0});
+    place(grid,
+          make_button(state.text("keep_remove"), GHOST_BUTTON,
+                      [&state, list] { state.settings.set_cookie_keep(unselected(list)); }),
           {2, 2}, Sticky::left, {0, 10, 0, 0});
     return editor;
 }

@@ -6,6 +6,10 @@ class QComboBox;
 class QFrame;
 class QWidget;
 
+namespace sovex {
+class CleanerEngine;
+}
+
 namespace sovex::ui {
 
 class AppState;
@@ -17,5 +21,9 @@ QComboBox* make_age_choice(AppState& state);
 // The keep list with its three buttons: add a folder, add a name, remove
 // the selected entries.
 QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent);
+
+// The sites whose cookies stay, with their buttons: add a site, pick from
+// the sites the browsers' cookie databases hold, remove the selected ones.
+QFrame* make_cookie_keep_editor(AppState& state, Dialogs& dialogs, const CleanerEngine& engine, QWidget* parent);
 
 }  // namespace sovex::ui

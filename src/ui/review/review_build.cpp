@@ -44,10 +44,11 @@ void ReviewModel::build()
     std::map<std::pair<std::uint32_t, std::string_view>, std::uint32_t> target_rows;
     ChildIndex children;
     node_of_folder_.assign(files_.folders().size(), NONE);
+    node_of_site_.assign(files_.cookie_sites().size(), NONE);
     const auto& targets = files_.targets();
     for (std::uint32_t t = 0; t < targets.size(); ++t) {
         const ScanFiles::Target& target = targets[t];
-        if (target.first_file >= target.end_file)
+        if (target.first_file >= target.end_file && target.first_site >= target.end_site)
             continue;
         const std::uint32_t section = section_of(target.section);
         const auto [row, added] =
@@ -59,6 +60,12 @@ void ReviewModel::build()
         }
         const std::uint32_t node = row->second;
         targets_[node].targets.push_back(t);
+        FolderNode& top = folders_[targets_[node].top];
+        for (std::size_t site = target.first_site; site < target.end_site; ++site) {
+            top.sites.push_back(site);
+            node_of_site_[site] = targets_[node].top;
+        }
+        top.tally.sites += target.end_site - target.first_site;
         std::uint32_t last_scan_folder = NONE;
         std::uint32_t folder = NONE;
         for (std::size_t i = target.first_file; i < target.end_file; ++i) {
@@ -81,8 +88,10 @@ void ReviewModel::build()
     // Everything starts ticked: the review takes out what the user keeps.
     for (FolderNode& folder : folders_) {
         folder.own_shown = folder.own_files;
-        folder.tally.chosen_files = folder.tally.shown = folder.tally.files;
-        folder.tally.chosen_bytes = folder.tally.shown_bytes = folder.tally.bytes;
+        folder.tally.chosen_files = folder.tally.files;
+        folder.tally.chosen_bytes = folder.tally.bytes;
+        folder.tally.chosen_sites = folder.tally.sites;
+        folder.tally.show_all();
     }
     // Children come after their parents: one backward pass sums every level.
     for (std::size_t f = folders_.size(); f-- > 0;) {
@@ -98,6 +107,7 @@ void ReviewModel::build()
     for (const SectionNode& section : sections_)
         total_->add(section.tally);
     chosen_.assign(files_.size(), true);
+    chosen_sites_.assign(files_.cookie_sites().size(), true);
     file_orders_.resize(folders_.size());
 }
 
@@ -135,19 +145,21 @@ void ReviewModel::show_all()
     std::vector<bool>().swap(matches_);
     for (FolderNode& folder : folders_) {
         folder.own_shown = folder.own_files;
-        folder.tally.shown = folder.tally.files;
-        folder.tally.shown_bytes = folder.tally.bytes;
+        folder.tally.show_all();
     }
-    total_->shown = total_->files;
-    total_->shown_bytes = total_->bytes;
-    for (SectionNode& section : sections_) {
-        section.tally.shown = section.tally.files;
-        section.tally.shown_bytes = section.tally.bytes;
-    }
+    total_->show_all();
+    for (SectionNode& section : sections_)
+        section.tally.show_all();
 }
 
-// A file shows when its name matches or a folder above it does; one pass
-// down the nodes, one over the files, one back up.
+bool ReviewModel::shows_site(std::size_t site) const
+{
+    // Sites are stored in lower case, as the filter is.
+    return site_filter_.empty() || files_.cookie_sites()[site].host.find(site_filter_) != std::string::npos;
+}
+
+// A file shows when its name matches or a folder above it does, a site when
+// its name matches; one pass down the nodes, one over the files, one back up.
 void ReviewModel::apply_filter()
 {
     matches_.assign(files_.size(), false);
@@ -158,6 +170,7 @@ void ReviewModel::apply_filter()
         if (folder.parent != NONE)
             folder_matches[f] = folder_matches[folder.parent] || contains_folded(folder_view(f), filter_);
         folder.own_shown = folder.tally.shown = folder.tally.shown_bytes = 0;
+        folder.tally.shown_sites = std::uint64_t(std::ranges::count_if(folder.sites, [this](std::size_t site) { return shows_site(site); }));
         for (const FolderNode::Range& range : folder.files) {
             for (std::size_t i = range.first; i < range.end; ++i) {
                 const ScanFiles::File file = files_.file(i);
@@ -174,9 +187,9 @@ void ReviewModel::apply_filter()
         if (folders_[f].parent != NONE)
             folders_[folders_[f].parent].tally.add_shown(folders_[f].tally);
     }
-    total_->shown = total_->shown_bytes = 0;
+    total_->shown = total_->shown_bytes = total_->shown_sites = 0;
     for (SectionNode& section : sections_) {
-        section.tally.shown = section.tally.shown_bytes = 0;
+        section.tally.shown = section.tally.shown_bytes = section.tally.shown_sites = 0;
         for (const std::uint32_t t : section.targets)
             section.tally.add_shown(folders_[targets_[t].top].tally);
         total_->add_shown(section.tally);
@@ -185,7 +198,7 @@ void ReviewModel::apply_filter()
 
 bool ReviewModel::filter_hides_all() const
 {
-    return !filter_.empty() && total_->shown == 0;
+    return !filter_.empty() && total_->shown + total_->shown_sites == 0;
 }
 
 }  // namespace sovex::ui

@@ -9,12 +9,15 @@ Qt::CheckState ReviewModel::check_state(Kind kind, std::size_t id) const
 {
     if (kind == Kind::file)
         return chosen_[id] ? Qt::Checked : Qt::Unchecked;
-    if (kind == Kind::section && sections_[id].extra_step && sections_[id].tally.files == 0)
-        return sections_[id].extra_chosen ? Qt::Checked : Qt::Unchecked;
+    if (kind == Kind::site)
+        return chosen_sites_[id] ? Qt::Checked : Qt::Unchecked;
     const Tally& tally = tally_of(kind, id);
-    if (tally.chosen_files == 0)
+    if (kind == Kind::section && sections_[id].extra_step && tally.files + tally.sites == 0)
+        return sections_[id].extra_chosen ? Qt::Checked : Qt::Unchecked;
+    const std::uint64_t chosen = tally.chosen_files + tally.chosen_sites;
+    if (chosen == 0)
         return Qt::Unchecked;
-    return tally.chosen_files == tally.files ? Qt::Checked : Qt::PartiallyChecked;
+    return chosen == tally.files + tally.sites ? Qt::Checked : Qt::PartiallyChecked;
 }
 
 bool ReviewModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -37,6 +40,14 @@ void ReviewModel::choose_file(std::size_t file, bool on, Change& change)
     change.bytes += on ? size : -size;
 }
 
+void ReviewModel::choose_site(std::size_t site, bool on, Change& change)
+{
+    if (chosen_sites_[site] == on)
+        return;
+    chosen_sites_[site] = on;
+    change.sites += on ? 1 : -1;
+}
+
 ReviewModel::Change ReviewModel::choose_below(std::uint32_t f, bool on)
 {
     Change change;
@@ -44,9 +55,7 @@ ReviewModel::Change ReviewModel::choose_below(std::uint32_t f, bool on)
         // A folder the filter hides all of has nothing to tick.
         if (folders_[child].tally.shown == 0)
             continue;
-        const Change below = choose_below(child, on);
-        change.files += below.files;
-        change.bytes += below.bytes;
+        change.add(choose_below(child, on));
     }
     Change own;
     for (const FolderNode::Range& range : folders_[f].files) {
@@ -55,18 +64,21 @@ ReviewModel::Change ReviewModel::choose_below(std::uint32_t f, bool on)
                 choose_file(i, on, own);
         }
     }
-    change.files += own.files;
-    change.bytes += own.bytes;
-    folders_[f].tally.change_chosen(change.files, change.bytes);
+    for (const std::size_t site : folders_[f].sites) {
+        if (shows_site(site))
+            choose_site(site, on, own);
+    }
+    change.add(own);
+    folders_[f].tally.change_chosen(change);
     return change;
 }
 
 void ReviewModel::add_above(std::uint32_t f, const Change& change)
 {
     for (std::uint32_t at = folders_[f].parent; at != NONE; at = folders_[at].parent)
-        folders_[at].tally.change_chosen(change.files, change.bytes);
-    sections_[targets_[folders_[f].target].section].tally.change_chosen(change.files, change.bytes);
-    total_->change_chosen(change.files, change.bytes);
+        folders_[at].tally.change_chosen(change);
+    sections_[targets_[folders_[f].target].section].tally.change_chosen(change);
+    total_->change_chosen(change);
 }
 
 void ReviewModel::set_checked(Kind kind, std::size_t id, bool on)
@@ -77,7 +89,15 @@ void ReviewModel::set_checked(Kind kind, std::size_t id, bool on)
         const std::uint32_t folder = folder_of_file(id);
         Change change;
         choose_file(id, on, change);
-        folders_[folder].tally.change_chosen(change.files, change.bytes);
+        folders_[folder].tally.change_chosen(change);
+        add_above(folder, change);
+        break;
+    }
+    case Kind::site: {
+        const std::uint32_t folder = node_of_site_[id];
+        Change change;
+        choose_site(id, on, change);
+        folders_[folder].tally.change_chosen(change);
         add_above(folder, change);
         break;
     }
@@ -118,7 +138,8 @@ void ReviewModel::announce_below(Kind kind, std::size_t id)
     case Kind::target: announce_folder(targets_[id].top); break;
     case Kind::folder: announce_folder(std::uint32_t(id)); break;
     case Kind::none:
-    case Kind::file: break;
+    case Kind::file:
+    case Kind::site: break;
     }
 }
 
@@ -132,20 +153,30 @@ void ReviewModel::announce_folder(std::uint32_t f)
     const int rows = int(folder.shown.size() + (order_built_[f] ? folder.own_shown : 0));
     if (rows > 0)
         Q_EMIT dataChanged(index(0, NAME, parent), index(rows - 1, NAME, parent), {Qt::CheckStateRole});
+    if (!folder.shown_sites.empty()) {
+        const int first = int(folder.shown.size() + folder.own_shown);
+        Q_EMIT dataChanged(index(first, NAME, parent), index(first + int(folder.shown_sites.size()) - 1, NAME, parent),
+                           {Qt::CheckStateRole});
+    }
     for (const std::uint32_t child : folder.shown)
         announce_folder(child);
 }
 
 ReviewModel::Chosen ReviewModel::chosen() const
 {
-    return {total_->chosen_files, total_->chosen_bytes};
+    return {total_->chosen_files, total_->chosen_bytes, total_->chosen_sites};
+}
+
+std::uint64_t ReviewModel::total_sites() const
+{
+    return total_->sites;
 }
 
 CleanPlan ReviewModel::plan() const
 {
-    CleanPlan plan {review_.files, chosen_, {}};
+    CleanPlan plan {review_.files, chosen_, {}, chosen_sites_};
     for (const SectionNode& section : sections_) {
-        if ((section.extra_step && section.extra_chosen) || section.tally.chosen_files > 0)
+        if ((section.extra_step && section.extra_chosen) || section.tally.chosen_files + section.tally.chosen_sites > 0)
             plan.sections.insert(section.section);
     }
     return plan;

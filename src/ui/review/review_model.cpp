@@ -17,6 +17,8 @@ ReviewTexts review_texts(const Translate& t)
         texts.sections[std::size_t(section)] = qs(section_title(section, t));
     for (const ReviewColumnRow& column : REVIEW_COLUMNS)
         texts.headers[std::size_t(column.column)] = qs(t(column.header_key, {}));
+    texts.cookie_count = qs(t("review_cookie_count", {{"count", "%1"}}));
+    texts.site_count = qs(t("review_site_count", {{"count", "%1"}}));
     return texts;
 }
 
@@ -42,7 +44,8 @@ const ReviewModel::Tally& ReviewModel::tally_of(Kind kind, std::size_t id) const
     case Kind::target: return folders_[targets_[id].top].tally;
     case Kind::folder: return folders_[id].tally;
     case Kind::none:
-    case Kind::file: break;
+    case Kind::file:
+    case Kind::site: break;
     }
     return *total_;
 }
@@ -53,6 +56,7 @@ const ReviewModel::Tally& ReviewModel::parent_tally(Kind kind, std::size_t id) c
     case Kind::target: return sections_[targets_[id].section].tally;
     case Kind::folder: return folders_[folders_[id].parent].tally;
     case Kind::file: return folders_[folder_of_file(id)].tally;
+    case Kind::site: return folders_[node_of_site_[id]].tally;
     case Kind::none:
     case Kind::section: break;
     }
@@ -66,6 +70,7 @@ QString ReviewModel::name_of(Kind kind, std::size_t id) const
     case Kind::target: return qs(files_.targets()[targets_[id].targets.front()].label);
     case Kind::folder: return folder_name(std::uint32_t(id));
     case Kind::file: return qs_native(files_.file(id).name);
+    case Kind::site: return qs(files_.cookie_sites()[id].host);
     case Kind::none: break;
     }
     return {};
@@ -92,6 +97,12 @@ QModelIndex ReviewModel::row_below(std::uint32_t f, int row, int column) const
     if (std::size_t(row) < folder.shown.size())
         return createIndex(row, column, pack(int(Kind::folder), folder.shown[std::size_t(row)]));
     const std::size_t at = std::size_t(row) - folder.shown.size();
+    if (at >= folder.own_shown) {
+        const std::size_t site = at - folder.own_shown;
+        return site < folder.shown_sites.size()
+                 ? createIndex(row, column, pack(int(Kind::site), folder.shown_sites[site]))
+                 : QModelIndex();
+    }
     const std::vector<std::size_t>& order = file_order(f);
     return at < order.size() ? createIndex(row, column, pack(int(Kind::file), order[at])) : QModelIndex();
 }
@@ -120,7 +131,8 @@ QModelIndex ReviewModel::index(int row, int column, const QModelIndex& parent) c
     case Kind::target: return row_below(targets_[id].top, row, column);
     case Kind::folder: return row_below(std::uint32_t(id), row, column);
     case Kind::none:
-    case Kind::file: break;
+    case Kind::file:
+    case Kind::site: break;
     }
     return {};
 }
@@ -138,6 +150,7 @@ QModelIndex ReviewModel::parent(const QModelIndex& child) const
     }
     case Kind::folder: return folder_index(folders_[id].parent);
     case Kind::file: return folder_index(folder_of_file(id));
+    case Kind::site: return folder_index(node_of_site_[id]);
     case Kind::none:
     case Kind::section: break;
     }
@@ -146,6 +159,9 @@ QModelIndex ReviewModel::parent(const QModelIndex& child) const
 
 int ReviewModel::rowCount(const QModelIndex& parent) const
 {
+    const auto rows_below = [](const FolderNode& folder) {
+        return int(folder.shown.size() + folder.own_shown + folder.shown_sites.size());
+    };
     if (!parent.isValid())
         return int(shown_sections_.size());
     if (parent.column() > 0)
@@ -154,10 +170,11 @@ int ReviewModel::rowCount(const QModelIndex& parent) const
     switch (Kind(parent.internalId() >> KIND_SHIFT)) {
     case Kind::section: return int(sections_[id].shown.size());
     // Counted without building the folder's order.
-    case Kind::target: return int(folders_[targets_[id].top].shown.size() + folders_[targets_[id].top].own_shown);
-    case Kind::folder: return int(folders_[id].shown.size() + folders_[id].own_shown);
+    case Kind::target: return rows_below(folders_[targets_[id].top]);
+    case Kind::folder: return rows_below(folders_[id]);
     case Kind::none:
-    case Kind::file: break;
+    case Kind::file:
+    case Kind::site: break;
     }
     return 0;
 }
@@ -173,8 +190,12 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
         return {};
     const auto kind = Kind(index.internalId() >> KIND_SHIFT);
     const std::size_t id = index.internalId() & ID_MASK;
+    if (kind == Kind::site)
+        return site_data(id, index.column(), role);
     const bool file = kind == Kind::file;
-    const bool step_only = kind == Kind::section && sections_[id].tally.files == 0;
+    // A row without files (an extra step, a pruned cookie database) has no size.
+    const bool no_files = !file && tally_of(kind, id).files == 0;
+    const bool sites_only = no_files && tally_of(kind, id).sites > 0;
     // A row counts what the filter lets it show.
     const auto bytes = [&] { return file ? files_.file(id).stamp.size : tally_of(kind, id).shown_bytes; };
     const auto share = [&] {
@@ -185,9 +206,12 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case NAME: return name_of(kind, id);
-        case SIZE: return step_only ? QString() : qs(format_bytes(bytes()));
-        case FILES: return file || step_only ? QString() : QString::number(tally_of(kind, id).shown);
-        case SHARE: return step_only ? QString() : QString::number(share() * 100.0, 'f', 1) + QStringLiteral("%");
+        case SIZE: return no_files ? QString() : qs(format_bytes(bytes()));
+        case FILES:
+            if (sites_only)
+                return texts_.site_count.arg(tally_of(kind, id).shown_sites);
+            return file || no_files ? QString() : QString::number(tally_of(kind, id).shown);
+        case SHARE: return no_files ? QString() : QString::number(share() * 100.0, 'f', 1) + QStringLiteral("%");
         case MODIFIED: return date_text(file ? files_.file(id).stamp.modified : tally_of(kind, id).newest);
         }
         break;
@@ -196,7 +220,7 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
             return check_state(kind, id);
         break;
     case SHARE_ROLE:
-        if (index.column() == SHARE && !step_only)
+        if (index.column() == SHARE && !no_files)
             return share();
         break;
     case Qt::TextAlignmentRole:
@@ -221,6 +245,36 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+QVariant ReviewModel::site_data(std::size_t site, int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == NAME)
+            return name_of(Kind::site, site);
+        if (column == FILES)
+            return texts_.cookie_count.arg(files_.cookie_sites()[site].cookies);
+        break;
+    case Qt::CheckStateRole:
+        if (column == NAME)
+            return check_state(Kind::site, site);
+        break;
+    case Qt::TextAlignmentRole:
+        if (const Qt::Alignment alignment = REVIEW_COLUMNS[std::size_t(column)].alignment)
+            return alignment.toInt();
+        break;
+    case Qt::ToolTipRole:
+        // The database the site's cookies are taken from.
+        if (column == NAME) {
+            QStringList paths;
+            for (const std::uint32_t t : targets_[folders_[node_of_site_[site]].target].targets)
+                paths << qs_native(files_.targets()[t].path.native());
+            return paths.join(QLatin1Char('\n'));
+        }
+        break;
+    }
+    return {};
+}
+
 Qt::ItemFlags ReviewModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
@@ -229,7 +283,7 @@ Qt::ItemFlags ReviewModel::flags(const QModelIndex& index) const
     const auto kind = Kind(index.internalId() >> KIND_SHIFT);
     if (index.column() == NAME)
         flags |= Qt::ItemIsUserCheckable;
-    if (kind == Kind::file)
+    if (kind == Kind::file || kind == Kind::site)
         flags |= Qt::ItemNeverHasChildren;
     else if (index.column() == NAME)
         flags |= Qt::ItemIsAutoTristate;
@@ -253,8 +307,11 @@ SpaceRows ReviewModel::space_per_target() const
 {
     SpaceRows rows;
     rows.reserve(targets_.size());
-    for (const TargetNode& target : targets_)
-        rows.push_back({qs(files_.targets()[target.targets.front()].label), folders_[target.top].tally.bytes});
+    for (const TargetNode& target : targets_) {
+        // A pruned cookie database frees no space.
+        if (folders_[target.top].tally.files > 0)
+            rows.push_back({qs(files_.targets()[target.targets.front()].label), folders_[target.top].tally.bytes});
+    }
     sort_largest_first(rows);
     return rows;
 }

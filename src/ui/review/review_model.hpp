@@ -25,6 +25,8 @@ namespace sovex::ui {
 struct ReviewTexts {
     std::array<QString, SECTION_COUNT> sections;
     std::array<QString, REVIEW_COLUMN_COUNT> headers;  // one per column, in REVIEW_COLUMNS
+    QString cookie_count;  // a site's cookies, the count as %1
+    QString site_count;    // a cookie database's sites, the count as %1
 };
 ReviewTexts review_texts(const Translate& t);
 
@@ -61,10 +63,13 @@ public:
     struct Chosen {
         std::uint64_t files = 0;
         std::uint64_t bytes = 0;
+        std::uint64_t sites = 0;  // whose cookies go
     };
     Chosen chosen() const;
-    // Exactly the ticked files, and the sections of the ticked extra steps
-    // and of the ticked files.
+    // Sites listed under pruned cookie databases, ticked or not.
+    std::uint64_t total_sites() const;
+    // Exactly the ticked files and cookie sites, and the sections of the
+    // ticked extra steps, files and sites.
     CleanPlan plan() const;
     // Bytes per target row (per label) that holds files, largest first.
     SpaceRows space_per_target() const;
@@ -81,7 +86,9 @@ private:
     struct TargetNode;
     struct FolderNode;
     struct ChildIndex;
-    enum class Kind : quintptr { none, section, target, folder, file };
+    struct Change;
+    // A site is one of a pruned cookie database's, below its target row.
+    enum class Kind : quintptr { none, section, target, folder, file, site };
 
     void build();
     // Recomputes which rows show and in which order, keeping the view's
@@ -101,20 +108,20 @@ private:
     const Tally& parent_tally(Kind kind, std::size_t id) const;
     QString name_of(Kind kind, std::size_t id) const;
     QString folder_name(std::uint32_t folder) const;
+    QVariant site_data(std::size_t site, int column, int role) const;
     platform::NativeStringView folder_view(std::uint32_t folder) const;
     Qt::CheckState check_state(Kind kind, std::size_t id) const;
     bool visible(const Tally& tally) const;
     bool shows_file(std::size_t file) const { return matches_.empty() || matches_[file]; }
+    bool shows_site(std::size_t site) const;
+    QModelIndex site_index(std::size_t site, int column) const;
 
     void set_checked(Kind kind, std::size_t id, bool on);
-    struct Change {
-        std::int64_t files = 0;
-        std::int64_t bytes = 0;
-    };
     // Ticks or unticks the shown files at and below a folder, tallying each
     // folder on the way; the change is returned for the rows above it.
     Change choose_below(std::uint32_t folder, bool on);
     void choose_file(std::size_t file, bool on, Change& change);
+    void choose_site(std::size_t site, bool on, Change& change);
     // Adds a change to the folders above `folder`, its section and the total.
     void add_above(std::uint32_t folder, const Change& change);
     void announce_checks(Kind kind, std::size_t id);
@@ -128,13 +135,16 @@ private:
     std::vector<TargetNode> targets_;
     std::vector<FolderNode> folders_;
     std::vector<std::uint32_t> node_of_folder_;  // per scan folder: its folder node
+    std::vector<std::uint32_t> node_of_site_;    // per cookie site: its target row's top node
     std::unique_ptr<Tally> total_;
     std::vector<std::uint32_t> shown_sections_;
 
     // Per file: its tick, and whether it passes the filter (empty: no filter).
     std::vector<bool> chosen_;
     std::vector<bool> matches_;
+    std::vector<bool> chosen_sites_;  // per cookie site
     platform::NativeString filter_;  // lower case (ASCII)
+    std::string site_filter_;        // the same, in the sites' UTF-8
     ReviewSort sort_key_ = ReviewSort::size;
     Qt::SortOrder sort_order_ = Qt::DescendingOrder;
     // Per folder node, built when first asked: its shown files in order.

@@ -89,36 +89,64 @@ inline quintptr pack(int kind, std::size_t id)
 
 }  // namespace review_detail
 
+// A tick's change to the rows above it.
+struct ReviewModel::Change {
+    std::int64_t files = 0;
+    std::int64_t bytes = 0;
+    std::int64_t sites = 0;
+
+    void add(const Change& other)
+    {
+        files += other.files;
+        bytes += other.bytes;
+        sites += other.sites;
+    }
+};
+
+// Files and bytes, and the sites of pruned cookie databases (no bytes: the
+// database stays).
 struct ReviewModel::Tally {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
+    std::uint64_t sites = 0;
     std::uint64_t chosen_files = 0;
     std::uint64_t chosen_bytes = 0;
-    // What passes the filter: every file while there is none.
+    std::uint64_t chosen_sites = 0;
+    // What passes the filter: everything while there is none.
     std::uint64_t shown = 0;
     std::uint64_t shown_bytes = 0;
+    std::uint64_t shown_sites = 0;
     std::int64_t newest = std::numeric_limits<std::int64_t>::min();
 
     void add(const Tally& other)
     {
         files += other.files;
         bytes += other.bytes;
+        sites += other.sites;
         chosen_files += other.chosen_files;
         chosen_bytes += other.chosen_bytes;
-        shown += other.shown;
-        shown_bytes += other.shown_bytes;
+        chosen_sites += other.chosen_sites;
+        add_shown(other);
         newest = std::max(newest, other.newest);
     }
     void add_shown(const Tally& other)
     {
         shown += other.shown;
         shown_bytes += other.shown_bytes;
+        shown_sites += other.shown_sites;
+    }
+    void show_all()
+    {
+        shown = files;
+        shown_bytes = bytes;
+        shown_sites = sites;
     }
     // Unsigned arithmetic wraps, so a negative change adds correctly.
-    void change_chosen(std::int64_t files_change, std::int64_t bytes_change)
+    void change_chosen(const Change& change)
     {
-        chosen_files += std::uint64_t(files_change);
-        chosen_bytes += std::uint64_t(bytes_change);
+        chosen_files += std::uint64_t(change.files);
+        chosen_bytes += std::uint64_t(change.bytes);
+        chosen_sites += std::uint64_t(change.sites);
     }
 };
 
@@ -158,6 +186,10 @@ struct ReviewModel::FolderNode {
     std::vector<Range> files;                    // its own files, not those of the folders below
     std::vector<std::uint32_t> children;         // folder nodes
     std::vector<std::uint32_t> shown;            // children shown, in order; its files come after them
+    // A pruned cookie database's sites (in ScanFiles::cookie_sites()), on its
+    // target row's top node; those shown, in order, come after the files.
+    std::vector<std::size_t> sites;
+    std::vector<std::size_t> shown_sites;
     std::uint64_t own_files = 0;
     std::uint64_t own_shown = 0;
     Tally tally;  // everything below it, its own files included

@@ -2,13 +2,16 @@
 // persistent indexes kept on their rows through both.
 #include "ui/review/review_nodes.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace sovex::ui {
 
 using namespace review_detail;
 
 bool ReviewModel::visible(const Tally& tally) const
 {
-    return tally.shown > 0;
+    return tally.shown + tally.shown_sites > 0;
 }
 
 void ReviewModel::arrange()
@@ -33,11 +36,23 @@ void ReviewModel::arrange()
             return c != 0 ? c < 0 : a < b;
         });
     };
+    const auto& sites = files_.cookie_sites();
     for (FolderNode& folder : folders_) {
         folder.row = -1;
         folder.shown.clear();
+        folder.shown_sites.clear();
         if (!visible(folder.tally))
             continue;
+        // Sites have a name and cookies only: every other order goes by cookies.
+        std::ranges::copy_if(folder.sites, std::back_inserter(folder.shown_sites),
+                             [this](std::size_t site) { return shows_site(site); });
+        std::sort(folder.shown_sites.begin(), folder.shown_sites.end(), [&](std::size_t a, std::size_t b) {
+            int c = sort_key_ == ReviewSort::name ? sites[a].host.compare(sites[b].host)
+                                                  : compare(sites[a].cookies, sites[b].cookies);
+            if (descending)
+                c = -c;
+            return c != 0 ? c < 0 : a < b;
+        });
         for (const std::uint32_t child : folder.children) {
             if (visible(folders_[child].tally))
                 folder.shown.push_back(child);
@@ -145,9 +160,13 @@ void ReviewModel::set_filter(const QString& text)
         c = lower_ascii(c);
     if (needle == filter_)
         return;
+    std::string site_needle = text.trimmed().toStdString();
+    for (char& c : site_needle)
+        c = char(lower_ascii(NativeChar(c)));
     rearrange(
         [&] {
             filter_ = std::move(needle);
+            site_filter_ = std::move(site_needle);
             if (filter_.empty())
                 show_all();
             else
@@ -163,6 +182,7 @@ QModelIndex ReviewModel::index_of(Kind kind, std::size_t id, int column) const
     case Kind::section: return at(sections_[id].row);
     case Kind::target: return at(targets_[id].row);
     case Kind::folder: return at(folders_[id].row);
+    case Kind::site: return site_index(id, column);
     case Kind::file: {
         const std::uint32_t folder = folder_of_file(id);
         const FolderNode& node = folders_[folder];
@@ -176,6 +196,18 @@ QModelIndex ReviewModel::index_of(Kind kind, std::size_t id, int column) const
     case Kind::none: break;
     }
     return {};
+}
+
+QModelIndex ReviewModel::site_index(std::size_t site, int column) const
+{
+    const FolderNode& top = folders_[node_of_site_[site]];
+    if (targets_[top.target].row < 0)
+        return {};
+    const auto found = std::find(top.shown_sites.begin(), top.shown_sites.end(), site);
+    if (found == top.shown_sites.end())
+        return {};
+    const std::size_t row = top.shown.size() + top.own_shown + std::size_t(found - top.shown_sites.begin());
+    return createIndex(int(row), column, pack(int(Kind::site), site));
 }
 
 void ReviewModel::rearrange(const std::function<void()>& change, LayoutChangeHint hint)

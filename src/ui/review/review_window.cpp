@@ -132,7 +132,14 @@ QWidget* ReviewWindow::build_footer(QWidget* parent)
 void ReviewWindow::show_chosen()
 {
     const ReviewModel::Chosen chosen = model_->chosen();
-    footer_->setText(state_.text("review_selected", {{"count", chosen.files}, {"size", format_bytes(chosen.bytes)}}));
+    NamedValues values {{"count", chosen.files}, {"size", format_bytes(chosen.bytes)}};
+    // Sites are named only where a keep list has cookie databases pruned.
+    if (model_->total_sites() == 0) {
+        footer_->setText(state_.text("review_selected", values));
+        return;
+    }
+    values.emplace_back("sites", chosen.sites);
+    footer_->setText(state_.text("review_selected_cookies", values));
 }
 
 void ReviewWindow::apply_filter()

@@ -204,7 +204,7 @@ void RunController::_scan_worker(const RunContext& context, SectionSet sections)
     context.guarded([&] {
         ScanReport report = context.engine->scan(sections, context.options);
         std::shared_ptr<const ScanReview> review;
-        if (report.files && report.files->size() > 0)
+        if (report.files && (report.files->size() > 0 || !report.files->cookie_sites().empty()))
             review = std::make_shared<const ScanReview>(ScanReview {report.files, sections});
         std::string summary = scan_summary(report, context.translator());
         context.finish(std::move(report), std::move(summary), "scan_done", fixed::SCAN_FINISHED, std::move(review));
@@ -236,7 +236,7 @@ bool RunController::run_clean_plan(CleanPlan plan)
     const bool extra_step = std::ranges::any_of(ALL_SECTIONS, [&plan](Section section) {
         return has_extra_step(section) && plan.sections.contains(section);
     });
-    if (size.files == 0 && !extra_step) {
+    if (size.files == 0 && size.cookie_sites == 0 && !extra_step) {
         dialogs_.information(dialog_parent_, state_.text("review_nothing"));
         return false;
     }

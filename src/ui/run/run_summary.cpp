@@ -57,6 +57,10 @@ std::string scan_summary(const ScanReport& report, const Translate& t)
     if (!report.chosen.empty())
         lines.push_back(t("scan_summary_3", {{"steps", step_names(report.chosen, t)}}));
     lines.push_back(std::string(fixed::SECTIONS_LINE) + joined(report.sections, ", "));
+    if (report.cookie_sites_to_remove > 0) {
+        lines.push_back(t("scan_summary_cookies",
+                          {{"cookies", report.cookies_to_remove}, {"sites", report.cookie_sites_to_remove}}));
+    }
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));
@@ -113,6 +117,13 @@ std::string clean_summary(const CleanReport& report, const Translate& t)
     }
     if (report.failed_steps > 0)
         lines.insert(at, t("clean_summary_failed_steps", {{"count", report.failed_steps}}));
+    // Only where a keep list had cookie databases pruned rather than deleted.
+    if (report.removed_cookies + report.kept_cookies > 0) {
+        lines.push_back(t("clean_summary_cookies", {{"removed", report.removed_cookies},
+                                                    {"sites", report.removed_cookie_sites},
+                                                    {"kept", report.kept_cookies},
+                                                    {"kept_sites", report.kept_cookie_sites}}));
+    }
     add_left_alone(lines, report.min_age_hours, report.browsers_left_out, t);
     if (report.stopped)
         lines.push_back(t("run_stopped", {}));

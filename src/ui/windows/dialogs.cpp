@@ -5,12 +5,17 @@
 #include "ui/widgets/qt_text.hpp"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace sovex::ui {
 
@@ -89,6 +94,34 @@ QString QtDialogs::choose_folder(QWidget* parent, const QString& dialog_title)
 QString QtDialogs::ask_text(QWidget* parent, const QString& label)
 {
     return QInputDialog::getText(parent, title(), label).trimmed();
+}
+
+QStringList QtDialogs::choose_items(QWidget* parent, const QString& label, const QStringList& items)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label));
+    auto* list = new QListWidget;
+    for (const QString& item : items) {
+        auto* row = new QListWidgetItem(item, list);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+    }
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(420, 480);
+    QStringList chosen;
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->checkState() == Qt::Checked)
+            chosen << list->item(row)->text();
+    }
+    return chosen;
 }
 
 }  // namespace sovex::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,6 +26,8 @@ public:
     virtual QString choose_folder(QWidget* parent, const QString& title) = 0;
     // A line of text the user types after `label`, or empty when cancelled.
     virtual QString ask_text(QWidget* parent, const QString& label) = 0;
+    // The items the user ticks among `items`, in their order; empty when cancelled.
+    virtual QStringList choose_items(QWidget* parent, const QString& label, const QStringList& items) = 0;
 };
 
 // QMessageBox and QFileDialog.
@@ -38,6 +41,7 @@ public:
                            const QString& default_suffix, const QString& proposed) override;
     QString choose_folder(QWidget* parent, const QString& title) override;
     QString ask_text(QWidget* parent, const QString& label) override;
+    QStringList choose_items(QWidget* parent, const QString& label, const QStringList& items) override;
 };
 
 }  // namespace sovex::ui

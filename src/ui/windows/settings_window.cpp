@@ -1,5 +1,6 @@
 #include "ui/windows/settings_window.hpp"
 
+#include "engine/cleaner_engine.hpp"
 #include "i18n/texts.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/review/filter_controls.hpp"
@@ -61,7 +62,7 @@ QComboBox* make_language_list(UserSettings& settings)
 }  // namespace
 
 SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& auto_cleaning, Dialogs& dialogs,
-                               platform::CatalogueKind kind, std::function<void()> apply_language)
+                               const CleanerEngine& engine, std::function<void()> apply_language)
     : SecondaryWindow(owner, state.text("settings_title"), QStringLiteral("settings"))
 {
     // Its own minimum, not the base one: the minimum goes first, or the base
@@ -86,12 +87,20 @@ SettingsWindow::SettingsWindow(QWidget* owner, AppState& state, AutoCleaning& au
     place(grid, section(state.text("keep_title")), {6, 0}, Sticky::left, {0, 22, 0, 6});
     place(grid, make_keep_editor(state, dialogs, content()), {7, 0}, Sticky::fill);
     grid->setRowStretch(7, 1);
-    // What the system runs by itself, beside; the task may have run since the
-    // window was last open.
+    // Beside, in a column of its own so its rows do not space out the left
+    // ones: what the system runs by itself (the task may have run since the
+    // window was last open), then the sites whose cookies stay.
     auto_cleaning.refresh();
-    place(grid, section(state.text("auto_title")), {1, 1}, Sticky::left, {COLUMN_GAP, 20, 0, 8});
-    place(grid, make_auto_clean_controls(state, auto_cleaning, dialogs, kind, content()), {2, 1, 6, 1},
-          Sticky::top, {COLUMN_GAP, 0, 0, 0});
+    QFrame* beside = make_region(content(), QStringLiteral("settings_beside"), Background::window, {});
+    QGridLayout* column = grid_of(beside);
+    column->setColumnStretch(0, 1);
+    place(column, section(state.text("auto_title")), {0, 0}, Sticky::left, {0, 20, 0, 8});
+    place(column, make_auto_clean_controls(state, auto_cleaning, dialogs, engine.catalogue_kind(), beside), {1, 0},
+          Sticky::fill_x);
+    place(column, section(state.text("cookie_keep_title")), {2, 0}, Sticky::left, {0, 22, 0, 6});
+    place(column, make_cookie_keep_editor(state, dialogs, engine, beside), {3, 0}, Sticky::fill);
+    column->setRowStretch(3, 1);
+    place(grid, beside, {1, 1, 7, 1}, Sticky::fill, {COLUMN_GAP, 0, 0, 0});
 }
 
 }  // namespace sovex::ui
