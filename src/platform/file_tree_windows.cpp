@@ -47,17 +47,22 @@ public:
         known_.clear();
     }
 
+    // The serial just read of `folder`'s volume, so that its subfolders need not ask it again.
+    void remember(HANDLE folder, DWORD serial)
+    {
+        Geometry geometry {};
+        DWORD error = 0;
+        if (!geometry_of(folder, geometry, error))
+            return;
+        const std::lock_guard lock(mutex_);
+        known_.emplace_back(geometry, serial);
+    }
+
     bool serial_of(HANDLE folder, DWORD& serial, DWORD& error)
     {
-        FullSizeInfo size {};
-        IO_STATUS_BLOCK io {};
-        if (const NTSTATUS status = ::NtQueryVolumeInformationFile(folder, &io, &size, sizeof size,
-                                                                    FILE_FS_FULL_SIZE_INFORMATION_CLASS);
-            status < 0) {
-            error = ::RtlNtStatusToDosError(status);
+        Geometry geometry {};
+        if (!geometry_of(folder, geometry, error))
             return false;
-        }
-        const Geometry geometry {std::uint64_t(size.total_units.QuadPart), size.sectors_per_unit, size.bytes_per_sector};
         {
             const std::lock_guard lock(mutex_);
             for (const auto& [known, known_serial] : known_) {
@@ -87,6 +92,20 @@ private:
         ULONG bytes_per_sector;
         bool operator==(const Geometry&) const = default;
     };
+
+    static bool geometry_of(HANDLE folder, Geometry& geometry, DWORD& error)
+    {
+        FullSizeInfo size {};
+        IO_STATUS_BLOCK io {};
+        if (const NTSTATUS status = ::NtQueryVolumeInformationFile(folder, &io, &size, sizeof size,
+                                                                    FILE_FS_FULL_SIZE_INFORMATION_CLASS);
+            status < 0) {
+            error = ::RtlNtStatusToDosError(status);
+            return false;
+        }
+        geometry = {std::uint64_t(size.total_units.QuadPart), size.sectors_per_unit, size.bytes_per_sector};
+        return true;
+    }
     std::mutex mutex_;
     std::vector<std::pair<Geometry, DWORD>> known_;
 };
@@ -196,6 +215,7 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
     volume_serials.clear();
+    volume_serials.remember(folder.get(), info.dwVolumeSerialNumber);
     return Walker<WalkOs>(folders, visitor).walk(ChainOs::Handle(std::move(folder)), id_of(info), root);
 }
 
