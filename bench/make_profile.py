@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Builds a synthetic Windows user profile for the engine benchmarks.
+"""Builds a synthetic user profile for the engine benchmarks.
 
-The tree holds the environment folders the catalogue is built on (user temp,
-LOCALAPPDATA, APPDATA, PROGRAMDATA, WINDIR) with files spread over the cleanup
-targets as on a well-used machine: browser caches with three Chrome profiles,
-Edge and two Firefox profiles, Explorer caches, temp folders and several other
-applications. A few links lead to an "outside" folder, whose files a clean must
+The tree holds the environment folders the catalogue is built on with files
+spread over the cleanup targets as on a well-used machine. For Windows (user
+temp, LOCALAPPDATA, APPDATA, PROGRAMDATA, WINDIR): browser caches with three
+Chrome profiles, Edge and two Firefox profiles, Explorer caches, temp folders
+and several other applications. For Linux (TMPDIR, XDG_CACHE_HOME,
+XDG_CONFIG_HOME, XDG_DATA_HOME, HOME): the temporary folder, thumbnails, Xorg
+logs, session logs, and Chrome, Chromium and Firefox profiles with their disk
+caches. Every file counted in target_files lies where that system's targets
+cover it. A few links lead to an "outside" folder, whose files a clean must
 never reach, and a few decoy files lie next to the targets but outside them.
 
     make_profile.py ROOT [--files 100000] [--seed 1] [--sizes log|uniform|empty]
-                         [--layout profile|folders|flat|chain]
+                         [--layout profile|folders|flat|chain] [--system windows|linux]
 
 Besides that profile, three layouts put everything in the user's temporary
 folder to stress one shape each: "folders" (ten small files per folder),
 "flat" (every file in one folder) and "chain" (folders nested --files deep,
 with a file every thousand levels and at the bottom).
 
+--system picks whose targets the profile fills (default: this machine's).
 ROOT must not exist or be empty; it is the only place written to. Prints the
 environment to point at the tree, and writes ROOT/manifest.json.
 """
@@ -56,6 +61,21 @@ TARGET_FOLDERS = [
     (0.5, "local/7-Zip", "7z{n}.tmp", 0),
 ]
 
+# The same for Linux: paths below the tree root, whose "cache", "config" and
+# "data" folders are XDG_CACHE_HOME, XDG_CONFIG_HOME and XDG_DATA_HOME.
+LINUX_TARGET_FOLDERS = [
+    (20.0, "tmp", "tmp{n}.tmp", 1),
+    (8.0, "cache/thumbnails", "normal/{n:032x}.png", 0),
+    (2.0, "cache/thumbnails", "large/{n:032x}.png", 0),
+    (0.5, "data/xorg", "Xorg.{n}.log", 0),
+    (10.0, "cache/google-chrome/Default", "Cache/Cache_Data/f_{n:06x}", 1),
+    (5.0, "cache/google-chrome/Profile 1", "Cache/Cache_Data/f_{n:06x}", 1),
+    (4.0, "cache/chromium/Default", "Cache/Cache_Data/f_{n:06x}", 1),
+    (8.0, "cache/mozilla/firefox/a1b2c3d4.default-release", "cache2/entries/{n:040X}", 1),
+    (3.0, "cache/mozilla/firefox/e5f6a7b8.work", "cache2/entries/{n:040X}", 1),
+]
+LINUX_SINGLE_FILES = ["home/.xsession-errors", "home/.xsession-errors.old", "data/recently-used.xbel"]
+
 CHROMIUM_FOLDERS = ["Cache", "Code Cache", "GPUCache", "Service Worker", "Session Storage", "Local Storage", "IndexedDB"]
 CHROMIUM_FILES = ["History", "Cookies", "Visited Links", "Current Session", "Current Tabs", "Last Session", "Last Tabs"]
 FIREFOX_FOLDERS = ["cache2", "storage", "sessionstore-backups"]
@@ -71,6 +91,14 @@ BROWSER_PROFILES = [
     (3.0, "roaming/Mozilla/Firefox/Profiles/e5f6a7b8.work", FIREFOX_FOLDERS, FIREFOX_FILES),
 ]
 
+LINUX_BROWSER_PROFILES = [
+    (12.0, "config/google-chrome/Default", CHROMIUM_FOLDERS, CHROMIUM_FILES),
+    (8.0, "config/google-chrome/Profile 1", CHROMIUM_FOLDERS, CHROMIUM_FILES),
+    (6.0, "config/chromium/Default", CHROMIUM_FOLDERS, CHROMIUM_FILES),
+    (8.0, "home/.mozilla/firefox/a1b2c3d4.default-release", FIREFOX_FOLDERS, FIREFOX_FILES),
+    (4.0, "home/.mozilla/firefox/e5f6a7b8.work", FIREFOX_FOLDERS, FIREFOX_FILES),
+]
+
 # Files next to the targets that no target covers: a clean must leave them.
 DECOYS = [
     "local/Google/Chrome/User Data/Local State",
@@ -83,7 +111,43 @@ DECOYS = [
     "local/Spotify/prefs",
     "home/Documents/thesis.docx",
 ]
+LINUX_DECOYS = [
+    "config/google-chrome/Local State",
+    "config/google-chrome/System Profile/Cache/data_0",
+    "config/google-chrome/Default/Preferences",
+    "config/google-chrome/Default/Bookmarks",
+    "home/.mozilla/firefox/profiles.ini",
+    "home/.mozilla/firefox/a1b2c3d4.default-release/prefs.js",
+    "cache/fontconfig/cache-7",
+    "data/applications/mimeapps.list",
+    "home/Documents/thesis.docx",
+]
 OUTSIDE_FILES = 50
+
+# Each system's profile: target folders, browser profiles, single target files, decoys and links out.
+SYSTEMS = {
+    "windows": (TARGET_FOLDERS, BROWSER_PROFILES, [], DECOYS, {
+        "local/Google/Chrome/User Data/Default/Cache/linked-folder": "outside/precious",
+        "tmp/linked-outside": "outside",
+        "roaming/discord/Cache/linked-file.dat": "outside/precious/file0.dat",
+        "local/Temp/linked-file.dat": "outside/precious/file1.dat",
+    }),
+    "linux": (LINUX_TARGET_FOLDERS, LINUX_BROWSER_PROFILES, LINUX_SINGLE_FILES, LINUX_DECOYS, {
+        "config/google-chrome/Default/Cache/linked-folder": "outside/precious",
+        "tmp/linked-outside": "outside",
+        "cache/thumbnails/normal/linked-file.png": "outside/precious/file0.dat",
+        "tmp/linked-file.dat": "outside/precious/file1.dat",
+    }),
+}
+TOP_FOLDERS = ["home", "tmp", "data", "cache", "config", "local", "roaming", "programdata", "windows", "outside"]
+
+
+def make_top_folders(root):
+    for folder in TOP_FOLDERS:
+        os.makedirs(os.path.join(root, folder), exist_ok=True)
+    # Linux takes TMPDIR as the user's own only when no one else may write to
+    # it; else it would clean the user's files in the shared /tmp instead.
+    os.chmod(os.path.join(root, "tmp"), 0o700)
 
 
 def file_size(rng, sizes):
@@ -147,19 +211,22 @@ def fill_folder(writer, folder, pattern, depth, count, start):
         writer.target_file(folder + "/" + nested(pattern.format(n=n), n, depth))
 
 
-def build(root, total, seed, sizes):
+def build(root, total, seed, sizes, system):
     rng = random.Random(seed)
     writer = Writer(root, rng, sizes)
-    for folder in ["home", "tmp", "data", "local", "roaming", "programdata", "windows", "outside"]:
-        os.makedirs(os.path.join(root, folder), exist_ok=True)
+    target_folders, browser_profiles, single_files, decoys, links = SYSTEMS[system]
+    make_top_folders(root)
 
-    shares = [s for s, *_ in TARGET_FOLDERS] + [s for s, *_ in BROWSER_PROFILES]
+    for relative in single_files:
+        writer.target_file(relative)
+    total = max(0, total - len(single_files))
+    shares = [s for s, *_ in target_folders] + [s for s, *_ in browser_profiles]
     counts = spread(total, shares)
     n = 0
-    for (share, folder, pattern, depth), count in zip(TARGET_FOLDERS, counts):
+    for (share, folder, pattern, depth), count in zip(target_folders, counts):
         fill_folder(writer, folder, pattern, depth, count, n)
         n += count
-    for (share, profile, folders, files), count in zip(BROWSER_PROFILES, counts[len(TARGET_FOLDERS):]):
+    for (share, profile, folders, files), count in zip(browser_profiles, counts[len(target_folders):]):
         singles = min(len(files), count)
         for name in files[:singles]:
             writer.target_file(profile + "/" + name)
@@ -167,19 +234,13 @@ def build(root, total, seed, sizes):
             fill_folder(writer, profile + "/" + folder, "f_{n:06x}", 1, part, n)
             n += part
 
-    for relative in DECOYS:
+    for relative in decoys:
         writer.write(relative)
     for i in range(OUTSIDE_FILES):
         writer.write(f"outside/precious/file{i}.dat")
 
     # Links out of the targets: the walk must not follow folder links, and
     # deleting a file link must leave the file it leads to.
-    links = {
-        "local/Google/Chrome/User Data/Default/Cache/linked-folder": "outside/precious",
-        "tmp/linked-outside": "outside",
-        "roaming/discord/Cache/linked-file.dat": "outside/precious/file0.dat",
-        "local/Temp/linked-file.dat": "outside/precious/file1.dat",
-    }
     for link, target in links.items():
         path = os.path.join(root, link)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -190,19 +251,19 @@ def build(root, total, seed, sizes):
         "target_files": writer.files,
         "target_bytes": writer.bytes,
         "file_links": sum(1 for t in links.values() if t.endswith(".dat")),
-        "decoys": len(DECOYS),
+        "decoys": len(decoys),
         "outside_files": OUTSIDE_FILES,
+        "system": system,
     }
     with open(os.path.join(root, "manifest.json"), "w") as out:
         json.dump(manifest, out, indent=2)
     return manifest
 
 
-def build_shape(root, total, seed, layout):
+def build_shape(root, total, seed, layout, system):
     """One of the single-shape layouts in ROOT/tmp, plus the files outside it."""
     rng = random.Random(seed)
-    for folder in ["home", "tmp", "data", "local", "roaming", "programdata", "windows", "outside"]:
-        os.makedirs(os.path.join(root, folder), exist_ok=True)
+    make_top_folders(root)
     zeros = bytes(256)
     files = size = 0
 
@@ -247,7 +308,7 @@ def build_shape(root, total, seed, layout):
         with open(os.path.join(root, "outside", "precious", f"file{i}.dat"), "wb") as out:
             out.write(b"precious")
     manifest = {"target_files": files, "target_bytes": size, "file_links": 0, "decoys": 1,
-                "outside_files": OUTSIDE_FILES}
+                "outside_files": OUTSIDE_FILES, "system": system}
     with open(os.path.join(root, "manifest.json"), "w") as out:
         json.dump(manifest, out, indent=2)
     return manifest
@@ -257,7 +318,8 @@ def environment(root):
     j = lambda folder: os.path.join(root, folder)
     return {
         "HOME": j("home"), "USERPROFILE": j("home"), "TMPDIR": j("tmp"), "TMP": j("tmp"), "TEMP": j("tmp"),
-        "XDG_DATA_HOME": j("data"), "LOCALAPPDATA": j("local"), "APPDATA": j("roaming"),
+        "XDG_DATA_HOME": j("data"), "XDG_CACHE_HOME": j("cache"), "XDG_CONFIG_HOME": j("config"),
+        "LOCALAPPDATA": j("local"), "APPDATA": j("roaming"),
         "PROGRAMDATA": j("programdata"), "WINDIR": j("windows"), "SystemDrive": root,
     }
 
@@ -271,6 +333,8 @@ def main():
                         help="file sizes 0 to 64 KiB: log-uniform (mostly small, default) or uniform;"
                              " empty: every file 0 bytes (a million files in little memory)")
     parser.add_argument("--layout", choices=["profile", "folders", "flat", "chain"], default="profile")
+    parser.add_argument("--system", choices=sorted(SYSTEMS), default="windows" if os.name == "nt" else "linux",
+                        help="whose cleanup targets the profile fills (default: this machine's)")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
@@ -278,9 +342,9 @@ def main():
         sys.exit(f"make_profile.py: {root} exists and is not an empty folder")
     os.makedirs(root, exist_ok=True)
     if args.layout == "profile":
-        manifest = build(root, args.files, args.seed, args.sizes)
+        manifest = build(root, args.files, args.seed, args.sizes, args.system)
     else:
-        manifest = build_shape(root, args.files, args.seed, args.layout)
+        manifest = build_shape(root, args.files, args.seed, args.layout, args.system)
     print(f"# {manifest['target_files']} files, {manifest['target_bytes']} bytes in the targets", file=sys.stderr)
     for name, value in environment(root).items():
         print(f"export {name}='{value}'")

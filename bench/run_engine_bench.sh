@@ -8,10 +8,13 @@
 #   bench/run_engine_bench.sh [--root DIR] [--files N] [--runs N] [--cli PATH] [--keep]
 #                             [--layout profile|folders|flat|chain] [--keep-list]
 #
-# --layout picks the tree (bench/make_profile.py): the user profile, or one
+# --layout picks the tree (bench/make_profile.py): the user profile of the
+# system sovex-cli was built for, every file of which its targets cover, or one
 # shape in the temporary folder (ten files per folder, one flat folder, or a
 # chain --files folders deep, which is made afresh for each run as no copy
-# tool follows it that deep).
+# tool follows it that deep). Before timing, prints how many files the tree
+# has, how many its targets held in sovex-cli's scan and how many find counts
+# below the same roots, and stops when the targets do not hold the tree whole.
 # --keep-list adds a case: sovex-cli clean --yes with a settings file holding
 # a 1 MiB keep list that keeps nothing (bench/make_keep_list.py), against the
 # same clean without one, the two taking turns; prints the ratio of medians.
@@ -39,7 +42,7 @@ while [ $# -gt 0 ]; do
     --keep) keep=1; shift ;;
     --layout) layout=$2; shift 2 ;;
     --keep-list) keep_list=1; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run_engine_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -62,34 +65,43 @@ prepare_bench_root run_engine_bench.sh sovex-bench
 trap remove_bench_root EXIT
 
 sections=windows_core,browser_data,third_party,privacy  # the file sections: no Recycle Bin, DNS or clipboard step
-echo "Layout $layout: $files files under $root ($(uname -sr), $(nproc) cores)"
-python3 "$here/make_profile.py" "$root/pristine" --files "$files" --layout "$layout" >/dev/null
+case "$(uname -s)" in MINGW*|MSYS*|CYGWIN*) system=windows ;; *) system=linux ;; esac
+echo "Layout $layout ($system targets): $files files under $root ($(uname -sr), $(nproc) cores)"
+python3 "$here/make_profile.py" "$root/pristine" --files "$files" --layout "$layout" --system "$system" >/dev/null
 
 # Runs a command with the profile's environment pointed at copy $1 (a path).
 in_profile() {
   local copy=$1; shift
   env HOME="$copy/home" USERPROFILE="$copy/home" TMPDIR="$copy/tmp" TMP="$copy/tmp" TEMP="$copy/tmp" \
-    XDG_DATA_HOME="$copy/data" LOCALAPPDATA="$copy/local" APPDATA="$copy/roaming" \
+    XDG_DATA_HOME="$copy/data" XDG_CACHE_HOME="$copy/cache" XDG_CONFIG_HOME="$copy/config" \
+    XDG_STATE_HOME="$copy/state" LOCALAPPDATA="$copy/local" APPDATA="$copy/roaming" \
     PROGRAMDATA="$copy/programdata" WINDIR="$copy/windows" SystemDrive="$copy" "$@"
 }
 
 fresh_copy() {
   rm -rf -- "${root:?}/$1"
   if [ "$layout" = chain ]; then
-    python3 "$here/make_profile.py" "$root/$1" --files "$files" --layout chain >/dev/null
+    python3 "$here/make_profile.py" "$root/$1" --files "$files" --layout chain --system "$system" >/dev/null
   else
     cp -a "$root/pristine" "$root/$1"
   fi
 }
 
 # find's roots: the existing target paths as sovex-cli lists them, each once,
-# without those inside another, so that find visits every file once.
+# without those inside another, so that find visits every file once. A target
+# outside the copy (a system folder such as /var/crash) is named and stops the
+# bench: its files are the machine's, not the tree's.
 roots_of() {
   in_profile "$1" "$cli" targets --sections "$sections" | cut -f3 | python3 -c '
 import os, sys
+copy = sys.argv[1]
 paths = sorted({p.rstrip("\n") for p in sys.stdin if os.path.lexists(p.rstrip("\n"))})
+outside = [p for p in paths if not p.startswith(copy + "/")]
+if outside:
+    sys.exit("run_engine_bench.sh: targets outside the tree: " + ", ".join(outside)
+             + ("; run the bench as a user without administrator rights" if os.geteuid() == 0 else ""))
 kept = [p for p in paths if not any(p.startswith(q + "/") for q in paths if q != p)]
-print("\n".join(kept))'
+print("\n".join(kept))' "$1"
 }
 
 # Runs the command with its output and error in the named files and prints
@@ -112,14 +124,19 @@ copy_roots() {  # the roots for copy $1, one per line
   sed "s|^$root/pristine|$root/$1|" "$root/roots.txt"
 }
 
+manifest_value() { python3 -c "import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$root/pristine/manifest.json" "$1"; }
+# Files of the tree that no target covers: the decoys beside the targets and the "outside" folder.
+kept_files=$(( $(manifest_value decoys) + $(manifest_value outside_files) ))
+
 # A clean must leave nothing in the targets and everything outside them.
 check_clean() {  # copy, who cleaned it
   local left outside
   mapfile -t roots < <(copy_roots "$1")
   left=$(find "${roots[@]}" -type f 2>/dev/null | wc -l)
-  outside=$(find "$root/$1/outside" "$root/$1/home" -type f ! -name .sovex_settings.json | wc -l)
-  if [ "$left" != 0 ] || [ "$outside" != 51 ]; then
-    echo "WARNING: after $2: $left files left in the targets, $outside of 51 files outside them" >&2
+  # Besides the program's own history in XDG_STATE_HOME.
+  outside=$(find "$root/$1" -type f ! -name .sovex_settings.json ! -name manifest.json ! -path "$root/$1/state/*" | wc -l)
+  if [ "$left" != 0 ] || [ "$outside" != "$kept_files" ]; then
+    echo "WARNING: after $2: $left files left in the targets, $outside files left in the tree of $kept_files outside them" >&2
   fi
 }
 
@@ -184,6 +201,18 @@ fi
 
 echo "Warming up ..."
 one_round scan 0 0
+# What the targets hold against what the tree has: the ratios speak of the whole tree only when they agree.
+tree_files=$(find "$root/pristine" -type f ! -name manifest.json | wc -l)
+made=$(manifest_value target_files)
+links=$(manifest_value file_links)
+held=$(python3 -c "import json; print(json.load(open('$root/scan-sovex.json'))['total_files'])")
+found=$(wc -l < "$root/scan-find.out")
+echo "Tree: $tree_files files, $made of them made for the targets ($kept_files outside them) and $links file links;" \
+     "held by the targets (sovex-cli scan): $held; found below the same roots by find: $found"
+if [ "$held" != $((made + links)) ] || [ "$found" != "$made" ]; then
+  echo "run_engine_bench.sh: the targets do not hold the tree's $made files whole (scan $held, find $found)" >&2
+  exit 1
+fi
 one_round clean 0 0
 if [ "$keep_list" = 1 ]; then one_round keep 0 0; fi
 echo "Timing $runs runs of each, alternating ..."

@@ -7,6 +7,8 @@
 #include "platform/folder_listing_windows.hpp"
 #include "platform/folder_walker.hpp"
 
+#include <mutex>
+
 namespace sovex::platform {
 
 using namespace windows_files;
@@ -14,18 +16,128 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the walk asks of Windows beyond the chain's opens.
-struct WalkOs : ChainOs {
-    static bool passable(DWORD error) { return passable_open_error(error); }
-    static bool folder_facts(const Handle& folder, FolderFacts& facts, DWORD& error)
+// What NtQueryInformationFile and NtQueryVolumeInformationFile give for
+// FileInternalInformation and FileFsFullSizeInformation (ntifs.h).
+struct InternalInfo {
+    LARGE_INTEGER index;
+};
+struct FullSizeInfo {
+    LARGE_INTEGER total_units;
+    LARGE_INTEGER caller_available_units;
+    LARGE_INTEGER available_units;
+    ULONG sectors_per_unit;
+    ULONG bytes_per_sector;
+};
+constexpr auto FILE_INTERNAL_INFORMATION_CLASS = static_cast<FILE_INFORMATION_CLASS>(6);
+constexpr auto FILE_FS_FULL_SIZE_INFORMATION_CLASS = static_cast<FS_INFORMATION_CLASS>(7);
+
+// The volume serial of each file system a walk has met, by its size and
+// geometry. Wine answers a volume's serial through its mount manager, another
+// process, which made that question most of the time of a walk under Wine;
+// the size is one statfs. A file system whose size and geometry were not
+// met yet is asked for its serial, so a mount of another size is still told
+// apart; on Windows no other volume is reached without a reparse point, which
+// the walk never enters. Emptied when a walk begins: a drive swapped for one
+// of the same size is asked again.
+class VolumeSerials final {
+public:
+    void clear()
     {
+        const std::lock_guard lock(mutex_);
+        known_.clear();
+    }
+
+    // The serial just read of `folder`'s volume, so that its subfolders need not ask it again.
+    void remember(HANDLE folder, DWORD serial)
+    {
+        Geometry geometry {};
+        DWORD error = 0;
+        if (!geometry_of(folder, geometry, error))
+            return;
+        const std::lock_guard lock(mutex_);
+        known_.emplace_back(geometry, serial);
+    }
+
+    bool serial_of(HANDLE folder, DWORD& serial, DWORD& error)
+    {
+        Geometry geometry {};
+        if (!geometry_of(folder, geometry, error))
+            return false;
+        {
+            const std::lock_guard lock(mutex_);
+            for (const auto& [known, known_serial] : known_) {
+                if (known == geometry) {
+                    serial = known_serial;
+                    return true;
+                }
+            }
+        }
+        // The serial as the top folder's and the chain's identity checks read it (Wine
+        // tells another for a mount of no drive by GetVolumeInformationByHandleW).
         BY_HANDLE_FILE_INFORMATION info {};
-        if (!query(folder.get(), info)) {
+        if (!query(folder, info)) {
             error = ::GetLastError();
             return false;
         }
-        facts.id = windows_files::id_of(info);
-        facts.plain = is_plain_folder(info.dwFileAttributes);
+        serial = info.dwVolumeSerialNumber;
+        const std::lock_guard lock(mutex_);
+        known_.emplace_back(geometry, serial);
+        return true;
+    }
+
+private:
+    struct Geometry {
+        std::uint64_t total_units;
+        ULONG sectors_per_unit;
+        ULONG bytes_per_sector;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    static bool geometry_of(HANDLE folder, Geometry& geometry, DWORD& error)
+    {
+        FullSizeInfo size {};
+        IO_STATUS_BLOCK io {};
+        if (const NTSTATUS status = ::NtQueryVolumeInformationFile(folder, &io, &size, sizeof size,
+                                                                    FILE_FS_FULL_SIZE_INFORMATION_CLASS);
+            status < 0) {
+            error = ::RtlNtStatusToDosError(status);
+            return false;
+        }
+        geometry = {std::uint64_t(size.total_units.QuadPart), size.sectors_per_unit, size.bytes_per_sector};
+        return true;
+    }
+    std::mutex mutex_;
+    std::vector<std::pair<Geometry, DWORD>> known_;
+};
+
+VolumeSerials volume_serials;
+
+// What the walk asks of Windows beyond the chain's opens.
+struct WalkOs : ChainOs {
+    static bool passable(DWORD error) { return passable_open_error(error); }
+    // Kind, index and volume, each asked alone: GetFileInformationByHandle
+    // also asks for the folder's name and its volume's, a climb of every
+    // folder above it under Wine.
+    static bool folder_facts(const Handle& folder, FolderFacts& facts, DWORD& error)
+    {
+        FILE_BASIC_INFO basic {};
+        if (!::GetFileInformationByHandleEx(folder.get(), FileBasicInfo, &basic, sizeof basic)) {
+            error = ::GetLastError();
+            return false;
+        }
+        InternalInfo internal {};
+        IO_STATUS_BLOCK io {};
+        if (const NTSTATUS status = ::NtQueryInformationFile(folder.get(), &io, &internal, sizeof internal,
+                                                              FILE_INTERNAL_INFORMATION_CLASS);
+            status < 0) {
+            error = ::RtlNtStatusToDosError(status);
+            return false;
+        }
+        DWORD serial = 0;
+        if (!volume_serials.serial_of(folder.get(), serial, error))
+            return false;
+        facts.id = {serial, std::uint64_t(internal.index.QuadPart)};
+        facts.plain = is_plain_folder(basic.FileAttributes);
         facts.mount_root = false;  // a mounted volume shows as another volume serial
         return true;
     }
@@ -102,6 +214,8 @@ WalkResult walk_folder(const fs::path& root, const HomeGuard& guard, FolderList&
         return {WalkStatus::refused_root, {}};
     if (guard.holds_home(id_of(info)))
         return {WalkStatus::refused_home, {}};
+    volume_serials.clear();
+    volume_serials.remember(folder.get(), info.dwVolumeSerialNumber);
     return Walker<WalkOs>(folders, visitor).walk(ChainOs::Handle(std::move(folder)), id_of(info), root);
 }
 
