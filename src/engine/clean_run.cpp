@@ -48,6 +48,7 @@ CleanReport CleanerEngine::CleanRun::run()
                 engine_.log(line);
         });
         file_count_ = search_->count();
+        cookie_targets_ = search_->cookie_targets();
     } else {
         list_candidates();
         file_count_ = candidates_.size();
@@ -166,7 +167,7 @@ void CleanerEngine::CleanRun::prune_cookies()
                 },
                 report_);
         } else {
-            engine_detail::prune_target_cookies(engine_, label(target), targets_[target].path,
+            engine_detail::prune_target_cookies(engine_, label(target), search_ ? search_->path(target) : targets_[target].path,
                                                 engine_detail::keep_list_keeps(rules_), report_);
         }
         ran_.insert(section_of(target));

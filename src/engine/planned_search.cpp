@@ -1,5 +1,7 @@
 #include "engine/planned_search.hpp"
 
+#include "engine/cookie_prune.hpp"
+
 #include "engine/keyed_error.hpp"
 #include "engine/path_texts.hpp"
 
@@ -93,6 +95,11 @@ CleanerEngine::PlannedSearch::PlannedSearch(const CleanerEngine& engine, const P
         allowed_[index] = walked_[index] && std::any_of(allowed.begin(), allowed.end(), [&](const CleanupTarget& other) {
                               return other.path == targets_[index].path;
                           });
+        // A cookie database the keep list spares is pruned by it, never deleted whole.
+        if (allowed_[index] && engine_detail::prunes_cookies(targets_[index], run_.rules)) {
+            allowed_[index] = false;
+            cookie_targets_.push_back(std::uint32_t(index));
+        }
     }
 }
 

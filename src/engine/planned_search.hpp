@@ -42,6 +42,9 @@ public:
     const std::string& label(std::uint32_t target) const { return targets_[target].label; }
     TargetMode mode(std::uint32_t target) const { return targets_[target].mode; }
     Section section(std::uint32_t target) const { return targets_[target].section; }
+    const std::filesystem::path& path(std::uint32_t target) const { return targets_[target].path; }
+    // The planned cookie databases a keep list spares: pruned by it, not deleted.
+    const std::vector<std::uint32_t>& cookie_targets() const { return cookie_targets_; }
     // The sections of the targets holding planned files.
     SectionSet file_sections() const { return file_sections_; }
 
@@ -64,6 +67,7 @@ private:
     SectionSet file_sections_;
     std::vector<bool> walked_;   // per target: holds a planned file
     std::vector<bool> allowed_;  // per target: still in the catalogue, no running browser's
+    std::vector<std::uint32_t> cookie_targets_;
     // The search's own walk, without the user's filters: the clean applies
     // them, with their log lines. The shared temporary folders' rule stays.
     engine_detail::RunRules walk_rules_;

@@ -5,6 +5,8 @@
 #include "cookie_databases.hpp"
 #include "engine_fixture.hpp"
 
+#include "engine/planned_list.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -147,6 +149,22 @@ TEST_F(CookieKeepTest, AListMadeAfterTheScanStillKeepsItsSites)
     EXPECT_THAT(hosts_in(local(CHROME_COOKIES)), UnorderedElementsAre(".example.com", "shop.example.com"));
     EXPECT_THAT(hosts_in(local(CHROME_NETWORK_COOKIES)), UnorderedElementsAre(".example.com"));
     EXPECT_EQ(clean.removed_cookies, 4u);
+}
+
+// A plan file naming the database (written before the list was made): the
+// list spares its sites all the same.
+TEST_F(CookieKeepTest, APlanFileNamingTheDatabaseStillKeepsTheListsSites)
+{
+    PlannedList list;
+    const fs::path database = local(CHROME_COOKIES);
+    list.add(database, platform::EntryStamp {fs::file_size(database), 1, {}});
+    list.finish();
+    const CleanReport clean = engine.clean_planned(list, {Section::browser_data}, options);
+    EXPECT_THAT(hosts_in(database), UnorderedElementsAre(".example.com", "shop.example.com"));
+    EXPECT_EQ(clean.removed_cookies, 3u);
+    EXPECT_EQ(clean.removed_files, 0u);
+    // The other database was not in the plan: untouched.
+    EXPECT_EQ(hosts_in(local(CHROME_NETWORK_COOKIES)).size(), 2u);
 }
 
 // The question says which sites go and that kept ones stay signed in.
