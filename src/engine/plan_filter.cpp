@@ -6,6 +6,16 @@
 
 namespace sovex {
 
+namespace {
+
+bool any_chosen(const std::vector<bool>& chosen, std::size_t first, std::size_t end)
+{
+    return std::any_of(chosen.begin() + std::ptrdiff_t(first), chosen.begin() + std::ptrdiff_t(end),
+                       [](bool on) { return on; });
+}
+
+}  // namespace
+
 CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPlan& plan, engine_detail::RunWalk& run)
     : files_(*plan.files), run_(run), kept_(engine, files_.folders(), run), takes_(files_.size(), false),
       plan_(plan), modes_(files_.targets().size(), TargetMode::all)
@@ -22,16 +32,13 @@ CleanerEngine::PlanFilter::PlanFilter(const CleanerEngine& engine, const CleanPl
         if (usable == allowed.end())
             continue;
         modes_[at] = usable->mode;
-        if (target.cookie_database) {
-            if (std::any_of(plan.chosen_sites.begin() + std::ptrdiff_t(target.first_site),
-                            plan.chosen_sites.begin() + std::ptrdiff_t(target.end_site), [](bool on) { return on; }))
-                cookie_targets_.push_back(std::uint32_t(at));
-            continue;
-        }
-        // Listed whole before a keep list was made: the list now spares its sites, as a walk would.
-        if (engine_detail::prunes_cookies(*usable, run.rules)) {
-            if (std::any_of(plan.chosen.begin() + std::ptrdiff_t(target.first_file),
-                            plan.chosen.begin() + std::ptrdiff_t(target.end_file), [](bool on) { return on; }))
+        // A database listed by site is pruned when a site is chosen; one
+        // listed whole before a keep list was made is pruned by the list now,
+        // as a walk would, when it is chosen.
+        const bool by_site = target.cookie_database;
+        if (by_site || engine_detail::prunes_cookies(*usable, run.rules)) {
+            if (any_chosen(by_site ? plan.chosen_sites : plan.chosen, by_site ? target.first_site : target.first_file,
+                           by_site ? target.end_site : target.end_file))
                 cookie_targets_.push_back(std::uint32_t(at));
             continue;
         }

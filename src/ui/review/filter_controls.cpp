@@ -18,6 +18,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace sovex::ui {
 
@@ -141,66 +143,72 @@ QComboBox* make_age_choice(AppState& state)
     return choice;
 }
 
-QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent)
+namespace {
+
+// A hint above a list of entries and a row of buttons below it; `buttons`
+// makes them once the frame exists, their clicks opening dialogs over its window.
+QFrame* make_list_editor(QWidget* parent, const QString& name, const QString& hint_text, QListWidget* list,
+                         const std::function<std::vector<QPushButton*>(QFrame* editor)>& buttons)
 {
-    QFrame* editor = make_region(parent, QStringLiteral("keep_editor"), Background::window, {});
+    QFrame* editor = make_region(parent, name, Background::window, {});
     QGridLayout* grid = grid_of(editor);
     grid->setColumnStretch(3, 1);
-    QLabel* hint = make_label(state.text("keep_hint"), Foreground::muted, ui_font(FontRole::regular, 10));
+    QLabel* hint = make_label(hint_text, Foreground::muted, ui_font(FontRole::regular, 10));
     hint->setWordWrap(true);
     place(grid, hint, {0, 0, 1, 4}, Sticky::fill_x, {0, 0, 0, 8});
-    QListWidget* list = make_entry_list(state.settings.keep(), QStringLiteral("keep_list"));
     place(grid, list, {1, 0, 1, 4}, Sticky::fill);
     grid->setRowStretch(1, 1);
-    place(grid,
-          make_button(state.text("keep_add_folder"), GHOST_BUTTON,
-                      [&state, &dialogs, editor] {
-                          add_entry(state, dialogs, editor->window(),
-                                    dialogs.choose_folder(editor->window(), state.text("keep_add_folder")));
-                      }),
-          {2, 0}, Sticky::left, {0, 10, 8, 0});
-    place(grid,
-          make_button(state.text("keep_add_pattern"), GHOST_BUTTON,
-                      [&state, &dialogs, editor] {
-                          add_entry(state, dialogs, editor->window(),
-                                    dialogs.ask_text(editor->window(), state.text("keep_pattern_prompt")));
-                      }),
-          {2, 1}, Sticky::left, {0, 10, 8, 0});
-    place(grid,
-          make_button(state.text("keep_remove"), GHOST_BUTTON,
-                      [&state, list] { state.settings.set_keep(unselected(list)); }),
-          {2, 2}, Sticky::left, {0, 10, 0, 0});
+    const std::vector<QPushButton*> row = buttons(editor);
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        const int gap = column + 1 < row.size() ? 8 : 0;
+        place(grid, row[column], {2, int(column)}, Sticky::left, {0, 10, gap, 0});
+    }
     return editor;
+}
+
+}  // namespace
+
+QFrame* make_keep_editor(AppState& state, Dialogs& dialogs, QWidget* parent)
+{
+    QListWidget* list = make_entry_list(state.settings.keep(), QStringLiteral("keep_list"));
+    return make_list_editor(
+        parent, QStringLiteral("keep_editor"), state.text("keep_hint"), list, [&state, &dialogs, list](QFrame* editor) {
+            return std::vector<QPushButton*> {
+                make_button(state.text("keep_add_folder"), GHOST_BUTTON,
+                            [&state, &dialogs, editor] {
+                                add_entry(state, dialogs, editor->window(),
+                                          dialogs.choose_folder(editor->window(), state.text("keep_add_folder")));
+                            }),
+                make_button(state.text("keep_add_pattern"), GHOST_BUTTON,
+                            [&state, &dialogs, editor] {
+                                add_entry(state, dialogs, editor->window(),
+                                          dialogs.ask_text(editor->window(), state.text("keep_pattern_prompt")));
+                            }),
+                make_button(state.text("keep_remove"), GHOST_BUTTON,
+                            [&state, list] { state.settings.set_keep(unselected(list)); }),
+            };
+        });
 }
 
 QFrame* make_cookie_keep_editor(AppState& state, Dialogs& dialogs, const CleanerEngine& engine, QWidget* parent)
 {
-    QFrame* editor = make_region(parent, QStringLiteral("cookie_keep_editor"), Background::window, {});
-    QGridLayout* grid = grid_of(editor);
-    grid->setColumnStretch(3, 1);
-    QLabel* hint = make_label(state.text("cookie_keep_hint"), Foreground::muted, ui_font(FontRole::regular, 10));
-    hint->setWordWrap(true);
-    place(grid, hint, {0, 0, 1, 4}, Sticky::fill_x, {0, 0, 0, 8});
     QListWidget* list = make_entry_list(state.settings.cookie_keep(), QStringLiteral("cookie_keep_list"));
     list->setMinimumHeight(90);
-    place(grid, list, {1, 0, 1, 4}, Sticky::fill);
-    grid->setRowStretch(1, 1);
-    place(grid,
-          make_button(state.text("cookie_keep_add"), GHOST_BUTTON,
-                      [&state, &dialogs, editor] {
-                          add_sites(state, dialogs, editor->window(),
-                                    {dialogs.ask_text(editor->window(), state.text("cookie_keep_ask"))});
-                      }),
-          {2, 0}, Sticky::left, {0, 10, 8, 0});
-    place(grid,
-          make_button(state.text("cookie_keep_pick"), GHOST_BUTTON,
-                      [&state, &dialogs, &engine, editor] { pick_sites(state, dialogs, engine, editor->window()); }),
-          {2, 1}, Sticky::left, {0, 10, 8, 0});
-    place(grid,
-          make_button(state.text("keep_remove"), GHOST_BUTTON,
-                      [&state, list] { state.settings.set_cookie_keep(unselected(list)); }),
-          {2, 2}, Sticky::left, {0, 10, 0, 0});
-    return editor;
+    return make_list_editor(
+        parent, QStringLiteral("cookie_keep_editor"), state.text("cookie_keep_hint"), list,
+        [&state, &dialogs, &engine, list](QFrame* editor) {
+            return std::vector<QPushButton*> {
+                make_button(state.text("cookie_keep_add"), GHOST_BUTTON,
+                            [&state, &dialogs, editor] {
+                                add_sites(state, dialogs, editor->window(),
+                                          {dialogs.ask_text(editor->window(), state.text("cookie_keep_ask"))});
+                            }),
+                make_button(state.text("cookie_keep_pick"), GHOST_BUTTON,
+                            [&state, &dialogs, &engine, editor] { pick_sites(state, dialogs, engine, editor->window()); }),
+                make_button(state.text("keep_remove"), GHOST_BUTTON,
+                            [&state, list] { state.settings.set_cookie_keep(unselected(list)); }),
+            };
+        });
 }
 
 }  // namespace sovex::ui

@@ -190,11 +190,10 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
         return {};
     const auto kind = Kind(index.internalId() >> KIND_SHIFT);
     const std::size_t id = index.internalId() & ID_MASK;
-    if (kind == Kind::site)
-        return site_data(id, index.column(), role);
     const bool file = kind == Kind::file;
-    // A row without files (an extra step, a pruned cookie database) has no size.
-    const bool no_files = !file && tally_of(kind, id).files == 0;
+    const bool site = kind == Kind::site;
+    // A row without files (an extra step, a pruned cookie database and its sites) has no size.
+    const bool no_files = site || (!file && tally_of(kind, id).files == 0);
     const bool sites_only = no_files && tally_of(kind, id).sites > 0;
     // A row counts what the filter lets it show.
     const auto bytes = [&] { return file ? files_.file(id).stamp.size : tally_of(kind, id).shown_bytes; };
@@ -208,11 +207,16 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
         case NAME: return name_of(kind, id);
         case SIZE: return no_files ? QString() : qs(format_bytes(bytes()));
         case FILES:
+            if (site)
+                return texts_.cookie_count.arg(files_.cookie_sites()[id].cookies);
             if (sites_only)
                 return texts_.site_count.arg(tally_of(kind, id).shown_sites);
             return file || no_files ? QString() : QString::number(tally_of(kind, id).shown);
         case SHARE: return no_files ? QString() : QString::number(share() * 100.0, 'f', 1) + QStringLiteral("%");
-        case MODIFIED: return date_text(file ? files_.file(id).stamp.modified : tally_of(kind, id).newest);
+        case MODIFIED:
+            if (site)
+                return QString();
+            return date_text(file ? files_.file(id).stamp.modified : tally_of(kind, id).newest);
         }
         break;
     case Qt::CheckStateRole:
@@ -240,33 +244,10 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const
                 paths << qs_native(files_.folders().path(scan_folder).native());
             return paths.join(QLatin1Char('\n'));
         }
-        break;
-    }
-    return {};
-}
-
-QVariant ReviewModel::site_data(std::size_t site, int column, int role) const
-{
-    switch (role) {
-    case Qt::DisplayRole:
-        if (column == NAME)
-            return name_of(Kind::site, site);
-        if (column == FILES)
-            return texts_.cookie_count.arg(files_.cookie_sites()[site].cookies);
-        break;
-    case Qt::CheckStateRole:
-        if (column == NAME)
-            return check_state(Kind::site, site);
-        break;
-    case Qt::TextAlignmentRole:
-        if (const Qt::Alignment alignment = REVIEW_COLUMNS[std::size_t(column)].alignment)
-            return alignment.toInt();
-        break;
-    case Qt::ToolTipRole:
-        // The database the site's cookies are taken from.
-        if (column == NAME) {
+        if (site) {
+            // The databases the site's cookies are taken from.
             QStringList paths;
-            for (const std::uint32_t t : targets_[folders_[node_of_site_[site]].target].targets)
+            for (const std::uint32_t t : targets_[folders_[node_of_site_[id]].target].targets)
                 paths << qs_native(files_.targets()[t].path.native());
             return paths.join(QLatin1Char('\n'));
         }

@@ -108,7 +108,6 @@ private:
     const Tally& parent_tally(Kind kind, std::size_t id) const;
     QString name_of(Kind kind, std::size_t id) const;
     QString folder_name(std::uint32_t folder) const;
-    QVariant site_data(std::size_t site, int column, int role) const;
     platform::NativeStringView folder_view(std::uint32_t folder) const;
     Qt::CheckState check_state(Kind kind, std::size_t id) const;
     bool visible(const Tally& tally) const;

@@ -2,6 +2,8 @@
 // persistent indexes kept on their rows through both.
 #include "ui/review/review_nodes.hpp"
 
+#include "platform/ascii_case.hpp"
+
 #include <algorithm>
 #include <iterator>
 
@@ -160,9 +162,10 @@ void ReviewModel::set_filter(const QString& text)
         c = lower_ascii(c);
     if (needle == filter_)
         return;
+    // Sites are UTF-8 whatever the platform's names are.
     std::string site_needle = text.trimmed().toStdString();
     for (char& c : site_needle)
-        c = char(lower_ascii(NativeChar(c)));
+        c = platform::ascii_lower(c);
     rearrange(
         [&] {
             filter_ = std::move(needle);
